@@ -1,0 +1,85 @@
+#include "base/file_util.h"
+
+#include <windows.h>
+
+#include <filesystem>
+
+#include "base/path_util.h"
+#include "base/scoped_handle_win.h"
+
+namespace base {
+
+uint32_t LastSystemError() { return ::GetLastError(); }
+
+bool PathExists(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool DirectoryExists(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DeleteFileNonRecursive(const std::wstring& path) {
+  if (::DeleteFileW(path.c_str())) return true;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+bool CreateDirectoryAndParents(const std::wstring& path, uint32_t* error) {
+  const std::wstring target = StripTrailingSeparators(path);
+  if (DirectoryExists(target)) return true;
+  const std::wstring parent = DirName(target);
+  if (!parent.empty() && parent != target &&
+      !CreateDirectoryAndParents(parent, error)) {
+    return false;
+  }
+  if (::CreateDirectoryW(target.c_str(), nullptr)) return true;
+  const DWORD last = ::GetLastError();
+  // Another process may have created it between the check and the call.
+  if (last == ERROR_ALREADY_EXISTS && DirectoryExists(target)) return true;
+  if (error) *error = last;
+  return false;
+}
+
+bool DeletePathRecursively(const std::wstring& path) {
+  std::error_code error;
+  std::filesystem::remove_all(std::filesystem::path(path), error);
+  return !PathExists(path);
+}
+
+std::wstring GetTempDirectory() {
+  wchar_t buffer[MAX_PATH + 1] = {};
+  const DWORD length = ::GetTempPathW(MAX_PATH + 1, buffer);
+  return StripTrailingSeparators(std::wstring(buffer, length));
+}
+
+bool ReadFileToString(const std::wstring& path, std::string* contents) {
+  ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr));
+  if (!file.IsValid()) return false;
+  contents->clear();
+  char buffer[64 * 1024];
+  DWORD read = 0;
+  while (::ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) &&
+         read > 0) {
+    contents->append(buffer, read);
+  }
+  return true;
+}
+
+bool WriteStringToFile(const std::wstring& path, std::string_view contents) {
+  ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr));
+  if (!file.IsValid()) return false;
+  DWORD written = 0;
+  return ::WriteFile(file.Get(), contents.data(),
+                     static_cast<DWORD>(contents.size()), &written, nullptr) &&
+         written == contents.size();
+}
+
+}  // namespace base

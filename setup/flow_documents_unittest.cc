@@ -1,0 +1,138 @@
+// Checks the two flow documents the setup ships, as stored in resources/.
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tinyxml2.h"
+
+namespace setup {
+namespace {
+
+struct Node {
+  std::string task;
+  std::string thread;
+  std::vector<std::string> in_objects, conditions, params, out_objects;
+};
+
+struct Document {
+  std::string start;
+  int task_elements = 0;
+  std::vector<std::string> order;
+  std::map<std::string, Node> nodes;
+};
+
+std::vector<std::string> SplitList(const char* value) {
+  std::vector<std::string> items;
+  if (!value) return items;
+  std::stringstream in(value);
+  for (std::string item; std::getline(in, item, ';');) {
+    const size_t first = item.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) continue;
+    const size_t last = item.find_last_not_of(" \t\r\n");
+    items.push_back(item.substr(first, last - first + 1));
+  }
+  return items;
+}
+
+Document Load(const char* file) {
+  Document document;
+  tinyxml2::XMLDocument xml;
+  const std::string path = std::string(ORVANE_SOURCE_DIR) + "/resources/flows/" + file;
+  EXPECT_EQ(tinyxml2::XML_SUCCESS, xml.LoadFile(path.c_str())) << path;
+  const tinyxml2::XMLElement* root = xml.FirstChildElement("Tasks");
+  if (!root) return document;
+  document.start = root->Attribute("start") ? root->Attribute("start") : "";
+  for (const auto* task = root->FirstChildElement("Task"); task;
+       task = task->NextSiblingElement()) {
+    ++document.task_elements;
+    EXPECT_STREQ(task->Attribute("name"), task->Attribute("class"));
+    for (const auto* object = task->FirstChildElement("RuntimeObject"); object;
+         object = object->NextSiblingElement()) {
+      Node node;
+      node.task = task->Attribute("name");
+      node.thread = object->Attribute("thread") ? object->Attribute("thread") : "";
+      if (const auto* in = object->FirstChildElement("In")) {
+        node.in_objects = SplitList(in->Attribute("object"));
+        node.conditions = SplitList(in->Attribute("condition"));
+        node.params = SplitList(in->Attribute("param"));
+      }
+      if (const auto* out = object->FirstChildElement("Out"))
+        node.out_objects = SplitList(out->Attribute("object"));
+      const std::string name = object->Attribute("name");
+      document.order.push_back(name);
+      document.nodes[name] = node;
+    }
+  }
+  return document;
+}
+
+void ExpectEveryNameDefined(const Document& document) {
+  std::set<std::string> referenced = {document.start};
+  for (const auto& [name, node] : document.nodes) {
+    referenced.insert(node.in_objects.begin(), node.in_objects.end());
+    referenced.insert(node.out_objects.begin(), node.out_objects.end());
+    EXPECT_LE(node.conditions.size(), 1u) << name;
+    EXPECT_TRUE(node.thread.empty() || node.thread == "UI" || node.thread == "File")
+        << name;
+  }
+  for (const std::string& name : referenced)
+    EXPECT_EQ(1u, document.nodes.count(name)) << "undefined: " << name;
+}
+
+TEST(FlowDocumentsTest, InteractiveDocument) {
+  const Document document = Load("interactive_flow.xml");
+  EXPECT_EQ("InitUploadInstallResult", document.start);
+  EXPECT_EQ(56, document.task_elements);
+  EXPECT_EQ(73u, document.order.size());
+  EXPECT_EQ(73u, document.nodes.size());
+  ExpectEveryNameDefined(document);
+
+  const Node& close = document.nodes.at("CloseDialogCheckSystem");
+  EXPECT_EQ("CloseDialog", close.task);
+  EXPECT_EQ("UI", close.thread);
+  EXPECT_EQ(std::vector<std::string>{"DialogCheckSystemHandle"}, close.params);
+  EXPECT_EQ((std::vector<std::string>{"CreateDialogQueue", "CheckSystem",
+                                      "CheckCurrentVersion_Selector"}),
+            close.in_objects);
+  const Node& selector = document.nodes.at("ExtractFiles_Success_Selector");
+  EXPECT_EQ("SelectTask", selector.task);
+  EXPECT_EQ(std::vector<std::string>{"ExtractFilesResult=ResultSuccess"},
+            selector.conditions);
+  EXPECT_EQ(8u, selector.out_objects.size());
+  EXPECT_EQ(std::vector<std::string>{"InitGDIPlus"},
+            document.nodes.at("InitUploadInstallResult").out_objects);
+  EXPECT_EQ("Exit_FailedToCheckTrusted", document.order.back());
+}
+
+TEST(FlowDocumentsTest, SilentDocument) {
+  const Document document = Load("silent_flow.xml");
+  EXPECT_EQ("InitUploadInstallResult", document.start);
+  EXPECT_EQ(43, document.task_elements);
+  EXPECT_EQ(52u, document.order.size());
+  ExpectEveryNameDefined(document);
+
+  const Node& check = document.nodes.at("CheckDisableLumoProtectResult");
+  EXPECT_EQ("UI", check.thread);
+  EXPECT_EQ(std::vector<std::string>{"DisableLumoProtectResult=ResultFailed"},
+            check.conditions);
+  EXPECT_EQ((std::vector<std::string>{"WaitLumoExit", "DisableLumoProtect"}),
+            check.in_objects);
+  EXPECT_EQ(std::vector<std::string>{"InstallFailed"}, check.out_objects);
+  // Named in no other node's "Out" list, so it never runs.
+  for (const auto& [name, node] : document.nodes) {
+    for (const std::string& out : node.out_objects)
+      EXPECT_NE("CheckDisableLumoProtectResult", out) << name;
+  }
+  EXPECT_EQ((std::vector<std::string>{"InitTempDir", "CheckSystem",
+                                      "ExtractComponent", "GetExtractSize"}),
+            document.nodes.at("CheckExtractComponentResult_Selector").in_objects);
+  EXPECT_EQ(std::vector<std::string>{"ChangeState=Again"},
+            document.nodes.at("Again_Exit").conditions);
+}
+
+}  // namespace
+}  // namespace setup

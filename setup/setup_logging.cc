@@ -1,0 +1,26 @@
+#include "setup/setup_logging.h"
+
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "setup/setup_context.h"
+
+namespace setup {
+
+const wchar_t kLogFileName[] = L"vela_setup.log";
+
+bool InitSetupLogging() {
+  std::wstring log_path;
+  SetupContext::GetWString("LogPath", &log_path);
+
+  logging::LoggingSettings settings;
+  settings.logging_dest = logging::LOG_TO_ALL;
+  settings.log_file = base::JoinPath(log_path, kLogFileName);
+  settings.lock_log = logging::LOCK_LOG_FILE;
+  settings.delete_old = logging::APPEND_TO_OLD_LOG_FILE;
+  settings.dcheck_state = logging::DISABLE_DCHECK;
+  const bool file_ok = logging::InitLogging(settings);
+  logging::SetLogItems(true, true, true, true);
+  return file_ok;
+}
+
+}  // namespace setup

@@ -1,0 +1,140 @@
+#include "setup/setup_main_runner.h"
+
+#include <string>
+#include <vector>
+
+#include "base/at_exit.h"
+#include "base/command_line.h"
+#include "base/file_util.h"
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "gtest/gtest.h"
+#include "setup/exit_codes.h"
+#include "setup/run_mode.h"
+#include "setup/setup_context.h"
+#include "setup/setup_paths.h"
+#include "tests/test_support/scoped_temp_dir.h"
+
+namespace setup {
+namespace {
+
+std::vector<std::string>* g_lines = nullptr;
+
+bool CaptureLine(logging::LogSeverity, const char*, int, size_t,
+                 const std::string& line) {
+  if (g_lines) g_lines->push_back(line);
+  return true;
+}
+
+std::string FakeDocument(int resource_id) {
+  return "<Tasks id=\"" + std::to_string(resource_id) + "\"/>";
+}
+
+bool WriteFakeResource(const std::wstring& path, int resource_id) {
+  return base::WriteStringToFile(path, FakeDocument(resource_id));
+}
+
+bool FailToWrite(const std::wstring&, int) { return false; }
+
+struct RunResult {
+  int exit_code = -1;
+  std::string install_mode;
+  int32_t test_mode = -1;
+  RunModeCode run_mode = kRunModeUnset;
+  std::string flow_document;
+  int silent_mode_lines = 0;
+  std::vector<std::string> lines;
+};
+
+// One whole start-up, run and shutdown, as the process entry does it.
+RunResult RunSetup(const std::vector<std::wstring>& switches,
+                   bool (*writer)(const std::wstring&, int) = &WriteFakeResource) {
+  RunResult result;
+  base::AtExitManager exit_manager;
+  test::ScopedTempDir appdata;
+  g_lines = &result.lines;
+  logging::SetLogMessageHandler(&CaptureLine);
+  SetRunModeCode(kRunModeUnset);
+
+  std::vector<std::wstring> argv = {L"setup.exe"};
+  argv.insert(argv.end(), switches.begin(), switches.end());
+  const base::CommandLine command_line(argv);
+  InitSetupPathsFrom(appdata.path(), L"");
+
+  MainFunctionParams parameters;
+  parameters.command_line = &command_line;
+  parameters.write_xml_resource = writer;
+  {
+    std::unique_ptr<SetupMainRunner> runner = SetupMainRunner::Create();
+    result.exit_code = runner->Initialize(parameters);
+    if (result.exit_code < 0) {
+      result.exit_code = runner->Run();
+      runner->Shutdown();
+    }
+  }
+  SetupContext::GetString("InstallMode", &result.install_mode);
+  SetupContext::GetInt("TestMode", &result.test_mode);
+  result.run_mode = GetRunModeCode();
+  std::wstring temp;
+  SetupContext::GetWString("SetupTempPath", &temp);
+  base::ReadFileToString(base::JoinPath(temp, L"tasks.xml"), &result.flow_document);
+  logging::SetLogMessageHandler(nullptr);
+  g_lines = nullptr;
+  for (const std::string& line : result.lines) {
+    if (line.find(":INFO:") != std::string::npos &&
+        line.find("] install mode: silent\n") != std::string::npos)
+      ++result.silent_mode_lines;
+  }
+  return result;
+}
+
+TEST(SetupMainRunnerTest, RunModesFollowTheSwitches) {
+  struct Case {
+    std::vector<std::wstring> switches;
+    const char* install_mode;
+    int resource_id;
+    RunModeCode run_mode;
+    int test_mode;
+    int silent_mode_lines;
+  } const cases[] = {
+      {{}, "Normal", 4000, kRunModeNormal, 0, 0},
+      {{L"/s"}, "Silent", 4004, kRunModeSilent, 0, 1},
+      {{L"-s", L"--NI"}, "Silent", 4004, kRunModeNoInteraction, 0, 1},
+      {{L"/NI"}, "Normal", 4000, kRunModeNoInteraction, 0, 0},
+      {{L"/test"}, "Normal", 4000, kRunModeNormal, 1, 0},
+      {{L"/unknown", L"--other=1", L"stray"}, "Normal", 4000, kRunModeNormal, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "switches: " << c.switches.size() << " "
+                                    << (c.switches.empty() ? L"" : c.switches[0]));
+    const RunResult result = RunSetup(c.switches);
+    EXPECT_EQ(c.install_mode, result.install_mode);
+    EXPECT_EQ(FakeDocument(c.resource_id), result.flow_document);
+    EXPECT_EQ(c.run_mode, result.run_mode);
+    EXPECT_EQ(c.test_mode, result.test_mode);
+    EXPECT_EQ(c.silent_mode_lines, result.silent_mode_lines);
+  }
+}
+
+TEST(SetupMainRunnerTest, RunEndsWithTheFlowNotStartedCodeInThisBuild) {
+  const RunResult result = RunSetup({L"/s"});
+  EXPECT_EQ(kExitCodeFlowNotStarted, result.exit_code);
+  bool explained = false;
+  for (const std::string& line : result.lines)
+    explained |= line.find("no task flow engine in this build") != std::string::npos;
+  EXPECT_TRUE(explained);
+}
+
+TEST(SetupMainRunnerTest, UnwritableFlowFileEndsTheRunInsteadOfWaiting) {
+  const RunResult result = RunSetup({}, &FailToWrite);
+  EXPECT_EQ(kExitCodeFlowNotStarted, result.exit_code);
+  EXPECT_EQ("Normal", result.install_mode);
+  bool explained = false;
+  for (const std::string& line : result.lines)
+    explained |= line.find(":ERROR:") != std::string::npos &&
+                 line.find("does not exist; nothing to run") != std::string::npos;
+  EXPECT_TRUE(explained);
+}
+
+}  // namespace
+}  // namespace setup

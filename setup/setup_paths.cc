@@ -1,0 +1,37 @@
+#include "setup/setup_paths.h"
+
+#include <cstdint>
+
+#include "base/file_util.h"
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "base/utf_string_conversions.h"
+#include "setup/setup_context.h"
+
+namespace setup {
+
+const wchar_t kLogFolder[] = L"Orvane\\Logs";
+const wchar_t kSetupTempFolder[] = L"Orvane\\Vela\\STemp";
+
+namespace {
+
+void StoreFolder(const char* key, const std::wstring& path) {
+  SetupContext::SetWString(key, path);
+  uint32_t error = 0;
+  if (!base::EnsureDirectory(path, &error)) {
+    LOG(ERROR) << "create directory " << base::WideToUTF8(path)
+               << " failed, ErrorID = " << error;
+  }
+}
+
+}  // namespace
+
+void InitSetupPathsFrom(const std::wstring& appdata_path,
+                        const std::wstring& system_path) {
+  SetupContext::SetWString("AppdataPath", appdata_path);
+  StoreFolder("LogPath", base::JoinPath(appdata_path, kLogFolder));
+  StoreFolder("SetupTempPath", base::JoinPath(appdata_path, kSetupTempFolder));
+  SetupContext::SetWString("SystemPath", system_path);
+}
+
+}  // namespace setup

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Test emulator: runs one Windows exe in a fresh Wine prefix copied from the
+# shared template, passes its output and exit code through, then stops the
+# prefix's wineserver and deletes the prefix.
+# Usage: wine_run.sh EXE [ARGS...]
+# Env: ORVANE_KEEP_PREFIX=1 keeps the prefix (path printed on stderr);
+#      ORVANE_WINE_TIMEOUT=N stops the exe after N seconds (exit 124);
+#      WINEDEBUG overrides the default -all. The exe sees ORVANE_WINEPREFIX.
+set -euo pipefail
+
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+if [[ $# -lt 1 ]]; then
+    echo "usage: $0 EXE [ARGS...]" >&2
+    exit 2
+fi
+
+wine_prefix_new
+rc=0
+# stdout/stderr pass straight through (ctest reads them through pipes); the
+# Wine services that inherit them die with the server in wine_prefix_drop,
+# so the pipes close when this script ends.
+_wine_exec "$@" || rc=$?
+wine_prefix_drop
+exit "$rc"
