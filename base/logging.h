@@ -27,6 +27,8 @@ constexpr LogSeverity LOG_ERROR = 2;
 constexpr LogSeverity LOG_ERROR_REPORT = 3;
 constexpr LogSeverity LOG_FATAL = 4;
 constexpr int LOG_NUM_SEVERITIES = 5;
+// <windows.h> defines ERROR as 0, which turns LOG(ERROR) into LOG_0.
+constexpr LogSeverity LOG_0 = LOG_ERROR;
 
 // Exit code of a process ended by a failed fatal check with no debugger.
 constexpr uint32_t kFatalCheckExitCode = 3;

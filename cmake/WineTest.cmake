@@ -39,6 +39,16 @@ function(_orvane_wine_template_fixture)
     TIMEOUT 300)
 endfunction()
 
+# Wine tests only make sense for a Windows target built on a non-Windows host.
+function(_orvane_wine_applicable name out)
+  if(WIN32 AND NOT CMAKE_HOST_WIN32)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    message(STATUS "Wine test ${name} not added: not a Windows build on a Unix host")
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 # Properties shared by both kinds of test. wine_run.sh stops the program
 # itself a little before ctest's timeout, so that the prefix and its
 # wineserver are still cleaned up.
@@ -50,11 +60,14 @@ function(_orvane_wine_test_properties name timeout labels env workdir)
   if(inner LESS 5)
     set(inner 5)
   endif()
+  set(labels wine ${labels})
+  set(env "ORVANE_WINE_TIMEOUT=${inner}" ${env})
+  list(REMOVE_DUPLICATES labels)
   set_tests_properties(${name} PROPERTIES
-    LABELS "wine;${labels}"
+    LABELS "${labels}"
     TIMEOUT ${timeout}
     FIXTURES_REQUIRED orvane_wine_template
-    ENVIRONMENT "ORVANE_WINE_TIMEOUT=${inner};${env}")
+    ENVIRONMENT "${env}")
   if(workdir)
     set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY "${workdir}")
   endif()
@@ -65,6 +78,10 @@ function(orvane_add_wine_test)
                         "COMMAND;LABELS;ENVIRONMENT")
   if(NOT arg_NAME OR NOT arg_COMMAND)
     message(FATAL_ERROR "orvane_add_wine_test: NAME and COMMAND are required")
+  endif()
+  _orvane_wine_applicable(${arg_NAME} ok)
+  if(NOT ok)
+    return()
   endif()
   list(POP_FRONT arg_COMMAND target)
   # CMake applies the emulator only when COMMAND names an executable target.
@@ -98,6 +115,10 @@ function(orvane_add_wine_script_test)
                         "ARGS;EXES;LABELS;ENVIRONMENT")
   if(NOT arg_NAME OR NOT arg_SCRIPT)
     message(FATAL_ERROR "orvane_add_wine_script_test: NAME and SCRIPT are required")
+  endif()
+  _orvane_wine_applicable(${arg_NAME} ok)
+  if(NOT ok)
+    return()
   endif()
   get_filename_component(script "${arg_SCRIPT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   if(NOT EXISTS "${script}")

@@ -59,8 +59,10 @@ wine_template_copy() {
             # Hard links would be unsafe: Wine rewrites files such as
             # system.reg in place. A reflink is a safe copy-on-write clone
             # where the filesystem has it, a plain copy elsewhere.
-            cp -a --reflink=auto "$tpl" "$1"
+            local rc=0
+            cp -a --reflink=auto "$tpl" "$1" || rc=$?
             exec {lock_fd}>&-
+            [[ $rc == 0 ]] || return "$rc"
             rm -f "$1/.orvane-template-complete" "$1/wineserver"
             return 0
         fi

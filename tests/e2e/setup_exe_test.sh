@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The real setup exe in fresh Wine prefixes: what it is, what start-up does
+# with each switch, and how it treats its log and folders.
+# Usage: setup_exe_test.sh PATH_TO_SETUP_EXE
+set -euo pipefail
+# shellcheck source=../wine/lib.sh
+source "${ORVANE_WINE_LIB:?}"
+
+exe=$1
+flows=${ORVANE_SOURCE_DIR:?}/resources/flows
+# This build has no flow engine yet: every run ends with "flow not started".
+expected_rc=2
+line_format='^\[[0-9]+:[0-9]+:[0-9]{4}/[0-9]{6}:[0-9]+:(INFO|WARNING|ERROR|ERROR_REPORT|FATAL):[^()]+\([0-9]+\)\] '
+
+echo "== the executable"
+headers=$(i686-w64-mingw32-objdump -f -p "$exe")
+grep -q 'file format pei-i386' <<<"$headers" || fail "not a PE32 i386 image"
+grep -Eq '^Magic\s+010b\s' <<<"$headers" || fail "not a PE32 image"
+grep -Eq '^Subsystem\s+0+2\s' <<<"$headers" || fail "not a Windows GUI program"
+allowed=" advapi32.dll comctl32.dll comdlg32.dll crypt32.dll gdi32.dll gdiplus.dll \
+iphlpapi.dll kernel32.dll msvcrt.dll netapi32.dll ole32.dll oleaut32.dll psapi.dll \
+shell32.dll shlwapi.dll user32.dll version.dll wintrust.dll ws2_32.dll "
+imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
+[[ -n $imports ]] || fail "no imports found"
+for dll in $imports; do
+    [[ $allowed == *" $dll "* ]] || fail "imports a DLL that is not part of Windows: $dll"
+done
+echo "imports: $(echo "$imports" | tr '\n' ' ')"
+
+wine_prefix_new
+appdata=$(wine_appdata_dir)
+log=$appdata/Orvane/Logs/vela_setup.log
+flow_file=$appdata/Orvane/Vela/STemp/tasks.xml
+
+run_setup() {
+    local rc=0
+    wine_run_exe "$exe" "$@" || rc=$?
+    assert_eq "$expected_rc" "$rc" "exit code of setup $*"
+}
+
+check_every_line() {
+    local bad
+    bad=$(grep -Evc "$line_format" "$1" || true)
+    assert_eq 0 "$bad" "log lines not in the log line format in $1"
+}
+
+echo "== silent run"
+run_setup /s
+assert_file_exists "$log"
+check_every_line "$log"
+assert_eq 1 "$(grep -c ':INFO:[^]]*\] install mode: silent$' "$log")" "install mode lines"
+cmp -s "$flow_file" "$flows/silent_flow.xml" || fail "tasks.xml is not resource 4004"
+grep -q 'no task flow engine in this build' "$log" || fail "the end of the run is not explained"
+grep -q '] install mode: silent' "$WINE_LAST_STDERR" || fail "log lines are not mirrored to standard error"
+
+echo "== interactive run appends to the same log"
+before=$(wc -l <"$log")
+head_before=$(head -n "$before" "$log" | sha1sum)
+run_setup
+cmp -s "$flow_file" "$flows/interactive_flow.xml" || fail "tasks.xml is not resource 4000"
+after=$(wc -l <"$log")
+(( after > before )) || fail "the second run did not append"
+assert_eq "$head_before" "$(head -n "$before" "$log" | sha1sum)" "earlier log lines changed"
+assert_eq 1 "$(grep -c 'install mode: silent' "$log")" "a normal run logged a mode line"
+
+echo "== unknown switches are ignored"
+run_setup /bogus --x=1 -NI
+cmp -s "$flow_file" "$flows/interactive_flow.xml" || fail "unknown switches changed the flow"
+
+echo "== plain files where the folders must be"
+rm -rf "$appdata/Orvane"
+mkdir -p "$appdata/Orvane/Vela"
+echo plain >"$appdata/Orvane/Logs"
+echo plain >"$appdata/Orvane/Vela/STemp"
+run_setup /s
+[[ -d $appdata/Orvane/Logs && -d $appdata/Orvane/Vela/STemp ]] || fail "files were not replaced by folders"
+assert_file_contains "$log" "install mode: silent"
+
+echo "== a log that cannot be opened leaves the setup running"
+rm -rf "$appdata/Orvane/Logs"
+mkdir -p "$log"  # a folder where the log file must be
+run_setup /s
+grep -q ':WARNING:.*cannot open log file' "$WINE_LAST_STDERR" || fail "no warning about the log file"
+grep -q '] install mode: silent' "$WINE_LAST_STDERR" || fail "logging stopped without the file"
+cmp -s "$flow_file" "$flows/silent_flow.xml" || fail "the run did not go on"
+rmdir "$log"
+
+echo "== two setups logging at once"
+rc1=0 rc2=0
+( wine "$exe" /s >/dev/null 2>&1 ) & p1=$!
+( wine "$exe" >/dev/null 2>&1 ) & p2=$!
+wait "$p1" || rc1=$?
+wait "$p2" || rc2=$?
+assert_eq "$expected_rc $expected_rc" "$rc1 $rc2" "exit codes of concurrent runs"
+check_every_line "$log"
+assert_eq 2 "$(grep -c 'no task flow engine in this build' "$log")" "runs logged in the shared file"
+
+echo "setup_exe_test: all checks passed"
