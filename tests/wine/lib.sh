@@ -3,21 +3,26 @@
 # prefix per test. Source it from bash; it does not change shell options.
 #
 #   wine_prefix_new            fresh prefix from the template; exports WINEPREFIX
-#                              and ORVANE_WINEPREFIX; removed again on exit
+#                              and ORVANE_WINEPREFIX; sets an EXIT/INT/TERM trap
+#                              that drops it (a script with its own trap must
+#                              call wine_prefix_drop from it)
 #   wine_prefix_drop           stop the prefix's wineserver and delete the prefix
-#   wine_run_exe EXE [ARGS]    run with output in files; returns the exit code;
-#                              sets WINE_LAST_RC, WINE_LAST_STDOUT, WINE_LAST_STDERR
+#   wine_run_exe EXE [ARGS]    run with output in files; returns the exit code
+#                              (so: rc=0; wine_run_exe x.exe || rc=$?); sets
+#                              WINE_LAST_RC, WINE_LAST_STDOUT, WINE_LAST_STDERR
 #   win_to_unix_path 'C:\x'    unix path of a Windows path inside the prefix
 #   wine_appdata_dir           unix path of the user's roaming AppData folder
-#   wine_reg_query KEY [NAME]  print a value's data (no NAME: default value);
-#                              exit 1 if absent
+#   wine_reg_query KEY [NAME]  print a value's data as reg.exe shows it (DWORD
+#                              as 0x2a; no NAME: default value); 1 if absent
 #   wine_reg_exists KEY        exit 0 if the key exists
 #   fail MSG / assert_eq EXP ACT [MSG] / assert_file_exists F
 #   assert_file_contains F TEXT / assert_reg_eq KEY NAME EXP
+#   wine_template_copy DIR     copy of the template (built first if needed)
 #
 # Env: ORVANE_WINE_TEMPLATE (template path), ORVANE_WINE_TEMPLATE_DIR (its
 # parent, default /tmp), ORVANE_KEEP_PREFIX=1 (keep the prefix and print its
-# path), ORVANE_WINE_TIMEOUT (seconds per wine_run_exe; 0 = none), WINEDEBUG.
+# path), ORVANE_WINE_TIMEOUT (seconds per wine run; 0 = none), WINEDEBUG,
+# TMPDIR (where prefixes go).
 
 ORVANE_WINE_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -114,16 +119,18 @@ _wine_prefix_pids() {
 
 # Removes a stopped server's socket directory, so /tmp does not fill with
 # dead ones. Upstream Wine keys it by the prefix's device and inode under
-# /tmp/.wine-UID; Debian's Wine makes a random /tmp/wine-XXXXXX and names it
-# in the prefix's "wineserver" file.
+# /tmp/.wine-UID; Debian's Wine makes a random $TMPDIR/wine-XXXXXX and names
+# it in the prefix's "wineserver" file.
 _wine_server_dir_remove() {
-    local pfx=$1 devino=$2 name
+    local pfx=$1 devino=$2 name base
     # shellcheck disable=SC2086  # device and inode as two words
     rm -rf "/tmp/.wine-$(id -u)/server-$(printf '%x-%x' $devino)"
     if [[ -f "$pfx/wineserver" ]]; then
         name=$(<"$pfx/wineserver")
-        if [[ "$name" =~ ^wine-[A-Za-z0-9]{6}$ && -O "/tmp/$name" ]]; then
-            rm -rf "/tmp/$name"
+        if [[ "$name" =~ ^wine-[A-Za-z0-9]{6}$ ]]; then
+            for base in "${TMPDIR:-/tmp}" /tmp; do
+                [[ ! -O "$base/$name" ]] || rm -rf "${base:?}/$name"
+            done
         fi
         rm -f "$pfx/wineserver"
     fi
@@ -170,7 +177,12 @@ _wine_require_prefix() {
 _wine_exec() {
     local limit=${ORVANE_WINE_TIMEOUT:-0}
     if [[ "$limit" -gt 0 ]]; then
-        timeout --kill-after=5 "$limit" wine "$@" </dev/null
+        local rc=0
+        timeout --kill-after=5 "$limit" wine "$@" </dev/null || rc=$?
+        if [[ $rc == 124 || $rc == 137 ]]; then
+            echo "wine: $1 stopped after ORVANE_WINE_TIMEOUT=${limit}s" >&2
+        fi
+        return "$rc"
     else
         wine "$@" </dev/null
     fi

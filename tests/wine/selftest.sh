@@ -26,6 +26,9 @@ assert_eq 7 "$rc" "exit code of cmd /c exit 7"
 assert_eq 7 "$WINE_LAST_RC" "WINE_LAST_RC"
 wine_run_exe cmd /c echo hello-out
 assert_file_contains "$WINE_LAST_STDOUT" hello-out
+# The template keeps Wine's default Windows version.
+wine_run_exe cmd /c ver
+assert_file_contains "$WINE_LAST_STDOUT" "Windows 6.1.7601"
 
 echo "-- registry"
 wine_run_exe reg add "$key" /v Str /t REG_SZ /d 'two words' /f

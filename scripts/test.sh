@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds every preset and runs every test:
+# the portable core natively (plain, ASan+UBSan, TSan), then the setup and
+# its Windows tests under Wine inside a virtual display.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+bash scripts/deps.sh
+
+for preset in host host-asan host-tsan; do
+    echo "== $preset"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+    ctest --preset "$preset"
+done
+
+echo "== win32"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32
+# One template Wine prefix per build folder; every test copies it.
+export ORVANE_WINE_TEMPLATE_DIR="$PWD/build/win32"
+bash tests/wine/with_display.sh ctest --preset win32
