@@ -2,6 +2,7 @@
 #define BASE_FILE_UTIL_H_
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ bool DeletePathRecursively(const std::wstring& path);
 
 // The system's folder for temporary files.
 std::wstring GetTempDirectory();
+
+// fopen() for a wide path; null on failure.
+FILE* OpenFile(const std::wstring& path, const char* mode);
 
 bool ReadFileToString(const std::wstring& path, std::string* contents);
 bool WriteStringToFile(const std::wstring& path, std::string_view contents);

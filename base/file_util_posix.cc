@@ -67,6 +67,10 @@ std::wstring GetTempDirectory() {
   return UTF8ToWide(std::filesystem::temp_directory_path().string());
 }
 
+FILE* OpenFile(const std::wstring& path, const char* mode) {
+  return std::fopen(ToNative(path).c_str(), mode);
+}
+
 bool ReadFileToString(const std::wstring& path, std::string* contents) {
   std::ifstream in(ToNative(path), std::ios::binary);
   if (!in) return false;

@@ -55,6 +55,11 @@ std::wstring GetTempDirectory() {
   return StripTrailingSeparators(std::wstring(buffer, length));
 }
 
+FILE* OpenFile(const std::wstring& path, const char* mode) {
+  const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+  return ::_wfopen(path.c_str(), wide_mode.c_str());
+}
+
 bool ReadFileToString(const std::wstring& path, std::string* contents) {
   ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -30,7 +30,11 @@ std::string FakeDocument(int resource_id) {
   return "<Tasks id=\"" + std::to_string(resource_id) + "\"/>";
 }
 
+std::string* g_written = nullptr;
+
+// Keeps a copy of what start-up wrote: the dispatcher deletes the file.
 bool WriteFakeResource(const std::wstring& path, int resource_id) {
+  if (g_written) *g_written = FakeDocument(resource_id);
   return base::WriteStringToFile(path, FakeDocument(resource_id));
 }
 
@@ -41,7 +45,8 @@ struct RunResult {
   std::string install_mode;
   int32_t test_mode = -1;
   RunModeCode run_mode = kRunModeUnset;
-  std::string flow_document;
+  std::string flow_document;  // What is left in the flow file afterwards.
+  std::string written_document;
   int silent_mode_lines = 0;
   std::vector<std::string> lines;
 };
@@ -53,6 +58,7 @@ RunResult RunSetup(const std::vector<std::wstring>& switches,
   base::AtExitManager exit_manager;
   test::ScopedTempDir appdata;
   g_lines = &result.lines;
+  g_written = &result.written_document;
   logging::SetLogMessageHandler(&CaptureLine);
   SetRunModeCode(kRunModeUnset);
 
@@ -80,6 +86,7 @@ RunResult RunSetup(const std::vector<std::wstring>& switches,
   base::ReadFileToString(base::JoinPath(temp, L"tasks.xml"), &result.flow_document);
   logging::SetLogMessageHandler(nullptr);
   g_lines = nullptr;
+  g_written = nullptr;
   for (const std::string& line : result.lines) {
     if (line.find(":INFO:") != std::string::npos &&
         line.find("] install mode: silent\n") != std::string::npos)
@@ -109,19 +116,39 @@ TEST(SetupMainRunnerTest, RunModesFollowTheSwitches) {
                                     << (c.switches.empty() ? L"" : c.switches[0]));
     const RunResult result = RunSetup(c.switches);
     EXPECT_EQ(c.install_mode, result.install_mode);
-    EXPECT_EQ(FakeDocument(c.resource_id), result.flow_document);
+    EXPECT_EQ(FakeDocument(c.resource_id), result.written_document);
     EXPECT_EQ(c.run_mode, result.run_mode);
     EXPECT_EQ(c.test_mode, result.test_mode);
     EXPECT_EQ(c.silent_mode_lines, result.silent_mode_lines);
   }
 }
 
-TEST(SetupMainRunnerTest, RunEndsWithTheFlowNotStartedCodeInThisBuild) {
-  const RunResult result = RunSetup({L"/s"});
+bool WriteShortFlow(const std::wstring& path, int) {
+  return base::WriteStringToFile(path, R"(<Tasks start="Start">
+  <Task name="SelectTask" class="SelectTask">
+    <RuntimeObject name="Start"><Out object="Exit"/></RuntimeObject>
+  </Task>
+  <Task name="TaskExit" class="TaskExit"><RuntimeObject name="Exit"/></Task>
+</Tasks>)");
+}
+
+TEST(SetupMainRunnerTest, FlowThatReachesTaskExitEndsWithExitCodeZero) {
+  const RunResult result = RunSetup({L"/s"}, &WriteShortFlow);
+  EXPECT_EQ(kExitCodeRunEnded, result.exit_code);
+  EXPECT_EQ("", result.flow_document) << "the flow file is deleted once loaded";
+  bool ended = false;
+  for (const std::string& line : result.lines)
+    ended |= line.find("] flow ends at Exit") != std::string::npos;
+  EXPECT_TRUE(ended);
+}
+
+TEST(SetupMainRunnerTest, DocumentThatDoesNotLoadEndsTheRun) {
+  const RunResult result = RunSetup({});
   EXPECT_EQ(kExitCodeFlowNotStarted, result.exit_code);
   bool explained = false;
   for (const std::string& line : result.lines)
-    explained |= line.find("no task flow engine in this build") != std::string::npos;
+    explained |= line.find("could not be loaded; the flow does not run") !=
+                 std::string::npos;
   EXPECT_TRUE(explained);
 }
 
@@ -132,7 +159,7 @@ TEST(SetupMainRunnerTest, UnwritableFlowFileEndsTheRunInsteadOfWaiting) {
   bool explained = false;
   for (const std::string& line : result.lines)
     explained |= line.find(":ERROR:") != std::string::npos &&
-                 line.find("does not exist; nothing to run") != std::string::npos;
+                 line.find("does not exist; the flow does not run") != std::string::npos;
   EXPECT_TRUE(explained);
 }
 

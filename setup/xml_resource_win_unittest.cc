@@ -7,19 +7,10 @@
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/source_path.h"
 
 namespace setup {
 namespace {
-
-// The source tree as Wine shows it: drive Z: is the Unix root.
-std::wstring SourceFile(const char* relative) {
-  std::wstring path = L"Z:" + base::UTF8ToWide(ORVANE_SOURCE_DIR) + L"/" +
-                      base::UTF8ToWide(relative);
-  for (wchar_t& c : path) {
-    if (c == L'/') c = L'\\';
-  }
-  return path;
-}
 
 TEST(XmlResourceTest, WritesTheResourceBytesUnchanged) {
   test::ScopedTempDir dir;
@@ -35,7 +26,7 @@ TEST(XmlResourceTest, WritesTheResourceBytesUnchanged) {
     ASSERT_TRUE(WriteXmlResourceToFile(target, c.id));
     std::string written, expected;
     ASSERT_TRUE(base::ReadFileToString(target, &written));
-    ASSERT_TRUE(base::ReadFileToString(SourceFile(c.source), &expected));
+    ASSERT_TRUE(base::ReadFileToString(test::SourcePath(c.source), &expected));
     EXPECT_EQ(expected, written);  // Replaced, not overwritten in place.
   }
 }

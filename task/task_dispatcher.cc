@@ -7,19 +7,36 @@
 #include "setup/exit_codes.h"
 #include "setup/setup_main_loop.h"
 #include "setup/setup_thread.h"
+#include "task/runtime_object.h"
+#include "task/task_base.h"
+#include "task/task_context.h"
+#include "task/task_xml_parser.h"
 
 namespace task {
+
+namespace {
+
+void EndRunWithoutFlow(const std::string& reason) {
+  LOG(ERROR) << reason << "; the flow does not run";
+  setup::SetupMainLoop::AbandonRun(setup::kExitCodeFlowNotStarted);
+}
+
+}  // namespace
 
 TaskDispatcher* TaskDispatcher::GetInstance() {
   return base::Singleton<TaskDispatcher>::get();
 }
 
+TaskDispatcher::TaskDispatcher()
+    : context_(base::MakeRefCounted<task_object::TaskContext>()) {}
+
+TaskDispatcher::~TaskDispatcher() = default;
+
 void TaskDispatcher::Init(const std::wstring& flow_file) {
   if (flow_file.empty() || !base::PathExists(flow_file)) {
     DCHECK(false) << "no flow file";
-    LOG(ERROR) << "flow file " << base::WideToUTF8(flow_file)
-               << " does not exist; nothing to run";
-    setup::SetupMainLoop::AbandonRun(setup::kExitCodeFlowNotStarted);
+    EndRunWithoutFlow("flow file " + base::WideToUTF8(flow_file) +
+                      " does not exist");
     return;
   }
   flow_file_ = flow_file;
@@ -30,11 +47,44 @@ void TaskDispatcher::Init(const std::wstring& flow_file) {
 }
 
 void TaskDispatcher::InternalInit() {
+  if (!LoadTaskFlow(flow_file_, context_.get())) {
+    EndRunWithoutFlow("flow file " + base::WideToUTF8(flow_file_) +
+                      " could not be loaded");
+    return;
+  }
+  LOG(INFO) << "flow " << base::WideToUTF8(flow_file_) << " loaded: "
+            << context_->runtime_objects().size() << " runtime objects, start "
+            << context_->start_object()->name();
   thread_checker_.DetachFromThread();
   DCHECK(thread_checker_.CalledOnValidThread());
-  LOG(ERROR) << "no task flow engine in this build; the flow in "
-             << base::WideToUTF8(flow_file_) << " is not run";
-  setup::SetupMainLoop::AbandonRun(setup::kExitCodeFlowNotStarted);
+  setup::SetupThread::PostTask(
+      setup::SetupThread::DISPATCH,
+      FROM_HERE_WITH_EXPLICIT_FUNCTION("task::TaskDispatcher::InternalInit"),
+      [this] { StartFlow(); });
+}
+
+void TaskDispatcher::StartFlow() {
+  DCHECK(thread_checker_.CalledOnValidThread());
+  task_object::RuntimeObject* start = context_->start_object();
+  if (!start || !start->CreateTask()) {
+    EndRunWithoutFlow("the start object " +
+                      std::string(start ? start->name() : "") +
+                      " has no registered task class");
+    return;
+  }
+  LOG(INFO) << "flow starts at " << start->name();
+  start->StartTask();
+}
+
+void TaskDispatcher::OnTaskCompleted(task_object::RuntimeObject* node) {
+  DCHECK(thread_checker_.CalledOnValidThread());
+  DCHECK(setup::SetupThread::CurrentlyOn(setup::SetupThread::DISPATCH));
+  VLOG(1) << node->name() << " finished";
+  // The finished instance dies only after the successors have started, and
+  // never takes a successor's new instance with it when a node follows
+  // itself.
+  std::unique_ptr<TaskBase> finished = node->ReleaseTask();
+  node->RunSuccessors();
 }
 
 }  // namespace task

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/ref_counted.h"
 #include "base/thread_checker.h"
 
 namespace base {
@@ -10,29 +11,45 @@ template <class T>
 class Singleton;
 }
 
+namespace task_object {
+class RuntimeObject;
+class TaskContext;
+}  // namespace task_object
+
 namespace task {
 
-// Owns the flow and starts it on the Dispatch thread. A lazily created
-// process-wide singleton.
+// Owns the flow graph, starts the flow and receives every task's
+// completion. A lazily created process-wide singleton; apart from Init()
+// everything runs on the Dispatch thread, one completion at a time, so the
+// graph needs no lock.
 //
-// This build carries no flow engine yet: the flow file is checked and
-// handed over, and the run then ends with kExitCodeFlowNotStarted, with a
-// log line saying why.
+// A flow that cannot start (no file, a document that does not load, a
+// start node whose class is unknown) ends the run with
+// setup::kExitCodeFlowNotStarted and a log line saying why.
 class TaskDispatcher {
  public:
   static TaskDispatcher* GetInstance();
 
   // Main thread, once: remembers |flow_file| and continues on the Dispatch
-  // thread. A missing file ends the run at once.
+  // thread.
   void Init(const std::wstring& flow_file);
+
+  // Dispatch thread: |node|'s task has finished. Starts the successors that
+  // are ready, then destroys the task instance.
+  void OnTaskCompleted(task_object::RuntimeObject* node);
+
+  task_object::TaskContext* context() const { return context_.get(); }
 
  private:
   friend class base::Singleton<TaskDispatcher>;
-  TaskDispatcher() = default;
+  TaskDispatcher();
+  ~TaskDispatcher();
 
   void InternalInit();
+  void StartFlow();
 
   std::wstring flow_file_;
+  base::scoped_refptr<task_object::TaskContext> context_;
   base::ThreadChecker thread_checker_;
 };
 

@@ -7,8 +7,8 @@ set -euo pipefail
 source "${ORVANE_WINE_LIB:?}"
 
 exe=$1
-flows=${ORVANE_SOURCE_DIR:?}/resources/flows
-# This build has no flow engine yet: every run ends with "flow not started".
+# The shipped flows start with a task class this build does not have yet,
+# so every run ends with "flow not started" after loading its document.
 expected_rc=2
 line_format='^\[[0-9]+:[0-9]+:[0-9]{4}/[0-9]{6}:[0-9]+:(INFO|WARNING|ERROR|ERROR_REPORT|FATAL):[^()]+\([0-9]+\)\] '
 
@@ -49,15 +49,18 @@ run_setup /s
 assert_file_exists "$log"
 check_every_line "$log"
 assert_eq 1 "$(grep -c ':INFO:[^]]*\] install mode: silent$' "$log")" "install mode lines"
-cmp -s "$flow_file" "$flows/silent_flow.xml" || fail "tasks.xml is not resource 4004"
-grep -q 'no task flow engine in this build' "$log" || fail "the end of the run is not explained"
+assert_eq 1 "$(grep -c '] flow .*tasks.xml loaded: 52 runtime objects, start InitUploadInstallResult$' "$log")" \
+    "the silent flow (resource 4004) was not loaded"
+[[ ! -e $flow_file ]] || fail "the flow file was not deleted after loading"
+grep -q 'the start object InitUploadInstallResult has no registered task class' "$log" ||
+    fail "the end of the run is not explained"
 grep -q '] install mode: silent' "$WINE_LAST_STDERR" || fail "log lines are not mirrored to standard error"
 
 echo "== interactive run appends to the same log"
 before=$(wc -l <"$log")
 head_before=$(head -n "$before" "$log" | sha1sum)
 run_setup
-cmp -s "$flow_file" "$flows/interactive_flow.xml" || fail "tasks.xml is not resource 4000"
+assert_eq 1 "$(grep -c 'loaded: 73 runtime objects' "$log")" "the interactive flow (resource 4000) was not loaded"
 after=$(wc -l <"$log")
 (( after > before )) || fail "the second run did not append"
 assert_eq "$head_before" "$(head -n "$before" "$log" | sha1sum)" "earlier log lines changed"
@@ -65,7 +68,7 @@ assert_eq 1 "$(grep -c 'install mode: silent' "$log")" "a normal run logged a mo
 
 echo "== unknown switches are ignored"
 run_setup /bogus --x=1 -NI
-cmp -s "$flow_file" "$flows/interactive_flow.xml" || fail "unknown switches changed the flow"
+assert_eq 2 "$(grep -c 'loaded: 73 runtime objects' "$log")" "unknown switches changed the flow"
 
 echo "== plain files where the folders must be"
 rm -rf "$appdata/Orvane"
@@ -82,7 +85,7 @@ mkdir -p "$log"  # a folder where the log file must be
 run_setup /s
 grep -q ':WARNING:.*cannot open log file' "$WINE_LAST_STDERR" || fail "no warning about the log file"
 grep -q '] install mode: silent' "$WINE_LAST_STDERR" || fail "logging stopped without the file"
-cmp -s "$flow_file" "$flows/silent_flow.xml" || fail "the run did not go on"
+grep -q 'loaded: 52 runtime objects' "$WINE_LAST_STDERR" || fail "the run did not go on"
 rmdir "$log"
 
 echo "== two setups logging at once"
@@ -93,6 +96,6 @@ wait "$p1" || rc1=$?
 wait "$p2" || rc2=$?
 assert_eq "$expected_rc $expected_rc" "$rc1 $rc2" "exit codes of concurrent runs"
 check_every_line "$log"
-assert_eq 2 "$(grep -c 'no task flow engine in this build' "$log")" "runs logged in the shared file"
+assert_eq 2 "$(grep -c 'has no registered task class' "$log")" "runs logged in the shared file"
 
 echo "setup_exe_test: all checks passed"

@@ -1,0 +1,44 @@
+#include "task/task_base.h"
+
+#include <utility>
+
+#include "base/logging.h"
+#include "task/runtime_object.h"
+#include "task/task_dispatcher.h"
+
+namespace task {
+
+TaskBase::TaskBase() = default;
+
+TaskBase::~TaskBase() = default;
+
+void TaskBase::RunTask(task_object::RuntimeObject* node) {
+  if (!node) return;
+  if (!task_runner_) {
+    private_thread_ = std::make_unique<base::Thread>("Thread_" + node->name());
+    if (!private_thread_->Start()) {
+      LOG(ERROR) << "cannot start the thread of " << node->name()
+                 << "; it does not run";
+      private_thread_.reset();
+      return;
+    }
+    task_runner_ = private_thread_->task_runner();
+  }
+  base::scoped_refptr<task_object::RuntimeObject> keep_node(node);
+  task_runner_->PostTaskAndReply(
+      FROM_HERE_WITH_EXPLICIT_FUNCTION("task::TaskBase::RunTask"),
+      [this, keep_node] { Run(keep_node.get()); },
+      [this, keep_node] { OnTaskFinished(keep_node.get()); });
+}
+
+void TaskBase::SetTaskRunner(
+    base::scoped_refptr<base::SingleThreadTaskRunner> runner) {
+  task_runner_ = std::move(runner);
+}
+
+void TaskBase::OnTaskFinished(task_object::RuntimeObject* node) {
+  if (private_thread_) private_thread_->Stop();
+  TaskDispatcher::GetInstance()->OnTaskCompleted(node);
+}
+
+}  // namespace task

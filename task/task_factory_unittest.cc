@@ -1,0 +1,78 @@
+#include "task/task_factory.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "base/at_exit.h"
+#include "gtest/gtest.h"
+#include "task/select_task.h"
+#include "task/task_base.h"
+#include "task/task_catalogue.h"
+
+namespace task {
+namespace {
+
+TEST(TaskFactoryTest, RegisteredClassesStandInCatalogueOrder) {
+  base::AtExitManager exit_manager;
+  const TaskFactory* factory = TaskFactory::GetInstance();
+  const std::vector<std::string>& catalogue = TaskCatalogue();
+  ASSERT_EQ(68u, catalogue.size());
+  ASSERT_GT(factory->count(), 0u);
+  // Each entry is a catalogue class, later in the catalogue than the one
+  // before it, whatever order the class files were linked in.
+  size_t previous = 0;
+  std::set<std::string> registered;
+  for (size_t i = 0; i < factory->count(); ++i) {
+    const std::string name = factory->entry(i)->class_name;
+    const auto it = std::find(catalogue.begin(), catalogue.end(), name);
+    ASSERT_NE(catalogue.end(), it) << name << " is not in the catalogue";
+    const size_t position = static_cast<size_t>(it - catalogue.begin());
+    if (i > 0) {
+      EXPECT_GT(position, previous) << name;
+    }
+    previous = position;
+    registered.insert(name);
+  }
+  for (const char* engine_class :
+       {"SelectTask", "TaskExit", "ExitFlowStart", "FailedExitFlowStart",
+        "CancelExitFlowStart"}) {
+    EXPECT_EQ(1u, registered.count(engine_class)) << engine_class;
+  }
+}
+
+TEST(TaskFactoryTest, LookupIsExactAndCaseSensitive) {
+  base::AtExitManager exit_manager;
+  const TaskFactory* factory = TaskFactory::GetInstance();
+  std::unique_ptr<TaskBase> task = factory->Create("SelectTask");
+  EXPECT_NE(nullptr, dynamic_cast<SelectTask*>(task.get()));
+  EXPECT_EQ(nullptr, factory->Create("selecttask"));
+  EXPECT_EQ(nullptr, factory->Create("SelectTask "));
+  EXPECT_EQ(nullptr, factory->Create(""));
+  EXPECT_EQ(nullptr, factory->Create("CheckDisableLumoProtectResult"));
+}
+
+class NamedTask : public TaskBase {
+ public:
+  void Run(task_object::RuntimeObject*) override {}
+};
+
+TEST(TaskFactoryTest, TableHoldsAtMost96EntriesAndFirstMatchWins) {
+  base::AtExitManager exit_manager;
+  TaskFactory* factory = TaskFactory::GetInstance();
+  static const TaskRegistration kShadow{&CreateTaskInstance<NamedTask>,
+                                        "SelectTask"};
+  factory->Register(&kShadow);
+  EXPECT_NE(nullptr, dynamic_cast<SelectTask*>(factory->Create("SelectTask").get()));
+
+  static const TaskRegistration kFiller{&CreateTaskInstance<NamedTask>, "Filler"};
+  static const TaskRegistration kExtra{&CreateTaskInstance<NamedTask>, "Extra"};
+  while (factory->count() < TaskFactory::kMaxEntries) factory->Register(&kFiller);
+  factory->Register(&kExtra);
+  EXPECT_EQ(TaskFactory::kMaxEntries, factory->count());
+  EXPECT_EQ(nullptr, factory->Create("Extra"));
+  EXPECT_NE(nullptr, factory->Create("Filler"));
+}
+
+}  // namespace
+}  // namespace task

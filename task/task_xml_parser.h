@@ -1,0 +1,33 @@
+#ifndef TASK_TASK_XML_PARSER_H_
+#define TASK_TASK_XML_PARSER_H_
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace task_object {
+class TaskContext;
+}
+
+namespace task {
+
+// Loads the flow document in |path| into the empty |context| and deletes
+// the file, whether or not loading succeeded. False when the file cannot be
+// read or parsed ("ErrorID = " line), when a required attribute is missing,
+// or when a referenced name is never defined; the flow must not run then.
+bool LoadTaskFlow(const std::wstring& path, task_object::TaskContext* context);
+
+// A list attribute: items separated by ";", trimmed, empty items skipped.
+std::vector<std::string> SplitFlowList(const char* value);
+
+// A condition item "key=value", split at the first "=". False for an item
+// without "=" or with nothing after it.
+bool ParseCondition(const std::string& item,
+                    std::pair<std::string, std::string>* condition);
+
+// "UI", "File", "Dispatch" -> 0, 1, 2; anything else (or null) -> 3.
+int ParseThreadName(const char* name);
+
+}  // namespace task
+
+#endif  // TASK_TASK_XML_PARSER_H_
