@@ -50,7 +50,9 @@ void ReadOut(const tinyxml2::XMLElement* out, TaskContext* context,
     node->AddOutParam(std::move(param));
 }
 
-bool ReadDocument(const tinyxml2::XMLDocument& document, TaskContext* context) {
+}  // namespace
+
+bool ReadTaskFlow(const tinyxml2::XMLDocument& document, TaskContext* context) {
   const tinyxml2::XMLElement* root = document.FirstChildElement("Tasks");
   const char* start = root ? root->Attribute("start") : nullptr;
   if (!start) {
@@ -102,8 +104,6 @@ bool ReadDocument(const tinyxml2::XMLDocument& document, TaskContext* context) {
   return true;
 }
 
-}  // namespace
-
 std::vector<std::string> SplitFlowList(const char* value) {
   std::vector<std::string> items;
   if (!value) return items;
@@ -153,7 +153,7 @@ bool LoadTaskFlow(const std::wstring& path, TaskContext* context) {
     LOG(ERROR) << "ErrorID = " << static_cast<int>(error);
     return false;
   }
-  return ReadDocument(document, context);
+  return ReadTaskFlow(document, context);
 }
 
 }  // namespace task

@@ -9,6 +9,10 @@ namespace task_object {
 class TaskContext;
 }
 
+namespace tinyxml2 {
+class XMLDocument;
+}
+
 namespace task {
 
 // Loads the flow document in |path| into the empty |context| and deletes
@@ -16,6 +20,12 @@ namespace task {
 // read or parsed ("ErrorID = " line), when a required attribute is missing,
 // or when a referenced name is never defined; the flow must not run then.
 bool LoadTaskFlow(const std::wstring& path, task_object::TaskContext* context);
+
+// Builds the graph of a parsed flow document into the empty |context|; the
+// same checks as LoadTaskFlow, for tools that read documents they must not
+// delete.
+bool ReadTaskFlow(const tinyxml2::XMLDocument& document,
+                  task_object::TaskContext* context);
 
 // A list attribute: items separated by ";", trimmed, empty items skipped.
 std::vector<std::string> SplitFlowList(const char* value);
