@@ -33,7 +33,7 @@ class PlatformThread {
   // Names the calling thread for this process's own use (GetName) and, where
   // the OS has a facility for it, for debuggers.
   static void SetName(const std::string& name);
-  static const std::string& GetName();
+  static std::string GetName();
 
   static void Sleep(int milliseconds);
 };

@@ -39,7 +39,7 @@ done
 
 APT_PACKAGES=(
   # native build of the portable core and its tests
-  g++ make cmake ninja-build pkg-config
+  g++ make cmake ninja-build pkg-config graphviz
   libtinyxml2-dev libgtest-dev libgmock-dev
   # win32 cross toolchain
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix

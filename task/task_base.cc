@@ -25,10 +25,18 @@ void TaskBase::RunTask(task_object::RuntimeObject* node) {
     task_runner_ = private_thread_->task_runner();
   }
   base::scoped_refptr<task_object::RuntimeObject> keep_node(node);
-  task_runner_->PostTaskAndReply(
+  set_running(true);
+  const bool posted = task_runner_->PostTaskAndReply(
       FROM_HERE_WITH_EXPLICIT_FUNCTION("task::TaskBase::RunTask"),
-      [this, keep_node] { Run(keep_node.get()); },
+      [this, keep_node] {
+        Run(keep_node.get());
+        set_running(false);
+      },
       [this, keep_node] { OnTaskFinished(keep_node.get()); });
+  if (!posted) {
+    set_running(false);
+    LOG(ERROR) << "the thread of " << node->name() << " is gone; it does not run";
+  }
 }
 
 void TaskBase::SetTaskRunner(

@@ -1,6 +1,7 @@
 #ifndef TASK_TASK_BASE_H_
 #define TASK_TASK_BASE_H_
 
+#include <atomic>
 #include <memory>
 
 #include "base/ref_counted.h"
@@ -38,12 +39,18 @@ class TaskBase {
   // completion, which destroys this instance.
   virtual void OnTaskFinished(task_object::RuntimeObject* node);
 
+  // True from RunTask() until Run() (and, for a page, its nested run) has
+  // returned. Any thread.
+  bool IsRunning() const { return running_.load(); }
+
  protected:
+  void set_running(bool running) { running_ = running; }
   base::SingleThreadTaskRunner* task_runner() const { return task_runner_.get(); }
 
  private:
   base::scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   std::unique_ptr<base::Thread> private_thread_;
+  std::atomic<bool> running_{false};
 };
 
 }  // namespace task

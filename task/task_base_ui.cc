@@ -10,10 +10,14 @@ namespace task {
 void TaskBaseUI::RunTask(task_object::RuntimeObject* node) {
   if (!node) return;
   base::scoped_refptr<task_object::RuntimeObject> keep_node(node);
-  setup::SetupThread::PostNonNestableTask(
-      setup::SetupThread::UI,
-      FROM_HERE_WITH_EXPLICIT_FUNCTION("task::TaskBaseUI::RunTask"),
-      [this, keep_node] { RunForUI(keep_node.get()); });
+  set_running(true);
+  if (!setup::SetupThread::PostNonNestableTask(
+          setup::SetupThread::UI,
+          FROM_HERE_WITH_EXPLICIT_FUNCTION("task::TaskBaseUI::RunTask"),
+          [this, keep_node] { RunForUI(keep_node.get()); })) {
+    set_running(false);
+    LOG(ERROR) << "the UI thread is gone; " << node->name() << " does not run";
+  }
 }
 
 void TaskBaseUI::SetTaskRunner(base::scoped_refptr<base::SingleThreadTaskRunner>) {}
@@ -26,6 +30,7 @@ void TaskBaseUI::RunForUI(task_object::RuntimeObject* node) {
   loop->SetNestableTasksAllowed(true);
   loop->Run();
   loop->SetNestableTasksAllowed(old_state);
+  set_running(false);
   base::scoped_refptr<task_object::RuntimeObject> keep_node(node);
   setup::SetupThread::PostTask(
       setup::SetupThread::DISPATCH,

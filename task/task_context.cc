@@ -1,10 +1,23 @@
 #include "task/task_context.h"
 
 #include "base/fnv1_hash.h"
+#include "base/logging.h"
+#include "task/task_base.h"
 
 namespace task_object {
 
 TaskContext::~TaskContext() {
+  // The flow has ended; tasks still running (a page that never closed, a
+  // step still working on its own thread) are abandoned, not waited for.
+  // Their instances stay alive so their threads never touch freed memory,
+  // and the process exit ends them. Finished ones are destroyed here.
+  for (auto& [hash, object] : runtime_objects_) {
+    std::unique_ptr<task::TaskBase> task = object->ReleaseTask();
+    if (task && task->IsRunning()) {
+      LOG(WARNING) << object->name() << " still runs at the end; abandoned";
+      (void)task.release();
+    }
+  }
   // Successor lists and fan-in sets form cycles; break them so every node
   // is freed with the tables.
   for (auto& [hash, object] : runtime_objects_) object->BreakReferences();

@@ -24,6 +24,7 @@
 #include "task/task_dispatcher.h"
 #include "task/task_factory.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/thread_state.h"
 
 namespace task {
 namespace {
@@ -62,6 +63,8 @@ struct Behaviour {
   int sleep_ms = 0;
   std::vector<std::pair<std::string, std::string>> writes;
   int page_quit_after_ms = -1;  // PageTask: -1 = the page never quits.
+  // The node whose thread must be gone by the time this node runs.
+  std::string thread_gone_of;
 };
 
 Journal* g_journal = nullptr;
@@ -73,20 +76,24 @@ const Behaviour& BehaviourOf(const std::string& node) {
   return it == g_behaviour->end() ? kDefault : it->second;
 }
 
-// Notes when a thread that ran a test task ends.
-struct ThreadEndRecorder {
-  std::string name;
-  ~ThreadEndRecorder() {
-    if (!name.empty() && g_journal) g_journal->Add("ended:" + name);
-  }
-};
-thread_local ThreadEndRecorder t_thread_end;
+// The thread each node last ran on.
+std::mutex g_threads_lock;
+std::map<std::string, base::PlatformThreadId> g_threads;
 
 class RecordTask : public TaskBase {
  public:
   void Run(RuntimeObject* node) override {
     const Behaviour& behaviour = BehaviourOf(node->name());
-    t_thread_end.name = base::PlatformThread::GetName();
+    {
+      std::lock_guard<std::mutex> lock(g_threads_lock);
+      g_threads[node->name()] = base::PlatformThread::CurrentId();
+      if (!behaviour.thread_gone_of.empty()) {
+        const auto it = g_threads.find(behaviour.thread_gone_of);
+        g_journal->Add(it != g_threads.end() && !test::IsThreadAlive(it->second)
+                           ? "gone:" + behaviour.thread_gone_of
+                           : "alive:" + behaviour.thread_gone_of);
+      }
+    }
     g_journal->Add("run:" + node->name() + "@" + base::PlatformThread::GetName());
     if (behaviour.sleep_ms) base::PlatformThread::Sleep(behaviour.sleep_ms);
     for (const auto& [key, value] : behaviour.writes)
@@ -147,6 +154,7 @@ class TaskEngineTest : public testing::Test {
     TaskFactory::GetInstance()->Register(&kPageTask);
     g_journal = &journal_;
     g_behaviour = &behaviour_;
+    g_threads.clear();
     CountingTask::runs = 0;
     CountingTask::constructed = 0;
   }
@@ -286,6 +294,7 @@ TEST_F(TaskEngineTest, SuccessorsStartInOutListOrder) {
 }
 
 TEST_F(TaskEngineTest, PrivateThreadIsGoneBeforeSuccessorsStart) {
+  behaviour_["Next"].thread_gone_of = "CheckSystem";
   ASSERT_EQ(0, RunFlow(R"(<Tasks start="CheckSystem">
   <Task name="RecordTask" class="RecordTask">
     <RuntimeObject name="CheckSystem"><Out object="Next"/></RuntimeObject>
@@ -293,9 +302,8 @@ TEST_F(TaskEngineTest, PrivateThreadIsGoneBeforeSuccessorsStart) {
   </Task>
   <Task name="TaskExit" class="TaskExit"><RuntimeObject name="Exit"/></Task>
 </Tasks>)"));
-  const int ended = journal_.IndexOf("ended:Thread_CheckSystem");
-  ASSERT_GE(ended, 0);
-  EXPECT_LT(ended, journal_.IndexOf("run:Next@Thread_Next"));
+  EXPECT_EQ(1, journal_.Count("run:CheckSystem@Thread_CheckSystem"));
+  EXPECT_EQ(1, journal_.Count("gone:CheckSystem"));
 }
 
 TEST_F(TaskEngineTest, PageCompletesOnlyAfterItsNestedRunQuits) {
