@@ -21,6 +21,10 @@ const char kSilentSwitch[] = "s";
 const char kNoInteractionSwitch[] = "NI";
 const char kTestSwitch[] = "test";
 
+// How long the end of a run waits for steps still working on their own
+// threads.
+constexpr base::TimeDelta kRunningTaskWaitLimit = std::chrono::seconds(60);
+
 class SetupMainRunnerImpl : public SetupMainRunner {
  public:
   SetupMainRunnerImpl() = default;
@@ -74,7 +78,11 @@ class SetupMainRunnerImpl : public SetupMainRunner {
   void Shutdown() override {
     DCHECK(is_initialized_);
     DCHECK(!is_shutdown_);
-    if (created_threads_) main_loop_->ShutdownThreadsAndCleanUp();
+    if (created_threads_) {
+      main_loop_->ShutdownThreadsAndCleanUp();
+      task::TaskDispatcher::GetInstance()->WaitForRunningTasks(
+          kRunningTaskWaitLimit);
+    }
     com_apartment_.reset();
     main_loop_.reset();
     is_shutdown_ = true;

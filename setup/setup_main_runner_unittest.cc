@@ -1,5 +1,6 @@
 #include "setup/setup_main_runner.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,14 @@
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/platform_thread.h"
 #include "gtest/gtest.h"
 #include "setup/exit_codes.h"
 #include "setup/run_mode.h"
 #include "setup/setup_context.h"
 #include "setup/setup_paths.h"
+#include "task/task_base.h"
+#include "task/task_factory.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace setup {
@@ -53,7 +57,9 @@ struct RunResult {
 
 // One whole start-up, run and shutdown, as the process entry does it.
 RunResult RunSetup(const std::vector<std::wstring>& switches,
-                   bool (*writer)(const std::wstring&, int) = &WriteFakeResource) {
+                   bool (*writer)(const std::wstring&, int) = &WriteFakeResource,
+                   const std::function<void()>& before = [] {},
+                   const std::function<void()>& after = [] {}) {
   RunResult result;
   base::AtExitManager exit_manager;
   test::ScopedTempDir appdata;
@@ -66,6 +72,7 @@ RunResult RunSetup(const std::vector<std::wstring>& switches,
   argv.insert(argv.end(), switches.begin(), switches.end());
   const base::CommandLine command_line(argv);
   InitSetupPathsFrom(appdata.path(), L"");
+  before();
 
   MainFunctionParams parameters;
   parameters.command_line = &command_line;
@@ -78,6 +85,7 @@ RunResult RunSetup(const std::vector<std::wstring>& switches,
       runner->Shutdown();
     }
   }
+  after();
   SetupContext::GetString("InstallMode", &result.install_mode);
   SetupContext::GetInt("TestMode", &result.test_mode);
   result.run_mode = GetRunModeCode();
@@ -140,6 +148,37 @@ TEST(SetupMainRunnerTest, FlowThatReachesTaskExitEndsWithExitCodeZero) {
   for (const std::string& line : result.lines)
     ended |= line.find("] flow ends at Exit") != std::string::npos;
   EXPECT_TRUE(ended);
+}
+
+bool WriteFlowWithSlowSideStep(const std::wstring& path, int) {
+  return base::WriteStringToFile(path, R"(<Tasks start="Start">
+  <Task name="SelectTask" class="SelectTask">
+    <RuntimeObject name="Start"><Out object="Slow;Exit"/></RuntimeObject>
+  </Task>
+  <Task name="SlowStep" class="SlowStep"><RuntimeObject name="Slow"/></Task>
+  <Task name="TaskExit" class="TaskExit"><RuntimeObject name="Exit"/></Task>
+</Tasks>)");
+}
+
+// A step that is still working when the flow reaches its exit.
+class SlowStep : public task::TaskBase {
+ public:
+  void Run(task_object::RuntimeObject*) override {
+    base::PlatformThread::Sleep(300);
+    SetupContext::SetString("SlowStep", "finished");
+  }
+};
+
+TEST(SetupMainRunnerTest, EndOfRunWaitsForStepsStillRunningOnTheirThreads) {
+  static const task::TaskRegistration kSlowStep{
+      &task::CreateTaskInstance<SlowStep>, "SlowStep"};
+  std::string slow_step;
+  const RunResult result =
+      RunSetup({L"/s"}, &WriteFlowWithSlowSideStep, [&] {
+        task::TaskFactory::GetInstance()->Register(&kSlowStep);
+      }, [&] { SetupContext::GetString("SlowStep", &slow_step); });
+  EXPECT_EQ(kExitCodeRunEnded, result.exit_code);
+  EXPECT_EQ("finished", slow_step);
 }
 
 TEST(SetupMainRunnerTest, DocumentThatDoesNotLoadEndsTheRun) {

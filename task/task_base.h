@@ -42,6 +42,8 @@ class TaskBase {
   // True from RunTask() until Run() (and, for a page, its nested run) has
   // returned. Any thread.
   bool IsRunning() const { return running_.load(); }
+  // Whether the run happens on a thread of this task's own.
+  bool HasPrivateThread() const { return private_thread_ != nullptr; }
 
  protected:
   void set_running(bool running) { running_ = running; }

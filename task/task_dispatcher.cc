@@ -1,7 +1,11 @@
 #include "task/task_dispatcher.h"
 
+#include <string>
+#include <vector>
+
 #include "base/file_util.h"
 #include "base/logging.h"
+#include "base/platform_thread.h"
 #include "base/singleton.h"
 #include "base/utf_string_conversions.h"
 #include "setup/exit_codes.h"
@@ -74,6 +78,29 @@ void TaskDispatcher::StartFlow() {
   }
   LOG(INFO) << "flow starts at " << start->name();
   start->StartTask();
+}
+
+void TaskDispatcher::WaitForRunningTasks(base::TimeDelta limit) {
+  const auto running_names = [this] {
+    std::vector<std::string> names;
+    for (const auto& [hash, node] : context_->runtime_objects()) {
+      const TaskBase* task = node->task();
+      if (task && task->HasPrivateThread() && task->IsRunning())
+        names.push_back(node->name());
+    }
+    return names;
+  };
+  std::vector<std::string> running = running_names();
+  if (running.empty()) return;
+  for (const std::string& name : running)
+    LOG(INFO) << "waiting for " << name << " to finish";
+  const base::TimeTicks deadline = base::NowTicks() + limit;
+  while (!running.empty() && base::NowTicks() < deadline) {
+    base::PlatformThread::Sleep(10);
+    running = running_names();
+  }
+  for (const std::string& name : running)
+    LOG(WARNING) << name << " did not finish in time; abandoned";
 }
 
 void TaskDispatcher::OnTaskCompleted(task_object::RuntimeObject* node) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/ref_counted.h"
+#include "base/time.h"
 #include "base/thread_checker.h"
 
 namespace base {
@@ -37,6 +38,12 @@ class TaskDispatcher {
   // Dispatch thread: |node|'s task has finished. Starts the successors that
   // are ready, then destroys the task instance.
   void OnTaskCompleted(task_object::RuntimeObject* node);
+
+  // Main thread, at shutdown, once the Dispatch thread has stopped: gives
+  // steps still working on their own threads (an install step running
+  // beside the exit path) up to |limit| to finish, so the run does not cut
+  // them off half way. Steps still running then are abandoned, and logged.
+  void WaitForRunningTasks(base::TimeDelta limit);
 
   task_object::TaskContext* context() const { return context_.get(); }
 
