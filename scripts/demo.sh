@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the setup and runs it in a fresh Wine
 # prefix, silently ("s") and interactively, then shows what it did: its log
-# lines, the folders it made and the flow file it wrote.
+# lines (which flow document it wrote and loaded, and where the run ended)
+# and the folders it made. The flow file itself is deleted once loaded.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -27,11 +28,7 @@ run_demo() {
     local appdata
     appdata=$(wine_appdata_dir)
     show_run /s
-    echo "--- flow file written (STemp\\tasks.xml), first lines:"
-    head -n 8 "$appdata/Orvane/Vela/STemp/tasks.xml"
     show_run
-    echo "--- flow file now (resource 4000), first lines:"
-    head -n 8 "$appdata/Orvane/Vela/STemp/tasks.xml"
     echo
     echo "--- folders created below the roaming AppData folder:"
     (cd "$appdata" && find Orvane | sort)
