@@ -1,6 +1,25 @@
 #include "base/file_util.h"
 
+#include "base/path_util.h"
+
 namespace base {
+
+namespace internal {
+// Creates one folder whose parent exists. True if it exists afterwards,
+// also when another process made it first.
+bool CreateOneDirectory(const std::wstring& path, uint32_t* error);
+}  // namespace internal
+
+bool CreateDirectoryAndParents(const std::wstring& path, uint32_t* error) {
+  const std::wstring target = StripTrailingSeparators(path);
+  if (DirectoryExists(target)) return true;
+  const std::wstring parent = DirName(target);
+  if (!parent.empty() && parent != target &&
+      !CreateDirectoryAndParents(parent, error)) {
+    return false;
+  }
+  return internal::CreateOneDirectory(target, error);
+}
 
 bool EnsureDirectory(const std::wstring& path, uint32_t* error) {
   if (DirectoryExists(path)) return true;

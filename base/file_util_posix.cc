@@ -42,20 +42,17 @@ bool DeleteFileNonRecursive(const std::wstring& path) {
   return ::unlink(ToNative(path).c_str()) == 0 || errno == ENOENT;
 }
 
-bool CreateDirectoryAndParents(const std::wstring& path, uint32_t* error) {
-  const std::wstring target = StripTrailingSeparators(path);
-  if (DirectoryExists(target)) return true;
-  const std::wstring parent = DirName(target);
-  if (!parent.empty() && parent != target &&
-      !CreateDirectoryAndParents(parent, error)) {
-    return false;
-  }
-  if (::mkdir(ToNative(target).c_str(), 0755) == 0) return true;
+namespace internal {
+
+bool CreateOneDirectory(const std::wstring& path, uint32_t* error) {
+  if (::mkdir(ToNative(path).c_str(), 0755) == 0) return true;
   const int last = errno;
-  if (last == EEXIST && DirectoryExists(target)) return true;
+  if (last == EEXIST && DirectoryExists(path)) return true;
   if (error) *error = static_cast<uint32_t>(last);
   return false;
 }
+
+}  // namespace internal
 
 bool DeletePathRecursively(const std::wstring& path) {
   std::error_code error;

@@ -27,21 +27,18 @@ bool DeleteFileNonRecursive(const std::wstring& path) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-bool CreateDirectoryAndParents(const std::wstring& path, uint32_t* error) {
-  const std::wstring target = StripTrailingSeparators(path);
-  if (DirectoryExists(target)) return true;
-  const std::wstring parent = DirName(target);
-  if (!parent.empty() && parent != target &&
-      !CreateDirectoryAndParents(parent, error)) {
-    return false;
-  }
-  if (::CreateDirectoryW(target.c_str(), nullptr)) return true;
+namespace internal {
+
+bool CreateOneDirectory(const std::wstring& path, uint32_t* error) {
+  if (::CreateDirectoryW(path.c_str(), nullptr)) return true;
   const DWORD last = ::GetLastError();
   // Another process may have created it between the check and the call.
-  if (last == ERROR_ALREADY_EXISTS && DirectoryExists(target)) return true;
+  if (last == ERROR_ALREADY_EXISTS && DirectoryExists(path)) return true;
   if (error) *error = last;
   return false;
 }
+
+}  // namespace internal
 
 bool DeletePathRecursively(const std::wstring& path) {
   std::error_code error;

@@ -8,36 +8,25 @@
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "gtest/gtest.h"
+#include "tests/test_support/log_capture.h"
 #include "tests/test_support/multiprocess.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace logging {
 namespace {
 
-std::vector<std::string>* g_captured = nullptr;
-
-bool Capture(LogSeverity, const char*, int, size_t, const std::string& line) {
-  if (g_captured) g_captured->push_back(line);
-  return true;
-}
-
 // Captures every line logged during the test instead of writing it.
 class LoggingTest : public testing::Test {
  protected:
-  void SetUp() override {
-    g_captured = &lines_;
-    SetLogMessageHandler(&Capture);
-    SetLogItems(true, true, true, true);
-  }
+  void SetUp() override { SetLogItems(true, true, true, true); }
   void TearDown() override {
-    SetLogMessageHandler(nullptr);
     SetDcheckState(DISABLE_DCHECK);
     SetVlogLevels("", "");
     SetFatalHandlerForTesting(nullptr);
-    g_captured = nullptr;
   }
+  std::vector<std::string> lines() const { return capture_.lines(); }
 
-  std::vector<std::string> lines_;
+  test::ScopedLogCapture capture_;
 };
 
 TEST_F(LoggingTest, PrefixFormat) {
@@ -63,14 +52,14 @@ TEST_F(LoggingTest, WritesOneLinePerMessageWithEverySeverityName) {
   LOG(WARNING) << "w";
   LOG(ERROR) << "e";
   LOG(ERROR_REPORT) << "r";
-  ASSERT_EQ(4u, lines_.size());
+  ASSERT_EQ(4u, lines().size());
   const std::regex line_format(
       R"(^\[\d+:\d+:\d{4}/\d{6}:\d+:(INFO|WARNING|ERROR|ERROR_REPORT):logging_unittest\.cc\(\d+\)\] .*\n$)");
-  for (const std::string& line : lines_)
+  for (const std::string& line : lines())
     EXPECT_TRUE(std::regex_match(line, line_format)) << line;
-  EXPECT_NE(std::string::npos, lines_[0].find(":INFO:"));
-  EXPECT_NE(std::string::npos, lines_[0].find("] install mode: silent\n"));
-  EXPECT_NE(std::string::npos, lines_[3].find(":ERROR_REPORT:"));
+  EXPECT_NE(std::string::npos, lines()[0].find(":INFO:"));
+  EXPECT_NE(std::string::npos, lines()[0].find("] install mode: silent\n"));
+  EXPECT_NE(std::string::npos, lines()[3].find(":ERROR_REPORT:"));
 }
 
 TEST_F(LoggingTest, DebugAssertionsAreInertWhileDisabled) {
@@ -81,16 +70,16 @@ TEST_F(LoggingTest, DebugAssertionsAreInertWhileDisabled) {
   };
   DCHECK(failing()) << "not written";
   EXPECT_EQ(0, evaluated);
-  EXPECT_TRUE(lines_.empty());
+  EXPECT_TRUE(lines().empty());
 
   SetDcheckState(ENABLE_DCHECK);
   const bool is_initialized_ = false;
   DCHECK(is_initialized_) << "extra";
-  ASSERT_EQ(1u, lines_.size());
+  ASSERT_EQ(1u, lines().size());
   EXPECT_NE(std::string::npos,
-            lines_[0].find(":ERROR_REPORT:logging_unittest.cc("));
+            lines()[0].find(":ERROR_REPORT:logging_unittest.cc("));
   EXPECT_NE(std::string::npos,
-            lines_[0].find("] Check failed: is_initialized_. extra\n"));
+            lines()[0].find("] Check failed: is_initialized_. extra\n"));
 }
 
 std::string* g_fatal_line = nullptr;
@@ -117,13 +106,13 @@ TEST(LoggingDeathTest, FailedFatalCheckEndsTheProcess) {
 
 TEST_F(LoggingTest, VerboseLevelsFromVAndVmodule) {
   VLOG(1) << "hidden by default";
-  EXPECT_TRUE(lines_.empty());
+  EXPECT_TRUE(lines().empty());
 
   SetVlogLevels("1", "");
   VLOG(1) << "shown";
   VLOG(2) << "hidden";
-  ASSERT_EQ(1u, lines_.size());
-  EXPECT_NE(std::string::npos, lines_[0].find(":VERBOSE1:"));
+  ASSERT_EQ(1u, lines().size());
+  EXPECT_NE(std::string::npos, lines()[0].find(":VERBOSE1:"));
 
   SetVlogLevels("0", "other=5,logging_unit*=3");
   EXPECT_EQ(3, GetVlogLevel("C:\\src\\base\\logging_unittest.cc"));
@@ -167,10 +156,10 @@ TEST_F(LoggingTest, UnwritableLogFileFallsBackToDebugOutput) {
   LOG(INFO) << "still logged";
   InitLogging(LoggingSettings());
 
-  ASSERT_EQ(2u, lines_.size());
-  EXPECT_NE(std::string::npos, lines_[0].find(":WARNING:"));
-  EXPECT_NE(std::string::npos, lines_[0].find("cannot open log file"));
-  EXPECT_NE(std::string::npos, lines_[1].find("still logged"));
+  ASSERT_EQ(2u, lines().size());
+  EXPECT_NE(std::string::npos, lines()[0].find(":WARNING:"));
+  EXPECT_NE(std::string::npos, lines()[0].find("cannot open log file"));
+  EXPECT_NE(std::string::npos, lines()[1].find("still logged"));
 }
 
 constexpr char kChildLogEnv[] = "ORVANE_TEST_CHILD_LOG";

@@ -17,18 +17,11 @@
 #include "setup/setup_paths.h"
 #include "task/task_base.h"
 #include "task/task_factory.h"
+#include "tests/test_support/log_capture.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace setup {
 namespace {
-
-std::vector<std::string>* g_lines = nullptr;
-
-bool CaptureLine(logging::LogSeverity, const char*, int, size_t,
-                 const std::string& line) {
-  if (g_lines) g_lines->push_back(line);
-  return true;
-}
 
 std::string FakeDocument(int resource_id) {
   return "<Tasks id=\"" + std::to_string(resource_id) + "\"/>";
@@ -63,9 +56,8 @@ RunResult RunSetup(const std::vector<std::wstring>& switches,
   RunResult result;
   base::AtExitManager exit_manager;
   test::ScopedTempDir appdata;
-  g_lines = &result.lines;
+  test::ScopedLogCapture capture;
   g_written = &result.written_document;
-  logging::SetLogMessageHandler(&CaptureLine);
   SetRunModeCode(kRunModeUnset);
 
   std::vector<std::wstring> argv = {L"setup.exe"};
@@ -92,8 +84,7 @@ RunResult RunSetup(const std::vector<std::wstring>& switches,
   std::wstring temp;
   SetupContext::GetWString("SetupTempPath", &temp);
   base::ReadFileToString(base::JoinPath(temp, L"tasks.xml"), &result.flow_document);
-  logging::SetLogMessageHandler(nullptr);
-  g_lines = nullptr;
+  result.lines = capture.lines();
   g_written = nullptr;
   for (const std::string& line : result.lines) {
     if (line.find(":INFO:") != std::string::npos &&

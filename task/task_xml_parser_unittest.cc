@@ -5,12 +5,12 @@
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
-#include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "task/runtime_object.h"
 #include "task/task_context.h"
+#include "tests/test_support/log_capture.h"
 #include "tests/test_support/scoped_temp_dir.h"
 #include "tests/test_support/source_path.h"
 
@@ -72,25 +72,9 @@ TEST(TaskXmlParserTest, ThreadNamesAreMatchedExactly) {
   EXPECT_EQ(RuntimeObject::kNoFixedThread, ParseThreadName(nullptr));
 }
 
-std::vector<std::string>* g_lines = nullptr;
-bool CaptureLine(logging::LogSeverity, const char*, int, size_t,
-                 const std::string& line) {
-  if (g_lines) g_lines->push_back(line);
-  return true;
-}
-
 // Writes a document to a temporary flow file and loads it.
 class LoadTaskFlowTest : public testing::Test {
  protected:
-  void SetUp() override {
-    g_lines = &lines_;
-    logging::SetLogMessageHandler(&CaptureLine);
-  }
-  void TearDown() override {
-    logging::SetLogMessageHandler(nullptr);
-    g_lines = nullptr;
-  }
-
   bool Load(const std::string& document) {
     path_ = base::JoinPath(dir_.path(), L"tasks.xml");
     EXPECT_TRUE(base::WriteStringToFile(path_, document));
@@ -107,7 +91,7 @@ class LoadTaskFlowTest : public testing::Test {
   test::ScopedTempDir dir_;
   std::wstring path_;
   base::scoped_refptr<TaskContext> context_ = base::MakeRefCounted<TaskContext>();
-  std::vector<std::string> lines_;
+  test::ScopedLogCapture capture_;
 };
 
 TEST_F(LoadTaskFlowTest, ReadsNodesWithForwardReferences) {
@@ -189,9 +173,7 @@ TEST_F(LoadTaskFlowTest, RefusesDocumentsThatCannotRun) {
 
 TEST_F(LoadTaskFlowTest, MalformedFileLogsTheParserError) {
   EXPECT_FALSE(Load("<Tasks start=\"A\"><Task"));
-  ASSERT_FALSE(lines_.empty());
-  EXPECT_NE(std::string::npos, lines_.back().find(":ERROR:"));
-  EXPECT_NE(std::string::npos, lines_.back().find("] ErrorID = "));
+  EXPECT_EQ(1, capture_.CountLinesWith({":ERROR:", "] ErrorID = "}));
 }
 
 TEST_F(LoadTaskFlowTest, MissingFileIsRefused) {
