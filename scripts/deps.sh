@@ -152,7 +152,7 @@ recipe_hash() {
     while [ $# -gt 0 ] && [ "$1" != -- ]; do declare -f "$1"; shift; done
     [ $# -gt 0 ] && shift
     local f
-    for f in "$@"; do echo "== $f"; cat "$f"; done
+    for f in "$@"; do echo "== ${f##*/}"; cat "$f"; done
     toolchain_id
   } | sha256sum | cut -d' ' -f1
 }
