@@ -35,6 +35,10 @@ flow_file=$appdata/Orvane/Vela/STemp/tasks.xml
 run_setup() {
     local rc=0
     wine_run_exe "$exe" "$@" || rc=$?
+    if [[ $rc != "$expected_rc" ]]; then
+        echo "--- standard error of setup $*:" >&2
+        tail -n 20 "$WINE_LAST_STDERR" >&2
+    fi
     assert_eq "$expected_rc" "$rc" "exit code of setup $*"
 }
 
