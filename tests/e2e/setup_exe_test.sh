@@ -60,6 +60,11 @@ grep -q 'the start object InitUploadInstallResult has no registered task class' 
     fail "the end of the run is not explained"
 grep -q '] install mode: silent' "$WINE_LAST_STDERR" || fail "log lines are not mirrored to standard error"
 
+echo "== log lines reach the debugger output"
+WINEDEBUG=warn+debugstr run_setup /s
+grep -q 'OutputDebugStringA "\[[0-9:/]*:INFO:setup_main_runner.cc([0-9]*)\] install mode: silent' \
+    "$WINE_LAST_STDERR" || fail "no log line in the debugger output"
+
 echo "== interactive run appends to the same log"
 before=$(wc -l <"$log")
 head_before=$(head -n "$before" "$log" | sha1sum)
@@ -68,7 +73,7 @@ assert_eq 1 "$(grep -c 'loaded: 73 runtime objects' "$log")" "the interactive fl
 after=$(wc -l <"$log")
 (( after > before )) || fail "the second run did not append"
 assert_eq "$head_before" "$(head -n "$before" "$log" | sha1sum)" "earlier log lines changed"
-assert_eq 1 "$(grep -c 'install mode: silent' "$log")" "a normal run logged a mode line"
+assert_eq 2 "$(grep -c 'install mode: silent' "$log")" "a normal run logged a mode line"
 
 echo "== unknown switches are ignored"
 run_setup /bogus --x=1 -NI
