@@ -10,9 +10,4 @@ const char* BaseNameOf(const char* path) {
   return base_name;
 }
 
-std::string Location::ToString() const {
-  return std::string(function_name_) + "@" + BaseNameOf(file_name_) + "(" +
-         std::to_string(line_) + ")";
-}
-
 }  // namespace base

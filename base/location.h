@@ -1,8 +1,6 @@
 #ifndef BASE_LOCATION_H_
 #define BASE_LOCATION_H_
 
-#include <string>
-
 namespace base {
 
 // Where a task was posted from. Every post carries one so that a stuck or
@@ -16,9 +14,6 @@ class Location {
   const char* function_name() const { return function_name_; }
   const char* file_name() const { return file_name_; }
   int line() const { return line_; }
-
-  // "function@file(line)", file reduced to its base name.
-  std::string ToString() const;
 
  private:
   const char* function_name_ = "unknown";

@@ -20,9 +20,6 @@ class RefCountedThreadSafe {
     if (count_.fetch_sub(1, std::memory_order_acq_rel) == 1)
       delete static_cast<const T*>(this);
   }
-  bool HasOneRef() const {
-    return count_.load(std::memory_order_acquire) == 1;
-  }
 
  protected:
   RefCountedThreadSafe() = default;

@@ -58,6 +58,11 @@ TEST(SysStringConversionsTest, CodePage936) {
   EXPECT_EQ(L"", SysMultiByteToWide("", kCodePageGBK));
 }
 
+TEST(SysStringConversionsTest, NativeCodePageRoundTripsAscii) {
+  EXPECT_EQ("Orvane\\Logs", SysWideToNativeMB(L"Orvane\\Logs"));
+  EXPECT_EQ(L"Orvane\\Logs", SysNativeMBToWide("Orvane\\Logs"));
+}
+
 TEST(SysStringConversionsTest, UnmappableCharacterBecomesDefaultCharacter) {
   // An emoji has no GBK form.
   const std::string converted =

@@ -10,9 +10,7 @@ SetupMainLoop* g_current_setup_main_loop = nullptr;
 }  // namespace
 
 SetupMainLoop::SetupMainLoop(const MainFunctionParams& parameters)
-    : parameters_(parameters),
-      parsed_command_line_(parameters.command_line),
-      result_code_(0) {
+    : parameters_(parameters), result_code_(0) {
   DCHECK(!g_current_setup_main_loop);
   g_current_setup_main_loop = this;
 }

@@ -8,10 +8,6 @@
 #include "setup/main_function_params.h"
 #include "setup/setup_thread_impl.h"
 
-namespace base {
-class CommandLine;
-}
-
 namespace setup {
 
 // Owns the main message loop and the setup threads; one per process.
@@ -43,14 +39,10 @@ class SetupMainLoop {
   // the main loop quits, and the process exits with |exit_code|.
   static void AbandonRun(int exit_code);
 
-  const base::CommandLine& parsed_command_line() const {
-    return *parsed_command_line_;
-  }
   const MainFunctionParams& parameters() const { return parameters_; }
 
  private:
   const MainFunctionParams& parameters_;
-  const base::CommandLine* parsed_command_line_;
   int result_code_;
   std::optional<int> abandoned_exit_code_;  // Main thread only.
 
