@@ -86,11 +86,8 @@ RunResult RunSetup(const std::vector<std::wstring>& switches,
   base::ReadFileToString(base::JoinPath(temp, L"tasks.xml"), &result.flow_document);
   result.lines = capture.lines();
   g_written = nullptr;
-  for (const std::string& line : result.lines) {
-    if (line.find(":INFO:") != std::string::npos &&
-        line.find("] install mode: silent\n") != std::string::npos)
-      ++result.silent_mode_lines;
-  }
+  result.silent_mode_lines =
+      test::CountLinesWith(result.lines, {":INFO:", "] install mode: silent\n"});
   return result;
 }
 
@@ -135,10 +132,7 @@ TEST(SetupMainRunnerTest, FlowThatReachesTaskExitEndsWithExitCodeZero) {
   const RunResult result = RunSetup({L"/s"}, &WriteShortFlow);
   EXPECT_EQ(kExitCodeRunEnded, result.exit_code);
   EXPECT_EQ("", result.flow_document) << "the flow file is deleted once loaded";
-  bool ended = false;
-  for (const std::string& line : result.lines)
-    ended |= line.find("] flow ends at Exit") != std::string::npos;
-  EXPECT_TRUE(ended);
+  EXPECT_EQ(1, test::CountLinesWith(result.lines, {"] flow ends at Exit"}));
 }
 
 bool WriteFlowWithSlowSideStep(const std::wstring& path, int) {
@@ -175,22 +169,17 @@ TEST(SetupMainRunnerTest, EndOfRunWaitsForStepsStillRunningOnTheirThreads) {
 TEST(SetupMainRunnerTest, DocumentThatDoesNotLoadEndsTheRun) {
   const RunResult result = RunSetup({});
   EXPECT_EQ(kExitCodeFlowNotStarted, result.exit_code);
-  bool explained = false;
-  for (const std::string& line : result.lines)
-    explained |= line.find("could not be loaded; the flow does not run") !=
-                 std::string::npos;
-  EXPECT_TRUE(explained);
+  EXPECT_EQ(1, test::CountLinesWith(
+                   result.lines, {"could not be loaded; the flow does not run"}));
 }
 
 TEST(SetupMainRunnerTest, UnwritableFlowFileEndsTheRunInsteadOfWaiting) {
   const RunResult result = RunSetup({}, &FailToWrite);
   EXPECT_EQ(kExitCodeFlowNotStarted, result.exit_code);
   EXPECT_EQ("Normal", result.install_mode);
-  bool explained = false;
-  for (const std::string& line : result.lines)
-    explained |= line.find(":ERROR:") != std::string::npos &&
-                 line.find("does not exist; the flow does not run") != std::string::npos;
-  EXPECT_TRUE(explained);
+  EXPECT_EQ(1, test::CountLinesWith(
+                   result.lines,
+                   {":ERROR:", "does not exist; the flow does not run"}));
 }
 
 }  // namespace

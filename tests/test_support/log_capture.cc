@@ -24,13 +24,7 @@ std::vector<std::string> ScopedLogCapture::lines() const {
 }
 
 int ScopedLogCapture::CountLinesWith(const std::vector<std::string>& parts) const {
-  int count = 0;
-  for (const std::string& line : lines()) {
-    bool all = true;
-    for (const std::string& part : parts) all &= line.find(part) != std::string::npos;
-    count += all ? 1 : 0;
-  }
-  return count;
+  return test::CountLinesWith(lines(), parts);
 }
 
 bool ScopedLogCapture::Capture(int, const char*, int, size_t,
@@ -40,6 +34,17 @@ bool ScopedLogCapture::Capture(int, const char*, int, size_t,
   std::lock_guard<std::mutex> guard(capture->lock_);
   capture->lines_.push_back(text);
   return true;
+}
+
+int CountLinesWith(const std::vector<std::string>& lines,
+                   const std::vector<std::string>& parts) {
+  int count = 0;
+  for (const std::string& line : lines) {
+    bool all = true;
+    for (const std::string& part : parts) all &= line.find(part) != std::string::npos;
+    count += all ? 1 : 0;
+  }
+  return count;
 }
 
 }  // namespace test

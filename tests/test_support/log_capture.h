@@ -28,6 +28,10 @@ class ScopedLogCapture {
   std::vector<std::string> lines_;
 };
 
+// How many of |lines| contain every one of |parts|.
+int CountLinesWith(const std::vector<std::string>& lines,
+                   const std::vector<std::string>& parts);
+
 }  // namespace test
 
 #endif  // TESTS_TEST_SUPPORT_LOG_CAPTURE_H_
