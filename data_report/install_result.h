@@ -1,0 +1,63 @@
+#ifndef DATA_REPORT_INSTALL_RESULT_H_
+#define DATA_REPORT_INSTALL_RESULT_H_
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace base {
+template <class T>
+class Singleton;
+}
+
+namespace data_report {
+
+// What the extraction of the product's files recorded for the report.
+struct ExtractionGroup {
+  uint32_t outcome = 0;  // 1 success, 2 failure, 0 not run.
+  uint32_t failing_code = 0;  // The HRESULT of a failed extraction.
+  uint32_t error_type = 0;    // Of the last extraction error.
+  uint32_t name_tag1 = 0;     // Characters 1-4 of the failing file's tag.
+  uint32_t name_tag2 = 0;     // Characters 5-8.
+};
+
+// The process-wide result record: what happened during the run, written by
+// the tasks that decide it and read when the result is reported. Starts
+// all zero.
+class InstallResult {
+ public:
+  static InstallResult* GetInstance();
+
+  // The outcome pair; the last writer wins.
+  void SetResultPair(uint8_t category, uint8_t detail);
+  void SetExtractionOutcome(uint32_t outcome, uint32_t failing_code);
+  // Records the error type and the name tags of |file_path|'s base name.
+  void SetExtractionError(uint32_t error_type, const std::wstring& file_path);
+  // One more file replacement scheduled for the next reboot.
+  void AddPendingReplacement();
+
+  uint8_t result_category() const;
+  uint8_t result_detail() const;
+  ExtractionGroup extraction() const;
+  uint32_t pending_replacements() const;
+
+ private:
+  friend class base::Singleton<InstallResult>;
+  InstallResult() = default;
+
+  mutable std::mutex lock_;
+  uint8_t result_category_ = 0;
+  uint8_t result_detail_ = 0;
+  ExtractionGroup extraction_;
+  uint32_t pending_replacements_ = 0;
+};
+
+// The two name-tag words of a file name: the low byte of each of its last
+// eight characters (all of them when shorter), first character in the most
+// significant byte of word 1, each byte added sign-extended.
+void MakeNameTags(const std::wstring& file_name, uint32_t* tag1,
+                  uint32_t* tag2);
+
+}  // namespace data_report
+
+#endif  // DATA_REPORT_INSTALL_RESULT_H_
