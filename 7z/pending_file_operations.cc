@@ -1,18 +1,10 @@
 #include "7z/pending_file_operations.h"
 
-#include <algorithm>
-#include <cwctype>
+#include "base/case_conversion.h"
 
 namespace install {
 
 namespace {
-
-std::wstring ToLower(std::wstring_view text) {
-  std::wstring lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-  return lower;
-}
 
 // The string at |*pos| up to its terminator (or the end of |raw|); moves
 // |*pos| past the terminator.
@@ -60,10 +52,10 @@ std::u16string SerializePendingFileOperations(
 std::vector<PendingFileOperation> DropOperationsBelow(
     const std::vector<PendingFileOperation>& operations,
     const std::wstring& install_path) {
-  const std::wstring lower_install = ToLower(install_path);
+  const std::wstring lower_install = base::WideToLower(install_path);
   std::vector<PendingFileOperation> kept;
   for (const PendingFileOperation& operation : operations) {
-    if (ToLower(operation.source).find(lower_install) == std::wstring::npos)
+    if (base::WideToLower(operation.source).find(lower_install) == std::wstring::npos)
       kept.push_back(operation);
   }
   return kept;
