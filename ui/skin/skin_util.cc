@@ -86,8 +86,11 @@ int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
       Truncated(WithProductName(text), kTextBufferLength);
   const std::wstring shown_caption =
       Truncated(WithProductName(caption), kCaptionBufferLength);
-  return ::MessageBoxW(owner, shown_text.c_str(), shown_caption.c_str(),
-                       type | MB_SYSTEMMODAL);
+  LOG(INFO) << "message box: " << base::WideToUTF8(shown_text);
+  const int answer = ::MessageBoxW(owner, shown_text.c_str(),
+                                   shown_caption.c_str(), type | MB_SYSTEMMODAL);
+  LOG(INFO) << "message box answer: " << answer;
+  return answer;
 }
 
 int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
