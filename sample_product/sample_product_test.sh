@@ -71,6 +71,14 @@ check_archive "${ORVANE_PAYLOAD_102:?}" \
     SysDir/Check/atl2_c.dll SysDir/Check/crt_c.dll SysDir/Check/mfc2_c.dll SysDir/InstAsm.exe \
     WindowsXP-KB2412687-x86-CHS.exe msvcp100.dll msvcr100.dll
 
+echo "== the setup carries both archives and the files document"
+resources=$(i686-w64-mingw32-windres -J coff -O rc -i "${ORVANE_EXE_ORVANEVELA2013SETUP:?}" |
+    grep -E '^(LANGUAGE |[0-9]+ ")')
+grep -A2 -x 'LANGUAGE 4, 2' <<<"$resources" | tr '\n' ' ' |
+    grep -qx 'LANGUAGE 4, 2 101 "MSI" 102 "MSI" ' ||
+    fail "no MSI 101 and 102 in Chinese (Simplified): $resources"
+grep -qx '4001 "XML"' <<<"$resources" || fail "no XML 4001 in the setup"
+
 echo "== version resources"
 # The value follows its key in the UTF-16 strings of the version block.
 version_string() {
