@@ -26,10 +26,8 @@ TOP_FOLDERS = [("Files", 0.70), ("Application Data", 0.10), ("Common", 0.10),
 KINDS = [("text", 0.60, [".txt", ".xml", ".ini", ".html", ".css", ".js"]),
          ("data", 0.25, [".dat", ".bin", ".png", ".skn"]),
          ("executable", 0.15, [".dll", ".exe"])]
-WORDS = ("vela lumo orvane message contact group window skin setup update "
-         "session profile chat file transfer status online offline share "
-         "emoticon history search config value default color theme font "
-         "network proxy server client account login logout notice").split()
+SYLLABLES = ("ve la lu mo or va ne ka ri to su mi ha ke no ra de si po "
+             "tan lin mer sol dar vin").split()
 FILES_PER_FOLDER = 24
 
 
@@ -51,26 +49,30 @@ def file_sizes(rng, count, total):
     return sizes
 
 
-def text_pool(rng, size):
+def vocabulary(rng, count=4000):
+    return ["".join(rng.choice(SYLLABLES) for _ in range(rng.randint(1, 4)))
+            for _ in range(count)]
+
+
+# Every file gets content of its own: slices of one shared pool would let the
+# compressor's dictionary find them again and pack far better than real files.
+def text_content(rng, words, size):
     lines = []
     length = 0
     while length < size:
-        line = " ".join(rng.choice(WORDS) for _ in range(rng.randint(3, 14)))
-        line = f"{line.capitalize()} = {rng.randint(0, 99999)}\r\n"
+        line = " ".join(rng.choices(words, k=rng.randint(3, 14)))
+        line = f"{line} = {rng.randrange(100000)}\r\n"
         lines.append(line)
         length += len(line)
-    return "".join(lines).encode("ascii")
+    return "".join(lines).encode("ascii")[:size]
 
 
-def data_pool(rng, size):
-    # Half noise, half runs, so that it compresses somewhat, like images and
+def data_content(rng, size):
+    # Noise and runs, so that it compresses somewhat, like images and
     # databases do.
-    blocks = []
-    for _ in range(size // 8192 + 1):
-        if rng.random() < 0.5:
-            blocks.append(rng.randbytes(8192))
-        else:
-            blocks.append(bytes([rng.randrange(256)]) * 8192)
+    blocks = [rng.randbytes(4096) if rng.random() < 0.6
+              else bytes([rng.randrange(256)]) * 4096
+              for _ in range(size // 4096 + 1)]
     return b"".join(blocks)[:size]
 
 
@@ -86,19 +88,17 @@ def sample_programs(sample_dir):
     return programs
 
 
-def slice_of(rng, pool, size):
-    if size >= len(pool):
-        return (pool * (size // len(pool) + 1))[:size]
-    start = rng.randrange(len(pool) - size + 1)
-    return pool[start:start + size]
-
-
-def executable(rng, program, code_pool, size):
-    """|program| followed by code-like overlay up to |size|, with a few bytes
-    changed so that copies differ."""
+def executable(rng, program, code, size):
+    """|program| followed by an overlay up to |size| of its own code mixed
+    with noise, with a few bytes changed so that copies differ."""
     body = bytearray(program)
-    if size > len(body):
-        body += slice_of(rng, code_pool, size - len(body))
+    while len(body) < size:
+        if rng.random() < 0.5:
+            start = rng.randrange(max(1, len(code) - 512))
+            body += code[start:start + 512]
+        else:
+            body += rng.randbytes(512)
+    del body[max(size, len(program)):]
     for _ in range(4):
         offset = rng.randrange(len(body) // 2, len(body))
         body[offset] = rng.randrange(256)
@@ -133,15 +133,14 @@ def folder_names(rng, count):
     for _ in range(count):
         top = weighted(rng, TOP_FOLDERS)[0]
         depth = rng.randint(1, 4)
-        parts = [f"{rng.choice(WORDS).capitalize()}{rng.randint(0, 99)}"
-                 for _ in range(depth)]
+        parts = [f"{rng.choice(SYLLABLES).capitalize()}{rng.choice(SYLLABLES)}"
+                 f"{rng.randint(0, 99)}" for _ in range(depth)]
         folders.append(os.path.join(top, "Orvane", *parts))
     return folders
 
 
 def build_tree(stage, rng, programs, count, total):
-    text = text_pool(rng, 8 << 20)
-    data = data_pool(rng, 8 << 20)
+    words = vocabulary(rng)
     code = b"".join(programs)
     folders = folder_names(rng, max(1, math.ceil(count / FILES_PER_FOLDER)))
     written = 0
@@ -149,11 +148,11 @@ def build_tree(stage, rng, programs, count, total):
             plan(rng, programs, count, total)):
         folder = os.path.join(stage, rng.choice(folders))
         os.makedirs(folder, exist_ok=True)
-        name = f"{rng.choice(WORDS)}_{index:05d}{extension}"
+        name = f"{rng.choice(words)}_{index:05d}{extension}"
         if kind == "text":
-            content = slice_of(rng, text, size)
+            content = text_content(rng, words, size)
         elif kind == "data":
-            content = slice_of(rng, data, size)
+            content = data_content(rng, size)
         else:
             content = executable(rng, program, code, size)
         with open(os.path.join(folder, name), "wb") as out:
