@@ -2,7 +2,7 @@
 # The payload archives list the sample product as shipped, executables packed
 # with BCJ2; the sample programs leave the markers README.md promises.
 set -euo pipefail
-# shellcheck source=../tests/wine/lib.sh
+# shellcheck source-path=SCRIPTDIR source=../tests/wine/lib.sh
 source "${ORVANE_WINE_LIB:?}"
 
 # "<path>|<method>" per item of archive $1, folders as "<path>/|". The
@@ -27,7 +27,7 @@ list_archive() {
 # Checks the item paths of archive $1 against the remaining arguments, and
 # that exactly the .exe and .dll items use BCJ2.
 check_archive() {
-    local archive=$1 listing expected item path method
+    local archive=$1 listing expected path method
     shift
     listing=$(list_archive "$archive")
     expected=$(printf '%s\n' "$@" | LC_ALL=C sort)
@@ -94,7 +94,7 @@ assert_eq 1.0.0.0 "$(version_string "$ORVANE_EXE_SAMPLE_VELA_SHARED_V1" FileVers
 wine_prefix_new
 markers=$(win_to_unix_path 'C:\ProgramData')/OrvaneMarkers
 registered='HKLM\Software\Orvane\SampleMarkers\Registered'
-work=$(win_to_unix_path 'C:\')/Program\ Files/Orvane\ Sample
+work=$(win_to_unix_path 'C:\Program Files')/Orvane\ Sample
 mkdir -p "$work"
 cp "$ORVANE_EXE_SAMPLE_VELA" "$ORVANE_EXE_SAMPLE_VELA_CHAT" "$ORVANE_EXE_SAMPLE_VELA_PLATFORM" \
     "$ORVANE_EXE_SAMPLE_LUMO_PROTECT" "$ORVANE_EXE_SAMPLE_KZSSO_SETUP" "$work/"
