@@ -1,0 +1,96 @@
+#include "7z/extract_files.h"
+
+#include <Orvane7z.h>
+
+#include <cstdint>
+#include <string>
+
+#include "7z/extract_archive_from_resource.h"
+#include "7z/extract_callback_console.h"
+#include "7z/file_path_callback.h"
+#include "7z/pending_file_operations.h"
+#include "7zip/CPP/Common/MyCom.h"
+#include "base/file_util.h"
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "data_report/install_result.h"
+#include "pre_install/payload_resource.h"
+#include "setup/setup_context.h"
+#include "setup/xml_resource.h"
+#include "task/task_factory.h"
+#include "ui/skin/progress_stages.h"
+#include "ui/skin/skin_util.h"
+
+namespace install {
+
+namespace {
+
+constexpr int kFilesDocumentResource = 4001;
+
+void ForwardProgress(uint32_t completed_low, uint32_t, uint32_t total_low,
+                     uint32_t) {
+  ui::ReportProgress(completed_low, total_low);
+}
+
+void RecordResult(HRESULT hr) {
+  data_report::InstallResult* report = data_report::InstallResult::GetInstance();
+  if (SUCCEEDED(hr)) {
+    report->SetExtractionOutcome(1, 0);
+    setup::SetupContext::SetString("ExtractFilesResult", "ResultSuccess");
+    return;
+  }
+  report->SetExtractionOutcome(2, static_cast<uint32_t>(hr));
+  setup::SetupContext::SetString("ExtractFilesResult", "ResultFailed");
+}
+
+// Writes the files document next to the helper components and loads the
+// placement rules from it.
+bool InitFilePathRules(_7z::CFilePathCallback* rules) {
+  std::wstring component_directory;
+  const bool result = setup::SetupContext::GetWString("LumoSetupTempPath",
+                                                      &component_directory);
+  DCHECK(result);
+  const std::wstring document = base::JoinPath(component_directory, L"files.xml");
+  if (result && base::CreateDirectoryAndParents(component_directory))
+    setup::WriteXmlResourceToFile(document, kFilesDocumentResource);
+  return rules->Init(document) == S_OK;
+}
+
+}  // namespace
+
+void ExtractFiles::Run(task_object::RuntimeObject*) {
+  ui::SetProgressTitle(L"正在安装...");
+  ui::BeginProgressStage(ui::kExtractingStage);
+
+  std::wstring install_path;
+  setup::SetupContext::GetWString("InstallPath", &install_path);
+  ClearPendingFileOperationsBelow(install_path);
+
+  CMyComPtr<_7z::CExtractCallbackConsole> console =
+      new _7z::CExtractCallbackConsole();
+  console->SetProgressNotifier(&ForwardProgress);
+  CMyComPtr<_7z::CFilePathCallback> rules = new _7z::CFilePathCallback();
+
+  if (!InitFilePathRules(rules)) {
+    LOG(ERROR) << "CFilePathCallback Init Fail";
+    setup::SetupContext::SetString("ExtractFilesResult", "ResultFailed");
+    return;
+  }
+  HRSRC payload = pre_install::FindPayload(pre_install::kProductFilesPayload);
+  if (!payload) {
+    LOG(ERROR) << "can't open IDR_MSI1";
+    setup::SetupContext::SetString("ExtractFilesResult", "ResultFailed");
+    return;
+  }
+  const HRESULT hr = _7z::ExtractArchiveFromResource(
+      ::GetModuleHandleW(nullptr), payload, console, rules);
+  if (FAILED(hr)) {
+    LOG(ERROR) << "extract files fail error code:" << std::hex
+               << static_cast<uint32_t>(hr);
+  }
+  RecordResult(hr);
+}
+
+}  // namespace install
+
+REGISTER_TASK_CLASS(install::ExtractFiles, "ExtractFiles")

@@ -1,0 +1,43 @@
+#include "pre_install/extract_lumo_downloader.h"
+
+#include <string>
+
+#include "7z/extract_res.h"
+#include "after_install/firewall_helper.h"
+#include "base/file_util.h"
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "pre_install/payload_resource.h"
+#include "setup/setup_context.h"
+#include "task/task_factory.h"
+
+namespace pre_install {
+
+void ExtractLumoDownloader::Run(task_object::RuntimeObject*) {
+  std::wstring directory;
+  const bool result =
+      setup::SetupContext::GetWString("LumoDownloaderTempPath", &directory);
+  DCHECK(result);
+  HRSRC payload = FindPayload(kDownloaderPayload);
+  if (!result || !payload ||
+      !_7z::ExtractRes(::GetModuleHandleW(nullptr), payload, directory)) {
+    LOG(ERROR) << "LumoDownloader 解压失败";
+    setup::SetupContext::SetString("LumoDownloaderExtractResult",
+                                   "ResultFailed");
+    return;
+  }
+  const std::wstring downloader = base::JoinPath(directory, L"LumoSetupEx.exe");
+  if (!base::PathExists(downloader)) {
+    DCHECK(false);
+    LOG(ERROR) << "LumoDownloader 找不到文件";
+    setup::SetupContext::SetString("LumoDownloaderExtractResult",
+                                   "ResultFailed");
+    return;
+  }
+  after_install::AuthorizeApplication(downloader, L"LumoSetupEX");
+  setup::SetupContext::SetString("LumoDownloaderExtractResult", "ResultOK");
+}
+
+}  // namespace pre_install
+
+REGISTER_TASK_CLASS(pre_install::ExtractLumoDownloader, "ExtractLumoDownloader")
