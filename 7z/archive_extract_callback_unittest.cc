@@ -7,6 +7,7 @@
 #include "7z/extraction_error.h"
 #include "7z/testing/main_extraction_test.h"
 #include "base/file_util.h"
+#include "base/utf_string_conversions.h"
 #include "data_report/install_result.h"
 #include "tests/test_support/log_capture.h"
 
@@ -79,7 +80,7 @@ TEST_F(ArchiveExtractCallbackTest, PlacesItemsWhereTheRulesSayAndRecordsThem) {
   EXPECT_EQ(0u, console_->num_errors());
   std::string restart;
   EXPECT_FALSE(setup::SetupContext::GetString("NeedRestart", &restart));
-  EXPECT_EQ(L"absent", MessageError());
+  EXPECT_EQ(L"", MessageError());
 }
 
 TEST_F(ArchiveExtractCallbackTest, HostileItemNamesStayInTheirFolder) {

@@ -28,7 +28,7 @@ void RecordProgress(uint32_t completed_low, uint32_t completed_high,
 }
 
 std::wstring MessageError() {
-  std::wstring text = L"absent";
+  std::wstring text;
   setup::SetupContext::GetWString("MessageError", &text);
   return text;
 }

@@ -35,8 +35,7 @@ class MainExtractionTest : public testing::Test {
     rules_.permanent_paths = {common_, AppData(L"Orvane\\Skins\\system")};
     rules_.ignore_error_paths = {AppData(L"Orvane\\SafeBase")};
     setup::SetupContext::SetWString("InstallPath", install_);
-    setup::SetupContext::SetWString(
-        "SetupTempPath", base::JoinPath(temp_.path(), L"SetupTemp"));
+    setup::SetupContext::SetWString("SetupTempPath", setup_temp_.path());
     console_ = new CExtractCallbackConsole;
     console_ref_ = console_;
   }
@@ -59,8 +58,9 @@ class MainExtractionTest : public testing::Test {
     return false;
   }
 
+  // Empty when absent.
   std::wstring MessageError() {
-    std::wstring text = L"absent";
+    std::wstring text;
     setup::SetupContext::GetWString("MessageError", &text);
     return text;
   }
@@ -75,8 +75,10 @@ class MainExtractionTest : public testing::Test {
     return base::JoinPath(appdata_, relative);
   }
 
-  // Outlives the singletons, which save the record into it at their end.
+  // Outlive the singletons, which save the record (and its backup copy)
+  // into them at their end.
   test::ScopedTempDir temp_;
+  test::ScopedTempDir setup_temp_;
   base::AtExitManager exit_manager_;
   const std::wstring install_;
   const std::wstring common_;
