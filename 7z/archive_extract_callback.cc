@@ -61,9 +61,6 @@ void CArchiveExtractCallback::Init(IInArchive* archive,
   console_ = console;
   console_ref_ = console;
   rules_ = rules;
-  local_progress_ = new CLocalProgress;
-  local_progress_ref_ = local_progress_;
-  local_progress_->Init(console_ref_, false);
   extracted_size_ = 0;
 }
 
@@ -75,9 +72,9 @@ Z7_COM7F_IMF(CArchiveExtractCallback::SetCompleted(const UInt64* completed)) {
   return console_ref_->SetCompleted(completed);
 }
 
-Z7_COM7F_IMF(CArchiveExtractCallback::SetRatioInfo(const UInt64* in_size,
-                                                   const UInt64* out_size)) {
-  return local_progress_ref_->SetRatioInfo(in_size, out_size);
+Z7_COM7F_IMF(CArchiveExtractCallback::SetRatioInfo(const UInt64*,
+                                                   const UInt64*)) {
+  return S_OK;
 }
 
 HRESULT CArchiveExtractCallback::ReadItem(uint32_t index) {

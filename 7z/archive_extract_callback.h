@@ -7,7 +7,7 @@
 #include <string>
 
 #include "7z/ifile_path_callback.h"
-#include "7zip/CPP/7zip/Common/ProgressUtils.h"
+#include "7zip/CPP/7zip/ICoder.h"
 #include "7zip/CPP/Common/MyCom.h"
 
 namespace file_security {
@@ -42,8 +42,11 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   void Init(IInArchive* archive, CExtractCallbackConsole* console,
             IFilePathCallback* rules);
 
+  // SetTotal and SetCompleted go to the console.
   Z7_IFACE_COM7_IMP(IProgress)
   Z7_IFACE_COM7_IMP(IArchiveExtractCallback)
+  // The decoder reports the same progress through SetCompleted too, so the
+  // ratio is taken and not passed on.
   Z7_IFACE_COM7_IMP(ICompressProgressInfo)
 
   // Sum of the sizes of the items settled so far.
@@ -78,8 +81,6 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   CExtractCallbackConsole* console_ = nullptr;
   CMyComPtr<IProgress> console_ref_;
   CMyComPtr<IFilePathCallback> rules_;
-  CLocalProgress* local_progress_ = nullptr;
-  CMyComPtr<ICompressProgressInfo> local_progress_ref_;
 
   uint32_t index_ = 0;
   std::wstring item_path_;

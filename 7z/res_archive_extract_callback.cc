@@ -106,7 +106,6 @@ Z7_COM7F_IMF(CResArchiveExtractCallback::PrepareOperation(Int32 ask_mode)) {
 
 Z7_COM7F_IMF(CResArchiveExtractCallback::SetOperationResult(Int32 result)) {
   if (result != NArchive::NExtract::NOperationResult::kOK) {
-    ++num_errors_;
     LOG(ERROR) << "extract result " << result << " for " << Utf8(full_path_);
     // A partly written file must not pass for a complete one.
     if (out_file_) {

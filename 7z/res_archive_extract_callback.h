@@ -27,8 +27,6 @@ class CResArchiveExtractCallback final : public IArchiveExtractCallback,
   Z7_IFACE_COM7_IMP(IProgress)
   Z7_IFACE_COM7_IMP(IArchiveExtractCallback)
 
-  uint64_t num_errors() const { return num_errors_; }
-
  private:
   HRESULT ReadItem(uint32_t index);
   HRESULT CreateItemDirectory();
@@ -43,7 +41,6 @@ class CResArchiveExtractCallback final : public IArchiveExtractCallback,
   bool modification_time_defined_ = false;
   bool is_directory_ = false;
   bool extract_mode_ = false;
-  uint64_t num_errors_ = 0;
   COutFileStream* out_file_ = nullptr;
   CMyComPtr<ISequentialOutStream> out_stream_;
 };

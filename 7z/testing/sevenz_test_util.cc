@@ -235,7 +235,6 @@ HRESULT FakeFilePathCallback::IsIgnoreError(const wchar_t* path,
 }
 
 HRESULT FakeFilePathCallback::NeedCheck(const wchar_t* path, bool* result) {
-  checked_paths.push_back(path);
   *result = check_directories &&
             seen_directories_.insert(ToLower(base::DirName(path))).second;
   return S_OK;

@@ -82,7 +82,6 @@ class FakeFilePathCallback final : public IFilePathCallback {
   std::vector<std::wstring> ignore_error_paths;
   // NeedCheck answers true once per directory when set.
   bool check_directories = false;
-  std::vector<std::wstring> checked_paths;
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
