@@ -54,6 +54,15 @@ CArchiveExtractCallback::CArchiveExtractCallback(
     file_security::AccessRightApi* access_api)
     : access_api_(access_api) {}
 
+CArchiveExtractCallback::~CArchiveExtractCallback() {
+  if (!out_file_) return;
+  const std::wstring written = WrittenPath();
+  CloseOutput();
+  if (!::DeleteFileW(written.c_str()))
+    LOG(ERROR) << "delete unfinished file : " << Utf8(written)
+               << " failed, last error : " << ::GetLastError();
+}
+
 void CArchiveExtractCallback::Init(IInArchive* archive,
                                    CExtractCallbackConsole* console,
                                    IFilePathCallback* rules) {

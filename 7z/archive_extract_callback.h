@@ -38,6 +38,9 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
  public:
   // |access_api| measures and repairs rights; it must outlive the callback.
   explicit CArchiveExtractCallback(file_security::AccessRightApi* access_api);
+  // A file still open here was cut off by an aborted extraction: it is
+  // deleted rather than left looking complete.
+  ~CArchiveExtractCallback();
 
   void Init(IInArchive* archive, CExtractCallbackConsole* console,
             IFilePathCallback* rules);

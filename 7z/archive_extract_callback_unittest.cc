@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "7z/extraction_error.h"
+#include "7z/item_properties.h"
+#include "7z/resource_archive.h"
 #include "7z/testing/main_extraction_test.h"
 #include "base/file_util.h"
 #include "base/utf_string_conversions.h"
@@ -142,6 +144,42 @@ TEST_F(ArchiveExtractCallbackTest, DamagedItemFailsAndLeavesNoPartialFile) {
   // The general failure text is shown, not advice about the folder.
   EXPECT_EQ(L"", MessageError());
   EXPECT_FALSE(Recorded(L"File " + damaged));
+}
+
+TEST_F(ArchiveExtractCallbackTest, FileCutOffByAnAbortedExtractionIsDeleted) {
+  CMyComPtr<IArchiveOpenCallback> open_callback =
+      new CSilentArchiveOpenCallback;
+  CMyComPtr<IInArchive> archive;
+  ASSERT_EQ(S_OK, OpenResourceArchive(
+                      nullptr,
+                      testing_support::FindTestArchive(
+                          testing_support::kMainArchive),
+                      open_callback, archive));
+  UInt32 count = 0;
+  ASSERT_EQ(S_OK, archive->GetNumberOfItems(&count));
+  UInt32 readme_index = count;
+  for (UInt32 i = 0; i < count; ++i) {
+    std::wstring path;
+    ASSERT_EQ(S_OK, GetItemPath(archive, i, &path));
+    if (path == L"Files\\Bin\\readme.txt") readme_index = i;
+  }
+  ASSERT_LT(readme_index, count);
+
+  CArchiveExtractCallback* callback = new CArchiveExtractCallback(&access_);
+  CMyComPtr<IArchiveExtractCallback> callback_ref = callback;
+  callback->Init(archive, console_, &rules_);
+  CMyComPtr<ISequentialOutStream> stream;
+  ASSERT_EQ(S_OK, callback_ref->GetStream(
+                      readme_index, &stream,
+                      NArchive::NExtract::NAskMode::kExtract));
+  ASSERT_TRUE(stream);
+  UInt32 written = 0;
+  ASSERT_EQ(S_OK, stream->Write("half a rea", 10, &written));
+  const std::wstring readme = Install(L"Bin\\readme.txt");
+  EXPECT_TRUE(base::PathExists(readme));
+  // The extraction ends without the item's result.
+  callback_ref.Release();
+  EXPECT_FALSE(base::PathExists(readme));
 }
 
 TEST_F(ArchiveExtractCallbackTest, ChecksTheRightsOfTheFirstFileOfEachFolder) {

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "7z/get_size_callback.h"
+#include "7z/item_properties.h"
+#include "7z/res_archive_extract_callback.h"
+#include "7z/resource_archive.h"
 #include "7z/testing/sevenz_test_util.h"
 #include "base/at_exit.h"
 #include "base/file_util.h"
@@ -63,6 +66,36 @@ TEST(ExtractResTest, StopsAtAFileAnotherProgramHolds) {
   // E_ABORT.
   EXPECT_EQ(1, log.CountLinesWith({"decompress res archive fail error code:",
                                    "80004004"}));
+}
+
+TEST(ExtractResTest, FileCutOffByAnAbortedExtractionIsDeleted) {
+  test::ScopedTempDir temp;
+  CMyComPtr<IArchiveOpenCallback> open_callback =
+      new CSilentArchiveOpenCallback;
+  CMyComPtr<IInArchive> archive;
+  ASSERT_EQ(S_OK,
+            OpenResourceArchive(
+                nullptr, FindTestArchive(testing_support::kComponentArchive),
+                open_callback, archive));
+  CMyComPtr<IArchiveExtractCallback> callback =
+      new CResArchiveExtractCallback(archive, temp.path());
+  std::wstring written_path;
+  UInt32 count = 0;
+  ASSERT_EQ(S_OK, archive->GetNumberOfItems(&count));
+  for (UInt32 i = 0; i < count && written_path.empty(); ++i) {
+    CMyComPtr<ISequentialOutStream> stream;
+    ASSERT_EQ(S_OK, callback->GetStream(
+                        i, &stream, NArchive::NExtract::NAskMode::kExtract));
+    if (!stream) continue;  // A folder.
+    UInt32 written = 0;
+    ASSERT_EQ(S_OK, stream->Write("par", 3, &written));
+    std::wstring item_path;
+    ASSERT_EQ(S_OK, GetItemPath(archive, i, &item_path));
+    written_path = base::JoinPath(temp.path(), item_path);
+  }
+  ASSERT_TRUE(base::PathExists(written_path));
+  callback.Release();
+  EXPECT_FALSE(base::PathExists(written_path));
 }
 
 TEST(ExtractResTest, ResourceThatIsNoArchiveFails) {

@@ -27,6 +27,12 @@ CResArchiveExtractCallback::CResArchiveExtractCallback(
       output_directory_(base::StripTrailingSeparators(output_directory) +
                         L"\\") {}
 
+CResArchiveExtractCallback::~CResArchiveExtractCallback() {
+  if (!out_file_) return;
+  out_file_->Close();
+  ::DeleteFileW(full_path_.c_str());
+}
+
 Z7_COM7F_IMF(CResArchiveExtractCallback::SetTotal(UInt64)) {
   uint32_t error = 0;
   if (!base::DirectoryExists(output_directory_) &&

@@ -23,6 +23,9 @@ class CResArchiveExtractCallback final : public IArchiveExtractCallback,
   // |output_directory| need not exist yet; SetTotal creates it.
   CResArchiveExtractCallback(IInArchive* archive,
                              const std::wstring& output_directory);
+  // A file still open here was cut off by an aborted extraction and is
+  // deleted.
+  ~CResArchiveExtractCallback();
 
   Z7_IFACE_COM7_IMP(IProgress)
   Z7_IFACE_COM7_IMP(IArchiveExtractCallback)
