@@ -19,6 +19,7 @@ TEST(XmlResourceTest, WritesTheResourceBytesUnchanged) {
     int id;
     const char* source;
   } cases[] = {{4000, "resources/flows/interactive_flow.xml"},
+               {4001, "resources/files.xml"},
                {4004, "resources/flows/silent_flow.xml"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
