@@ -21,6 +21,10 @@ if(WIN32)
   set_target_properties(orvane_gtest_main PROPERTIES
     IMPORTED_LOCATION ${ORVANE_DEPS_PREFIX}/lib/libgtest_main.a
     INTERFACE_LINK_LIBRARIES orvane_gtest)
+
+  # 7-Zip's 7z reader: target Orvane::7zextract.
+  find_package(Orvane7zExtract CONFIG REQUIRED
+               PATHS ${ORVANE_DEPS_PREFIX} NO_DEFAULT_PATH)
 else()
   find_package(tinyxml2 REQUIRED)
   find_package(GTest REQUIRED)

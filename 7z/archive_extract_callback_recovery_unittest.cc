@@ -1,0 +1,220 @@
+// The recovery ladder and the version rule of the main extraction, against
+// files really in use by another process.
+
+#include <string>
+#include <vector>
+
+#include "7z/archive_extract_callback.h"
+#include "7z/extraction_error.h"
+#include "7z/testing/main_extraction_test.h"
+#include "base/file_util.h"
+#include "base/utf_string_conversions.h"
+#include "data_report/install_result.h"
+#include "tests/test_support/log_capture.h"
+
+namespace _7z {
+namespace {
+
+using testing_support::FileInUse;
+using testing_support::PendingFileRenames;
+using testing_support::ReadFileOrEmpty;
+using testing_support::VersionedLibrary;
+using testing_support::WriteFile;
+
+class ArchiveExtractRecoveryTest : public testing_support::MainExtractionTest {
+ protected:
+  // Whether the machine will move |source| to |target| (empty: delete
+  // |source|) at the next reboot.
+  static bool PendingAtReboot(const std::wstring& source,
+                              const std::wstring& target) {
+    const std::vector<std::wstring> renames = PendingFileRenames();
+    for (size_t i = 0; i + 1 < renames.size(); i += 2) {
+      const bool source_matches = renames[i].ends_with(source);
+      const bool target_matches = target.empty()
+                                      ? renames[i + 1].empty()
+                                      : renames[i + 1].ends_with(target);
+      if (source_matches && target_matches) return true;
+    }
+    return false;
+  }
+
+  static bool NeedRestart() {
+    std::string value;
+    return setup::SetupContext::GetString("NeedRestart", &value) &&
+           value == "true";
+  }
+};
+
+TEST_F(ArchiveExtractRecoveryTest, RunningProgramIsMovedAsideAndReplaced) {
+  const std::wstring vela = Install(L"Bin\\Vela.exe");
+  ASSERT_TRUE(base::CreateDirectoryAndParents(Install(L"Bin")));
+  // The first free name is taken by an earlier leftover.
+  ASSERT_TRUE(WriteFile(Install(L"Bin\\Vela_1.exe"), "an earlier leftover"));
+  const std::wstring aside = Install(L"Bin\\Vela_2.exe");
+  test::ScopedLogCapture log;
+  {
+    FileInUse running(vela, FileInUse::kRunningProgram);
+    ASSERT_TRUE(running.ok());
+    ASSERT_EQ(S_OK, Extract());
+    EXPECT_EQ("new client build\n", ReadFileOrEmpty(vela));
+  }
+  EXPECT_EQ(1, log.CountLinesWith({"move file:", "Vela.exe to ",
+                                   "Vela_2.exe succeeded."}));
+  EXPECT_EQ(1, log.CountLinesWith({"open file succeeded after rename the file."}));
+  // The old program is gone now or goes at the reboot.
+  EXPECT_TRUE(!base::PathExists(aside) ||
+              PendingAtReboot(L"Bin\\Vela_2.exe", L""));
+  EXPECT_EQ("an earlier leftover",
+            ReadFileOrEmpty(Install(L"Bin\\Vela_1.exe")));
+  EXPECT_TRUE(Recorded(L"File " + vela));
+  EXPECT_FALSE(NeedRestart());
+}
+
+TEST_F(ArchiveExtractRecoveryTest, FileThatCannotBeMovedIsReplacedAtReboot) {
+  const std::wstring readme = Install(L"Bin\\readme.txt");
+  ASSERT_TRUE(WriteFile(readme, "old readme"));
+  test::ScopedLogCapture log;
+  {
+    FileInUse held(readme, FileInUse::kNoSharing);
+    ASSERT_TRUE(held.ok());
+    ASSERT_EQ(S_OK, Extract());
+  }
+  EXPECT_EQ("old readme", ReadFileOrEmpty(readme));
+  EXPECT_EQ("readme of the new build\n",
+            ReadFileOrEmpty(Install(L"Bin\\readme_1.txt")));
+  EXPECT_TRUE(PendingAtReboot(L"Bin\\readme_1.txt", L"Bin\\readme.txt"));
+  EXPECT_TRUE(NeedRestart());
+  EXPECT_EQ(1u,
+            data_report::InstallResult::GetInstance()->pending_replacements());
+  EXPECT_EQ(1, log.CountLinesWith({"open temp output file:", "readme_1.txt",
+                                   " succeeded."}));
+  EXPECT_TRUE(Recorded(L"File " + readme));
+}
+
+TEST_F(ArchiveExtractRecoveryTest, ReadOnlyFileIsReplaced) {
+  const std::wstring readme = Install(L"Bin\\readme.txt");
+  ASSERT_TRUE(WriteFile(readme, "old readme"));
+  ASSERT_TRUE(::SetFileAttributesW(readme.c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_EQ(S_OK, Extract());
+  EXPECT_EQ("readme of the new build\n", ReadFileOrEmpty(readme));
+  EXPECT_FALSE(NeedRestart());
+}
+
+TEST_F(ArchiveExtractRecoveryTest, UnwritableFileOfIgnoredPathIsSkipped) {
+  const std::wstring safe = AppData(L"Orvane\\SafeBase\\safe.dat");
+  ASSERT_TRUE(WriteFile(safe, "old safe base"));
+  test::ScopedLogCapture log;
+  {
+    FileInUse held(safe, FileInUse::kNoSharing);
+    ASSERT_TRUE(held.ok());
+    ASSERT_EQ(S_OK, Extract());
+  }
+  EXPECT_EQ("old safe base", ReadFileOrEmpty(safe));
+  EXPECT_FALSE(base::PathExists(AppData(L"Orvane\\SafeBase\\safe_1.dat")));
+  EXPECT_EQ(1, log.CountLinesWith({"file: ", "safe.dat can ignore."}));
+  EXPECT_FALSE(Recorded(L"File " + safe));
+  EXPECT_TRUE(Recorded(L"File " + Install(L"Bin\\Vela.exe")));
+  EXPECT_FALSE(NeedRestart());
+}
+
+TEST_F(ArchiveExtractRecoveryTest, RightsThatCannotBeRepairedStopTheExtraction) {
+  const std::wstring readme = Install(L"Bin\\readme.txt");
+  ASSERT_TRUE(WriteFile(readme, "old readme"));
+  const struct {
+    std::wstring denied;  // The path whose rights cannot be repaired.
+    int error_type;
+  } cases[] = {{readme, kFileNotWritable},
+               {Install(L"Bin"), kDirectoryNotWritable}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error_type);
+    access_.masks.clear();
+    access_.SetMasks(c.denied, {0, 0, true});
+    access_.can_take_ownership = false;
+    test::ScopedLogCapture log;
+    {
+      FileInUse held(readme, FileInUse::kNoSharing);
+      ASSERT_TRUE(held.ok());
+      EXPECT_TRUE(FAILED(Extract()));
+    }
+    EXPECT_EQ(ExtractionErrorText(c.error_type, c.denied), MessageError());
+    EXPECT_EQ(static_cast<uint32_t>(c.error_type),
+              data_report::InstallResult::GetInstance()->extraction().error_type);
+    EXPECT_EQ(1, log.CountLinesWith({"error type : 3"}));
+    EXPECT_EQ("old readme", ReadFileOrEmpty(readme));
+  }
+}
+
+// Installed copies carry a trailer so that a kept file can be told from a
+// replaced one even when their versions are equal.
+constexpr char kInstalledTrailer[] = "|installed copy";
+
+std::string FixtureBytes(VersionedLibrary library, const std::wstring& dir) {
+  const std::wstring path = base::JoinPath(dir, L"fixture.bin");
+  testing_support::WriteFixture(library, path);
+  const std::string bytes = ReadFileOrEmpty(path);
+  base::DeleteFileNonRecursive(path);
+  return bytes;
+}
+
+TEST_F(ArchiveExtractRecoveryTest, LibrariesAreReplacedOnlyByHigherVersions) {
+  // The archive carries core.dll 2.0.0.10 and plain.dll without a version.
+  const struct {
+    const wchar_t* name;
+    VersionedLibrary installed;
+    bool replaced;
+  } cases[] = {
+      {L"core.dll", testing_support::kLibrary_1_9_9_9, true},
+      {L"core.dll", testing_support::kLibrary_2_0_0_9, true},
+      {L"core.dll", testing_support::kLibraryWithoutVersion, true},
+      {L"core.dll", testing_support::kLibrary_2_0_0_10, false},
+      {L"core.dll", testing_support::kLibrary_2_1_0_0, false},
+      {L"plain.dll", testing_support::kLibrary_1_9_9_9, false},
+      {L"plain.dll", testing_support::kLibraryWithoutVersion, false},
+  };
+  const std::string archived_core =
+      FixtureBytes(testing_support::kLibrary_2_0_0_10, temp_.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << base::WideToUTF8(c.name) << " "
+                                    << c.installed);
+    test::ScopedTempDir machine;
+    const std::wstring common = base::JoinPath(machine.path(), L"Common");
+    rules_.mapping[L"Common"] = common;
+    rules_.version_paths = {common};
+    const std::wstring target =
+        base::JoinPath(common, L"Orvane\\" + std::wstring(c.name));
+    const std::string installed =
+        FixtureBytes(c.installed, temp_.path()) + kInstalledTrailer;
+    ASSERT_TRUE(WriteFile(target, installed));
+    ASSERT_EQ(S_OK, Extract());
+    if (!c.replaced)
+      EXPECT_EQ(installed, ReadFileOrEmpty(target));
+    else
+      EXPECT_EQ(archived_core, ReadFileOrEmpty(target));
+    // The copy written beside it for the comparison is gone either way.
+    EXPECT_EQ((std::set<std::wstring>{L"Orvane\\core.dll",
+                                      L"Orvane\\plain.dll",
+                                      L"Orvane\\notes.txt"}),
+              testing_support::ListFiles(common));
+    EXPECT_FALSE(NeedRestart());
+  }
+}
+
+TEST_F(ArchiveExtractRecoveryTest, OlderLibraryInUseIsReplacedAtReboot) {
+  const std::wstring core = Common(L"Orvane\\core.dll");
+  const std::string installed =
+      FixtureBytes(testing_support::kLibrary_1_9_9_9, temp_.path());
+  ASSERT_TRUE(WriteFile(core, installed));
+  {
+    FileInUse held(core, FileInUse::kNoSharing);
+    ASSERT_TRUE(held.ok());
+    ASSERT_EQ(S_OK, Extract());
+  }
+  EXPECT_EQ(installed, ReadFileOrEmpty(core));
+  EXPECT_TRUE(PendingAtReboot(L"Orvane\\core_1.dll", L"Orvane\\core.dll"));
+  EXPECT_TRUE(NeedRestart());
+  EXPECT_EQ(1u,
+            data_report::InstallResult::GetInstance()->pending_replacements());
+}
+
+}  // namespace
+}  // namespace _7z

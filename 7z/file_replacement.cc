@@ -1,0 +1,98 @@
+#include "7z/file_replacement.h"
+
+#include "7z/auto_name.h"
+#include "7z/file_version.h"
+#include "base/logging.h"
+#include "base/utf_string_conversions.h"
+#include "data_report/install_result.h"
+#include "setup/setup_context.h"
+
+namespace _7z {
+
+namespace {
+
+constexpr char kNeedRestartKey[] = "NeedRestart";
+constexpr char kTrue[] = "true";
+
+std::string Utf8(const std::wstring& text) { return base::WideToUTF8(text); }
+
+// Puts the new copy in place of an installed file that could not be
+// deleted: the installed file moves aside under a free name first.
+HRESULT ReplaceLockedFile(const std::wstring& new_file,
+                          const std::wstring& installed) {
+  std::wstring aside;
+  if (!MakeAutoName(installed, &aside)) {
+    LOG(ERROR) << "Can not auto name:" << Utf8(installed);
+    return ReplaceFileAtReboot(new_file, installed);
+  }
+  if (!::MoveFileW(installed.c_str(), aside.c_str())) {
+    LOG(ERROR) << "movefile file:" << Utf8(installed) << " to "
+               << Utf8(aside) << "failed";
+    return ReplaceFileAtReboot(new_file, installed);
+  }
+  LOG(INFO) << "movefile file:" << Utf8(installed) << " to " << Utf8(aside)
+            << "succeed";
+  if (!::MoveFileW(new_file.c_str(), installed.c_str())) {
+    LOG(ERROR) << "movefile file:" << Utf8(new_file) << " to "
+               << Utf8(installed) << "failed";
+    // Until the reboot the installed copy must stay usable where it was.
+    if (!::MoveFileW(aside.c_str(), installed.c_str()))
+      LOG(ERROR) << "movefile file:" << Utf8(aside) << " to "
+                 << Utf8(installed) << "failed";
+    return ReplaceFileAtReboot(new_file, installed);
+  }
+  LOG(INFO) << "movefile file:" << Utf8(new_file) << " to " << Utf8(installed)
+            << "succeed";
+  if (!::DeleteFileW(aside.c_str())) {
+    LOG(INFO) << "delete moved file:" << Utf8(aside) << " failed";
+    if (!DeleteFileAtReboot(aside))
+      LOG(ERROR) << "delete file:" << Utf8(aside) << " after reboot failed";
+  }
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT ReplaceFileAtReboot(const std::wstring& source,
+                            const std::wstring& target) {
+  if (!::MoveFileExW(source.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING |
+                         MOVEFILE_DELAY_UNTIL_REBOOT)) {
+    LOG(ERROR) << "movefileex file:" << Utf8(source) << " to "
+               << Utf8(target) << "failed";
+    return E_FAIL;
+  }
+  data_report::InstallResult::GetInstance()->AddPendingReplacement();
+  setup::SetupContext::SetString(kNeedRestartKey, kTrue);
+  return S_OK;
+}
+
+bool DeleteFileAtReboot(const std::wstring& path) {
+  return ::MoveFileExW(path.c_str(), nullptr,
+                       MOVEFILE_REPLACE_EXISTING |
+                           MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+}
+
+HRESULT InstallIfNewerVersion(const std::wstring& new_file,
+                              const std::wstring& installed) {
+  const FileVersion new_version = ReadFileVersion(new_file);
+  const FileVersion installed_version = ReadFileVersion(installed);
+  LOG(INFO) << "version of " << Utf8(installed) << ": installed "
+            << installed_version.ToString() << ", new "
+            << new_version.ToString();
+  if (!new_version.IsNewerThan(installed_version)) {
+    if (!::DeleteFileW(new_file.c_str()))
+      LOG(ERROR) << "delete file:" << Utf8(new_file) << " failed";
+    return S_OK;
+  }
+  if (!::DeleteFileW(installed.c_str())) {
+    LOG(ERROR) << "delete file:" << Utf8(installed) << " failed";
+    return ReplaceLockedFile(new_file, installed);
+  }
+  if (::MoveFileW(new_file.c_str(), installed.c_str())) return S_OK;
+  LOG(ERROR) << "movefile file:" << Utf8(new_file) << " to "
+             << Utf8(installed) << "failed";
+  return ReplaceFileAtReboot(new_file, installed);
+}
+
+}  // namespace _7z

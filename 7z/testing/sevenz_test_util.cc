@@ -1,0 +1,276 @@
+#include "7z/testing/sevenz_test_util.h"
+
+#include "base/file_util.h"
+#include "base/path_util.h"
+#include "base/scoped_handle_win.h"
+#include "base/utf_string_conversions.h"
+#include "tinyxml2.h"
+
+namespace _7z {
+namespace testing_support {
+
+namespace {
+
+std::wstring ModuleDirectory() {
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return base::DirName(path);
+}
+
+bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix) {
+  return ToLower(text).rfind(ToLower(prefix), 0) == 0;
+}
+
+bool AnyPrefix(const std::vector<std::wstring>& prefixes,
+               const wchar_t* path) {
+  for (const std::wstring& prefix : prefixes) {
+    if (StartsWithNoCase(path, prefix)) return true;
+  }
+  return false;
+}
+
+void ListFilesBelow(const std::wstring& root, const std::wstring& relative,
+                    std::set<std::wstring>* files) {
+  WIN32_FIND_DATAW data;
+  const std::wstring folder = base::JoinPath(root, relative);
+  HANDLE find = ::FindFirstFileW(base::JoinPath(folder, L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring path = base::JoinPath(relative, name);
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      ListFilesBelow(root, path, files);
+    else
+      files->insert(path);
+  } while (::FindNextFileW(find, &data));
+  ::FindClose(find);
+}
+
+}  // namespace
+
+std::wstring ToLower(const std::wstring& text) {
+  std::wstring lower = text;
+  for (wchar_t& c : lower) {
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  }
+  return lower;
+}
+
+HRSRC FindTestArchive(TestArchive id) {
+  return ::FindResourceW(nullptr, MAKEINTRESOURCEW(id), L"MSI");
+}
+
+bool WriteFixture(VersionedLibrary id, const std::wstring& path) {
+  HRSRC resource = ::FindResourceW(nullptr, MAKEINTRESOURCEW(id), L"FIXTURE");
+  if (!resource) return false;
+  HGLOBAL loaded = ::LoadResource(nullptr, resource);
+  const char* data = static_cast<const char*>(::LockResource(loaded));
+  const DWORD size = ::SizeofResource(nullptr, resource);
+  return data && base::WriteStringToFile(path, std::string_view(data, size));
+}
+
+std::string ReadFileOrEmpty(const std::wstring& path) {
+  std::string contents;
+  base::ReadFileToString(path, &contents);
+  return contents;
+}
+
+bool WriteFile(const std::wstring& path, const std::string& contents) {
+  return base::CreateDirectoryAndParents(base::DirName(path)) &&
+         base::WriteStringToFile(path, contents);
+}
+
+std::set<std::wstring> ListFiles(const std::wstring& root) {
+  std::set<std::wstring> files;
+  ListFilesBelow(root, L"", &files);
+  return files;
+}
+
+std::vector<std::wstring> PendingFileRenames() {
+  std::vector<std::wstring> entries;
+  HKEY key = nullptr;
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                      L"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                      0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    return entries;
+  DWORD size = 0;
+  if (::RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr,
+                         nullptr, &size) == ERROR_SUCCESS &&
+      size > 0) {
+    std::vector<wchar_t> data(size / sizeof(wchar_t) + 2, L'\0');
+    if (::RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr,
+                           nullptr, reinterpret_cast<BYTE*>(data.data()),
+                           &size) == ERROR_SUCCESS) {
+      const size_t count = size / sizeof(wchar_t);
+      size_t start = 0;
+      // Pairs of source and target; a delete has an empty target, so only an
+      // empty source ends the list.
+      while (start < count) {
+        const std::wstring source(data.data() + start);
+        if (source.empty()) break;
+        start += source.size() + 1;
+        const std::wstring target(start < count ? data.data() + start : L"");
+        start += target.size() + 1;
+        entries.push_back(source);
+        entries.push_back(target);
+      }
+    }
+  }
+  ::RegCloseKey(key);
+  return entries;
+}
+
+std::vector<std::wstring> ReadRecordEntries(const std::wstring& record_path) {
+  std::vector<std::wstring> entries;
+  std::string text;
+  if (!base::ReadFileToString(record_path, &text)) return entries;
+  tinyxml2::XMLDocument document;
+  if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+    return entries;
+  const tinyxml2::XMLElement* root = document.FirstChildElement("Uninstall");
+  const tinyxml2::XMLElement* files =
+      root ? root->FirstChildElement("Files") : nullptr;
+  for (const tinyxml2::XMLElement* entry =
+           files ? files->FirstChildElement() : nullptr;
+       entry; entry = entry->NextSiblingElement()) {
+    const char* path = entry->Attribute("path");
+    entries.push_back(base::UTF8ToWide(std::string(entry->Name()) + " " +
+                                       (path ? path : "")));
+  }
+  return entries;
+}
+
+FileInUse::FileInUse(const std::wstring& path, Mode mode) {
+  static int serial = 0;
+  const std::wstring suffix = std::to_wstring(::GetCurrentProcessId()) +
+                              L"_" + std::to_wstring(++serial);
+  const std::wstring ready_name = L"SevenzTestReady_" + suffix;
+  const std::wstring release_name = L"SevenzTestRelease_" + suffix;
+  ready_ = ::CreateEventW(nullptr, TRUE, FALSE, ready_name.c_str());
+  release_ = ::CreateEventW(nullptr, TRUE, FALSE, release_name.c_str());
+  const std::wstring holder =
+      base::JoinPath(ModuleDirectory(), L"sevenz_file_holder.exe");
+  std::wstring program = holder;
+  std::wstring command =
+      L"\"" + holder + L"\" " + ready_name + L" " + release_name;
+  if (mode == kRunningProgram) {
+    if (!::CopyFileW(holder.c_str(), path.c_str(), FALSE)) return;
+    program = path;
+  } else {
+    command += L" \"" + path + L"\" " +
+               (mode == kNoSharing ? L"none" : L"delete");
+  }
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  if (!::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr,
+                        FALSE, 0, nullptr, nullptr, &startup, &process))
+    return;
+  ::CloseHandle(process.hThread);
+  process_ = process.hProcess;
+  const HANDLE waits[] = {ready_, process_};
+  ok_ = ::WaitForMultipleObjects(2, waits, FALSE, 30 * 1000) == WAIT_OBJECT_0;
+}
+
+FileInUse::~FileInUse() {
+  if (release_) ::SetEvent(release_);
+  if (process_) {
+    ::WaitForSingleObject(process_, 30 * 1000);
+    ::CloseHandle(process_);
+  }
+  if (ready_) ::CloseHandle(ready_);
+  if (release_) ::CloseHandle(release_);
+}
+
+HRESULT FakeFilePathCallback::QueryInterface(REFIID iid, void** object) {
+  if (iid == IID_IUnknown || iid == IID_IFilePathCallback) {
+    *object = static_cast<IFilePathCallback*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG FakeFilePathCallback::AddRef() {
+  return static_cast<ULONG>(::InterlockedIncrement(&references_));
+}
+
+ULONG FakeFilePathCallback::Release() {
+  return static_cast<ULONG>(::InterlockedDecrement(&references_));
+}
+
+HRESULT FakeFilePathCallback::GetExtractPath(const wchar_t* item_path,
+                                             std::wstring* path) {
+  const std::wstring item = item_path;
+  const size_t separator = item.find(L'\\');
+  const std::wstring top = item.substr(0, separator);
+  const auto found = mapping.find(top);
+  if (found == mapping.end()) {
+    path->clear();
+    return E_FAIL;
+  }
+  *path = separator == std::wstring::npos
+              ? found->second
+              : base::JoinPath(found->second, item.substr(separator + 1));
+  return S_OK;
+}
+
+HRESULT FakeFilePathCallback::NeedCompareVersion(const wchar_t* path,
+                                                 bool* result) {
+  *result = AnyPrefix(version_paths, path);
+  return S_OK;
+}
+
+HRESULT FakeFilePathCallback::IsPermanent(const wchar_t* path, bool* result) {
+  *result = AnyPrefix(permanent_paths, path);
+  return S_OK;
+}
+
+HRESULT FakeFilePathCallback::IsIgnoreError(const wchar_t* path,
+                                            bool* result) {
+  *result = AnyPrefix(ignore_error_paths, path);
+  return S_OK;
+}
+
+HRESULT FakeFilePathCallback::NeedCheck(const wchar_t* path, bool* result) {
+  *result = check_directories &&
+            seen_directories_.insert(ToLower(base::DirName(path))).second;
+  return S_OK;
+}
+
+void FakeAccessRightApi::SetMasks(const std::wstring& path, Masks value) {
+  masks[ToLower(path)] = value;
+}
+
+bool FakeAccessRightApi::GetAccessMask(uint32_t* elevated,
+                                       uint32_t* not_elevated,
+                                       const std::wstring& path) {
+  queried_paths.push_back(path);
+  Masks value;
+  const auto found = masks.find(ToLower(path));
+  if (found != masks.end()) value = found->second;
+  *elevated = value.elevated;
+  *not_elevated = value.not_elevated;
+  return value.readable;
+}
+
+bool FakeAccessRightApi::TakeOwnership(const std::wstring&) {
+  return can_take_ownership;
+}
+
+bool FakeAccessRightApi::AddAdministratorsExplicitAccess(const std::wstring&) {
+  return can_grant;
+}
+
+bool FakeAccessRightApi::AddUsersExplicitAccess(const std::wstring&) {
+  return can_grant;
+}
+
+bool FakeAccessRightApi::AddCurrentUserExplicitAccess(const std::wstring&) {
+  return can_grant;
+}
+
+}  // namespace testing_support
+}  // namespace _7z
