@@ -55,12 +55,20 @@ CArchiveExtractCallback::CArchiveExtractCallback(
     : access_api_(access_api) {}
 
 CArchiveExtractCallback::~CArchiveExtractCallback() {
-  if (!out_file_) return;
+  if (!writing_) return;
   const std::wstring written = WrittenPath();
   CloseOutput();
   if (!::DeleteFileW(written.c_str()))
     LOG(ERROR) << "delete unfinished file : " << Utf8(written)
                << " failed, last error : " << ::GetLastError();
+}
+
+void CArchiveExtractCallback::ReportUnfinishedItem(HRESULT result) {
+  if (!writing_) return;
+  LOG(ERROR) << "write file : " << Utf8(WrittenPath())
+             << " failed, error code : 0x" << std::hex
+             << static_cast<unsigned long>(result);
+  console_->ReportError(destination_, kTempFileFailed);
 }
 
 void CArchiveExtractCallback::Init(IInArchive* archive,
@@ -108,6 +116,7 @@ Z7_COM7F_IMF(CArchiveExtractCallback::GetStream(
   *out_stream = nullptr;
   out_stream_.Release();
   out_file_ = nullptr;
+  writing_ = false;
   ClearItemModes();
   destination_.clear();
   RINOK(ReadItem(index))
@@ -190,6 +199,7 @@ HRESULT CArchiveExtractCallback::HandOutStream(
     ISequentialOutStream** out_stream) {
   *out_stream = out_stream_;
   (*out_stream)->AddRef();
+  writing_ = true;
   return S_OK;
 }
 
@@ -197,6 +207,7 @@ HRESULT CArchiveExtractCallback::CloseOutput() {
   const HRESULT closed = out_file_ ? out_file_->Close() : S_OK;
   out_stream_.Release();
   out_file_ = nullptr;
+  writing_ = false;
   return closed;
 }
 

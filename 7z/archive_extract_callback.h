@@ -52,6 +52,11 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   // ratio is taken and not passed on.
   Z7_IFACE_COM7_IMP(ICompressProgressInfo)
 
+  // After an extraction that stopped while an item was being written (a
+  // failed write: a full disk, a drive gone): names the file in the log and
+  // in the user's text, which would otherwise be the general failure.
+  void ReportUnfinishedItem(HRESULT result);
+
   // Sum of the sizes of the items settled so far.
   uint64_t extracted_size() const { return extracted_size_; }
 
@@ -94,6 +99,8 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   std::wstring destination_;
   COutFileStream* out_file_ = nullptr;
   CMyComPtr<ISequentialOutStream> out_stream_;
+  // The decoder holds the output stream of the current item.
+  bool writing_ = false;
 
   std::wstring compare_temp_path_;
   bool compare_mode_ = false;

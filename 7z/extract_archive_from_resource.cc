@@ -28,6 +28,7 @@ HRESULT ExtractArchiveFromResource(HMODULE module, HRSRC resource,
   console->OpenResult();
   const HRESULT result =
       archive->Extract(nullptr, static_cast<UInt32>(-1), 0, callback_ref);
+  if (FAILED(result)) callback->ReportUnfinishedItem(result);
   archive->Close();
   return console->ExtractResult(result);
 }

@@ -35,6 +35,12 @@ void ForwardProgress(uint32_t completed_low, uint32_t, uint32_t total_low,
 void RecordResult(HRESULT hr) {
   data_report::InstallResult* report = data_report::InstallResult::GetInstance();
   if (SUCCEEDED(hr)) {
+    std::string need_restart;
+    setup::SetupContext::GetString("NeedRestart", &need_restart);
+    LOG(INFO) << "extract files succeeded"
+              << (need_restart == "true"
+                      ? ", some files are replaced at the next restart"
+                      : "");
     report->SetExtractionOutcome(1, 0);
     setup::SetupContext::SetString("ExtractFilesResult", "ResultSuccess");
     return;
@@ -66,8 +72,8 @@ void ExtractFiles::Run(task_object::RuntimeObject*) {
   setup::SetupContext::GetWString("InstallPath", &install_path);
   ClearPendingFileOperationsBelow(install_path);
 
-  CMyComPtr<_7z::CExtractCallbackConsole> console =
-      new _7z::CExtractCallbackConsole();
+  auto* console = new _7z::CExtractCallbackConsole();
+  CMyComPtr<IProgress> console_reference = console;
   console->SetProgressNotifier(&ForwardProgress);
   CMyComPtr<_7z::CFilePathCallback> rules = new _7z::CFilePathCallback();
 

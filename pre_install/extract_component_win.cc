@@ -4,6 +4,7 @@
 
 #include "7z/extract_res.h"
 #include "base/logging.h"
+#include "base/utf_string_conversions.h"
 #include "pre_install/payload_resource.h"
 #include "setup/setup_context.h"
 #include "task/task_factory.h"
@@ -19,7 +20,9 @@ void ExtractComponent::Run(task_object::RuntimeObject*) {
   const bool extracted =
       result && payload &&
       _7z::ExtractRes(::GetModuleHandleW(nullptr), payload, directory);
-  if (!extracted)
+  if (extracted)
+    LOG(INFO) << "components extracted to " << base::WideToUTF8(directory);
+  else
     LOG(ERROR) << "component extract fail";
   setup::SetupContext::SetString("ComponentExtractResult",
                                  extracted ? "ResultOK" : "ResultFailed");
