@@ -13,27 +13,10 @@
 #include "setup/setup_context.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/source_path.h"
 
 namespace _7z {
 namespace {
-
-constexpr char kFilesDocument[] =
-    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<Files>\n"
-    "  <FileMapping>\n"
-    "    <Mapping folder=\"Application Data\" path=\"$appdata$\"/>\n"
-    "    <Mapping folder=\"LocalAppData\" path=\"$localappdata$\"/>\n"
-    "    <Mapping folder=\"Common\" path=\"$common$\"/>\n"
-    "    <Mapping folder=\"SysDir\" path=\"$temppath$\"/>\n"
-    "    <Mapping folder=\"Files\" path=\"$intallpath$\"/>\n"
-    "  </FileMapping>\n"
-    "  <FileVersion><Path path=\"$common$\"/></FileVersion>\n"
-    "  <Permanent>\n"
-    "    <Path path=\"$appdata$\\Orvane\\Lumo\\Skins\\system\"/>\n"
-    "    <Path path=\"$common$\"/>\n"
-    "  </Permanent>\n"
-    "  <IgnoreError><Path path=\"$appdata$\\Orvane\\Lumo\\SafeBase\"/></IgnoreError>\n"
-    "</Files>\n";
 
 std::wstring ShellFolder(int csidl) {
   wchar_t folder[MAX_PATH] = {};
@@ -58,7 +41,8 @@ class FilePathCallbackWinTest : public testing::Test {
  protected:
   void SetUp() override {
     document_ = base::JoinPath(dir_.path(), L"files.xml");
-    ASSERT_TRUE(base::WriteStringToFile(document_, kFilesDocument));
+    ASSERT_TRUE(::CopyFileW(test::SourcePath("resources/files.xml").c_str(),
+                           document_.c_str(), FALSE));
     temp_path_ = base::JoinPath(dir_.path(), L"KZLumo2052~0");
     setup::SetupContext::SetWString("LumoSetupTempPath", temp_path_);
     setup::SetupContext::SetWString("InstallPath", L"D:\\Prog\\Vela");

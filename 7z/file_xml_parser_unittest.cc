@@ -10,6 +10,7 @@
 #include "gtest/gtest.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/source_path.h"
 #include "tinyxml2.h"
 
 namespace _7z {
@@ -36,24 +37,8 @@ class FilesDocumentTest : public testing::Test {
 
 TEST_F(FilesDocumentTest, ReadsEverySectionOfTheDocumentAsShipped) {
   FilesDocument document;
-  ASSERT_TRUE(Parse(
-      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<Files>\n"
-      "  <FileMapping>\n"
-      "    <Mapping folder=\"Application Data\" path=\"$appdata$\"/>\n"
-      "    <Mapping folder=\"LocalAppData\" path=\"$localappdata$\"/>\n"
-      "    <Mapping folder=\"Common\" path=\"$common$\"/>\n"
-      "    <Mapping folder=\"SysDir\" path=\"$temppath$\"/>\n"
-      "    <Mapping folder=\"Files\" path=\"$intallpath$\"/>\n"
-      "  </FileMapping>\n"
-      "  <FileVersion><Path path=\"$common$\"/></FileVersion>\n"
-      "  <Permanent>\n"
-      "    <Path path=\"$appdata$\\Orvane\\Lumo\\Skins\\system\"/>\n"
-      "    <Path path=\"$common$\"/>\n"
-      "  </Permanent>\n"
-      "  <IgnoreError><Path path=\"$appdata$\\Orvane\\Lumo\\SafeBase\"/></IgnoreError>\n"
-      "</Files>\n",
-      &document));
+  ASSERT_TRUE(
+      ParseFilesDocument(test::SourcePath("resources/files.xml"), &document));
   EXPECT_EQ((Mapping{{"Application Data", "$appdata$"},
                      {"Common", "$common$"},
                      {"Files", "$intallpath$"},
