@@ -62,7 +62,9 @@ def rounded_mask(size, radius):
     m = Image.new("L", (size[0] * SS, size[1] * SS), 0)
     ImageDraw.Draw(m).rounded_rectangle(
         [0, 0, size[0] * SS - 1, size[1] * SS - 1], radius * SS, fill=255)
-    return m.resize(size, Image.LANCZOS)
+    # Nearly clear edge pixels become fully clear: the window's shape is
+    # cut where the corners are transparent.
+    return m.resize(size, Image.LANCZOS).point(lambda v: 0 if v < 48 else v)
 
 
 def cut_corners(img, radius):
