@@ -13,6 +13,8 @@ class ScopedComApartment {
  public:
   enum class Mode {
     kApartmentThreaded,  // CoInitializeEx(NULL, COINIT_APARTMENTTHREADED)
+    // The same without OLE 1.0 DDE, for shell and system-service objects.
+    kApartmentThreadedNoOle1Dde,
     kDefault,            // CoInitialize(NULL)
   };
 

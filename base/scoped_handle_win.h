@@ -59,6 +59,16 @@ struct HandleTraits {
 
 using ScopedHandle = GenericScopedHandle<HandleTraits>;
 
+struct RegKeyTraits {
+  using Handle = HKEY;
+  static Handle NullHandle() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { ::RegCloseKey(h); }
+};
+
+// An open registry key.
+using ScopedRegKey = GenericScopedHandle<RegKeyTraits>;
+
 }  // namespace base
 
 #endif  // BASE_SCOPED_HANDLE_WIN_H_

@@ -8,26 +8,60 @@
 
 namespace ui {
 
+// A link shown below a message box's text.
+struct MessageBoxLink {
+  std::wstring text;
+  // A web page opened with the shell, or "cleanmgr.exe", which is started.
+  std::wstring target;
+};
+
 // The setup's message box: the skinned dialog when the skin is loaded, else
 // the system message box (system-modal). "[ProductName]" in either text is
-// shown as the product name. Returns IDOK, IDCANCEL, IDYES, ...
+// shown as the product name; the text is cut to 781 characters, the caption
+// to 261. Runs modally on the calling thread. Returns IDOK, IDCANCEL,
+// IDYES, ...
 int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
                    HWND owner, UINT type);
+// The same with a link below the text. The system message box has no room
+// for one: there the link is only written to the log.
+int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
+                   HWND owner, UINT type, const MessageBoxLink& link);
 
 // The "install file failed" error with its feedback link.
 int ShowInstallFileError(HWND owner);
 
 // Progress reporting for installation tasks on any thread: they only touch
-// the progress state and send or post messages to the UI windows.
+// the process-wide progress state (stage, bar window, idle-animation
+// position, stage-change count) and send or post messages to the UI
+// windows, whose threads do every drawing.
 //
-// Stores the progress page's title and tells the page; null is ignored.
+// Stores the progress page's title in "ProcressTitle" and tells the page
+// ("InstallProgressDialogHandle") with WM_SETUP_PROGRESS_TITLE; null is
+// ignored.
 void SetProgressTitle(const wchar_t* text);
-// Starts stage 7 (removing), 9 (extracting) or 11 (registering).
+// Starts stage 7 (removing), 9 (extracting) or 11 (registering) and sends
+// the bar 0. The first stage keeps what the idle animation showed as its
+// own first part; every later stage starts from nothing.
 void BeginProgressStage(int stage);
-// Moves the bar (or the notify window's progress) to |done| of |total| of
-// the current stage.
+// Moves the bar to |done| of |total| of the current stage, or in notify
+// mode ("NotifyMode" non-zero) passes the overall value to the notify
+// window instead. Sent, so it returns once the bar has moved.
 void ReportProgress(uint32_t done, uint32_t total);
-// Kind 1 progress (0-30000), 2 completed, 3 failed; only in notify mode.
+
+// The progress page's bar while the page exists (null when it goes); it
+// receives WM_SETUP_PROGRESS_POS.
+void SetProgressBarWindow(HWND bar);
+// Where the progress page's idle animation has taken the bar (0..30000).
+void SetIdleProgressPosition(uint32_t position);
+uint32_t GetIdleProgressPosition();
+
+// Notify-window kinds: progress (value 0..30000), completed and failed
+// (value 0).
+inline constexpr int kNotifyProgress = 1;
+inline constexpr int kNotifyCompleted = 2;
+inline constexpr int kNotifyFailed = 3;
+// Sends WM_COPYDATA (no sender window; dwData = |kind|, four bytes holding
+// |value|) to the window in "NotifyWindowsHandle", if that is set.
 void NotifyExternalWindow(int kind, uint32_t value);
 
 }  // namespace ui

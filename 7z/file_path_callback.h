@@ -1,0 +1,58 @@
+#ifndef SEVENZ_FILE_PATH_CALLBACK_H_
+#define SEVENZ_FILE_PATH_CALLBACK_H_
+
+#include <windows.h>
+
+#include <string>
+
+#include "7z/file_path_rules.h"
+#include "7z/ifile_path_callback.h"
+
+namespace _7z {
+
+// The placement rules of one extraction, read from the files document.
+// Reference-counted like the archive library's objects: it is created with a
+// count of 0, the first owner's AddRef takes it to 1 and the last Release
+// deletes it. Used on the extracting thread only (NeedCheck remembers
+// directories without a lock).
+class CFilePathCallback final : public IFilePathCallback {
+ public:
+  CFilePathCallback() = default;
+  CFilePathCallback(const CFilePathCallback&) = delete;
+  CFilePathCallback& operator=(const CFilePathCallback&) = delete;
+
+  // Reads the files document at |files_document_path| and expands its
+  // placeholders: "$appdata$", "$localappdata$" and "$common$" from the
+  // user's shell folders, "$temppath$" from the setup property
+  // "LumoSetupTempPath", "$intallpath$" from "InstallPath" (an unreadable
+  // one is an assertion failure and expands to nothing). E_FAIL when the
+  // path is empty, names no file, or the document cannot be parsed.
+  HRESULT Init(const std::wstring& files_document_path);
+
+  // IUnknown.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+
+  // IFilePathCallback.
+  HRESULT STDMETHODCALLTYPE GetExtractPath(const wchar_t* item_path,
+                                           std::wstring* extract_path) override;
+  HRESULT STDMETHODCALLTYPE NeedCompareVersion(const wchar_t* path,
+                                               bool* result) override;
+  HRESULT STDMETHODCALLTYPE IsPermanent(const wchar_t* path,
+                                        bool* result) override;
+  HRESULT STDMETHODCALLTYPE IsIgnoreError(const wchar_t* path,
+                                          bool* result) override;
+  HRESULT STDMETHODCALLTYPE NeedCheck(const wchar_t* path,
+                                      bool* result) override;
+
+ private:
+  ~CFilePathCallback() = default;
+
+  LONG ref_count_ = 0;
+  FilePathRules rules_;
+};
+
+}  // namespace _7z
+
+#endif  // SEVENZ_FILE_PATH_CALLBACK_H_

@@ -1,0 +1,120 @@
+#include "7z/file_path_callback.h"
+
+#include <shlobj.h>
+
+#include <utility>
+
+#include "7z/file_xml_parser.h"
+#include "base/file_util.h"
+#include "base/logging.h"
+#include "base/utf_string_conversions.h"
+#include "setup/setup_context.h"
+
+namespace _7z {
+
+namespace {
+
+std::string ShellFolder(int csidl) {
+  wchar_t folder[MAX_PATH] = {};
+  const HRESULT hr =
+      ::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder);
+  if (FAILED(hr)) {
+    LOG(ERROR) << "SHGetFolderPath(" << csidl << ") failed, ErrorID = "
+               << static_cast<unsigned long>(hr);
+    return std::string();
+  }
+  return base::WideToUTF8(folder);
+}
+
+std::string SetupProperty(const char* key) {
+  std::wstring value;
+  const bool result = setup::SetupContext::GetWString(key, &value);
+  DCHECK(result);
+  return result ? base::WideToUTF8(value) : std::string();
+}
+
+std::string ResolvePlaceholder(std::string_view placeholder) {
+  if (placeholder == kAppDataPlaceholder) return ShellFolder(CSIDL_APPDATA);
+  if (placeholder == kLocalAppDataPlaceholder)
+    return ShellFolder(CSIDL_LOCAL_APPDATA);
+  if (placeholder == kCommonPlaceholder)
+    return ShellFolder(CSIDL_PROGRAM_FILES_COMMON);
+  if (placeholder == kTempPathPlaceholder)
+    return SetupProperty("LumoSetupTempPath");
+  if (placeholder == kInstallPathPlaceholder) return SetupProperty("InstallPath");
+  NOTREACHED();
+  return std::string();
+}
+
+}  // namespace
+
+HRESULT CFilePathCallback::Init(const std::wstring& files_document_path) {
+  if (files_document_path.empty()) {
+    LOG(ERROR) << "files document path is empty";
+    return E_FAIL;
+  }
+  if (!base::PathExists(files_document_path)) {
+    LOG(ERROR) << "files document " << base::WideToUTF8(files_document_path)
+               << " does not exist";
+    return E_FAIL;
+  }
+  FilesDocument document;
+  if (!ParseFilesDocument(files_document_path, &document)) return E_FAIL;
+  ExpandPlaceholders(&ResolvePlaceholder, &document);
+  rules_ = FilePathRules(std::move(document));
+  return S_OK;
+}
+
+HRESULT CFilePathCallback::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IFilePathCallback)) {
+    *object = static_cast<IFilePathCallback*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG CFilePathCallback::AddRef() {
+  return static_cast<ULONG>(::InterlockedIncrement(&ref_count_));
+}
+
+ULONG CFilePathCallback::Release() {
+  const LONG count = ::InterlockedDecrement(&ref_count_);
+  if (count == 0) delete this;
+  return static_cast<ULONG>(count);
+}
+
+HRESULT CFilePathCallback::GetExtractPath(const wchar_t* item_path,
+                                          std::wstring* extract_path) {
+  if (!item_path || !extract_path) return E_POINTER;
+  return rules_.GetExtractPath(item_path, extract_path) ? S_OK : E_FAIL;
+}
+
+HRESULT CFilePathCallback::NeedCompareVersion(const wchar_t* path,
+                                              bool* result) {
+  if (!path || !result) return E_POINTER;
+  *result = rules_.NeedCompareVersion(path);
+  return S_OK;
+}
+
+HRESULT CFilePathCallback::IsPermanent(const wchar_t* path, bool* result) {
+  if (!path || !result) return E_POINTER;
+  *result = rules_.IsPermanent(path);
+  return S_OK;
+}
+
+HRESULT CFilePathCallback::IsIgnoreError(const wchar_t* path, bool* result) {
+  if (!path || !result) return E_POINTER;
+  *result = rules_.IsIgnoreError(path);
+  return S_OK;
+}
+
+HRESULT CFilePathCallback::NeedCheck(const wchar_t* path, bool* result) {
+  if (!path || !result) return E_POINTER;
+  *result = rules_.NeedCheck(path);
+  return S_OK;
+}
+
+}  // namespace _7z

@@ -1,0 +1,166 @@
+#include "7z/file_path_callback.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "base/at_exit.h"
+#include "base/file_util.h"
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "gtest/gtest.h"
+#include "setup/setup_context.h"
+#include "tests/test_support/log_capture.h"
+#include "tests/test_support/scoped_temp_dir.h"
+
+namespace _7z {
+namespace {
+
+constexpr char kFilesDocument[] =
+    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Files>\n"
+    "  <FileMapping>\n"
+    "    <Mapping folder=\"Application Data\" path=\"$appdata$\"/>\n"
+    "    <Mapping folder=\"LocalAppData\" path=\"$localappdata$\"/>\n"
+    "    <Mapping folder=\"Common\" path=\"$common$\"/>\n"
+    "    <Mapping folder=\"SysDir\" path=\"$temppath$\"/>\n"
+    "    <Mapping folder=\"Files\" path=\"$intallpath$\"/>\n"
+    "  </FileMapping>\n"
+    "  <FileVersion><Path path=\"$common$\"/></FileVersion>\n"
+    "  <Permanent>\n"
+    "    <Path path=\"$appdata$\\Orvane\\Lumo\\Skins\\system\"/>\n"
+    "    <Path path=\"$common$\"/>\n"
+    "  </Permanent>\n"
+    "  <IgnoreError><Path path=\"$appdata$\\Orvane\\Lumo\\SafeBase\"/></IgnoreError>\n"
+    "</Files>\n";
+
+std::wstring ShellFolder(int csidl) {
+  wchar_t folder[MAX_PATH] = {};
+  EXPECT_EQ(S_OK, ::SHGetFolderPathW(nullptr, csidl, nullptr,
+                                     SHGFP_TYPE_CURRENT, folder));
+  return folder;
+}
+
+// Holds one reference, like the extraction's smart pointer.
+class ScopedCallback {
+ public:
+  ScopedCallback() : callback_(new CFilePathCallback) { callback_->AddRef(); }
+  ~ScopedCallback() { callback_->Release(); }
+  CFilePathCallback* operator->() const { return callback_; }
+  CFilePathCallback* get() const { return callback_; }
+
+ private:
+  CFilePathCallback* callback_;
+};
+
+class FilePathCallbackWinTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    document_ = base::JoinPath(dir_.path(), L"files.xml");
+    ASSERT_TRUE(base::WriteStringToFile(document_, kFilesDocument));
+    temp_path_ = base::JoinPath(dir_.path(), L"KZLumo2052~0");
+    setup::SetupContext::SetWString("LumoSetupTempPath", temp_path_);
+    setup::SetupContext::SetWString("InstallPath", L"D:\\Prog\\Vela");
+  }
+
+  std::wstring ExtractPath(const wchar_t* item) {
+    std::wstring path = L"stale";
+    const HRESULT hr = callback_->GetExtractPath(item, &path);
+    EXPECT_EQ(path.empty() ? E_FAIL : S_OK, hr) << item;
+    return path;
+  }
+
+  base::AtExitManager exit_manager_;
+  test::ScopedTempDir dir_;
+  std::wstring document_;
+  std::wstring temp_path_;
+  ScopedCallback callback_;
+};
+
+TEST_F(FilePathCallbackWinTest, MapsEveryFolderToTheMachinesPlaces) {
+  ASSERT_EQ(S_OK, callback_->Init(document_));
+  const std::wstring appdata = ShellFolder(CSIDL_APPDATA);
+  const std::wstring common = ShellFolder(CSIDL_PROGRAM_FILES_COMMON);
+  EXPECT_EQ(L"D:\\Prog\\Vela\\Bin\\Vela.exe", ExtractPath(L"Files\\Bin\\Vela.exe"));
+  EXPECT_EQ(appdata + L"\\Orvane\\Lumo\\a.ini",
+            ExtractPath(L"Application Data\\Orvane\\Lumo\\a.ini"));
+  EXPECT_EQ(ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Orvane\\b.dat",
+            ExtractPath(L"LocalAppData\\Orvane\\b.dat"));
+  EXPECT_EQ(common + L"\\Orvane\\c.dll", ExtractPath(L"Common\\Orvane\\c.dll"));
+  EXPECT_EQ(temp_path_ + L"\\helper.exe", ExtractPath(L"SysDir\\helper.exe"));
+  EXPECT_EQ(L"", ExtractPath(L"Other\\x.txt"));
+
+  bool result = false;
+  EXPECT_EQ(S_OK, callback_->NeedCompareVersion((common + L"\\Orvane\\c.dll").c_str(), &result));
+  EXPECT_TRUE(result);
+  EXPECT_EQ(S_OK, callback_->IsPermanent((common + L"\\Orvane\\c.dll").c_str(), &result));
+  EXPECT_TRUE(result);
+  EXPECT_EQ(S_OK, callback_->IsPermanent(L"D:\\Prog\\Vela\\Bin\\Vela.exe", &result));
+  EXPECT_FALSE(result);
+  const std::wstring safe_base = appdata + L"\\Orvane\\Lumo\\SafeBase\\db.dat";
+  EXPECT_EQ(S_OK, callback_->IsIgnoreError(safe_base.c_str(), &result));
+  EXPECT_TRUE(result);
+  EXPECT_EQ(S_OK, callback_->NeedCompareVersion(safe_base.c_str(), &result));
+  EXPECT_FALSE(result);
+  EXPECT_EQ(S_OK, callback_->NeedCheck(L"D:\\Prog\\Vela\\Bin\\Vela.exe", &result));
+  EXPECT_TRUE(result);
+  EXPECT_EQ(S_OK, callback_->NeedCheck(L"D:\\Prog\\Vela\\Bin\\Core.dll", &result));
+  EXPECT_FALSE(result);
+}
+
+TEST_F(FilePathCallbackWinTest, InitFailsWithoutAReadableDocument) {
+  const std::wstring broken = base::JoinPath(dir_.path(), L"broken.xml");
+  ASSERT_TRUE(base::WriteStringToFile(broken, "<Files><FileMapping></Files>"));
+  const struct {
+    const char* name;
+    std::wstring path;
+    const char* line;
+  } kCases[] = {
+      {"empty path", L"", "files document path is empty"},
+      {"missing file", base::JoinPath(dir_.path(), L"none.xml"), "does not exist"},
+      {"broken document", broken, "ErrorID = "},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    test::ScopedLogCapture log;
+    EXPECT_EQ(E_FAIL, callback_->Init(c.path));
+    EXPECT_EQ(1, log.CountLinesWith({":ERROR:", c.line}));
+  }
+  EXPECT_EQ(L"", ExtractPath(L"Files\\Bin\\Vela.exe"));
+}
+
+TEST_F(FilePathCallbackWinTest, AnUnreadablePropertyExpandsToNothing) {
+  // A fresh store without "InstallPath".
+  base::AtExitManager::ProcessCallbacksNow();
+  setup::SetupContext::SetWString("LumoSetupTempPath", temp_path_);
+  logging::SetDcheckState(logging::ENABLE_DCHECK);
+  test::ScopedLogCapture log;
+  const HRESULT hr = callback_->Init(document_);
+  logging::SetDcheckState(logging::DISABLE_DCHECK);
+  ASSERT_EQ(S_OK, hr);
+  EXPECT_EQ(1, log.CountLinesWith({"Check failed: result. "}));
+  // An item of the unexpanded folder is refused rather than placed relative
+  // to the current directory.
+  EXPECT_EQ(L"", ExtractPath(L"Files\\Bin\\Vela.exe"));
+  EXPECT_EQ(temp_path_ + L"\\helper.exe", ExtractPath(L"SysDir\\helper.exe"));
+}
+
+TEST_F(FilePathCallbackWinTest, CountsReferencesAndAnswersItsInterfaces) {
+  void* unknown = nullptr;
+  void* rules = nullptr;
+  ASSERT_EQ(S_OK, callback_->QueryInterface(IID_IUnknown, &unknown));
+  ASSERT_EQ(S_OK, callback_->QueryInterface(IID_IFilePathCallback, &rules));
+  EXPECT_EQ(static_cast<IFilePathCallback*>(callback_.get()), unknown);
+  EXPECT_EQ(unknown, rules);
+  void* other = &rules;
+  EXPECT_EQ(E_NOINTERFACE, callback_->QueryInterface(IID_IClassFactory, &other));
+  EXPECT_EQ(nullptr, other);
+  EXPECT_EQ(4u, callback_->AddRef());
+  EXPECT_EQ(3u, callback_->Release());
+  EXPECT_EQ(2u, static_cast<IUnknown*>(unknown)->Release());
+  EXPECT_EQ(1u, static_cast<IUnknown*>(rules)->Release());
+}
+
+}  // namespace
+}  // namespace _7z

@@ -1,0 +1,16 @@
+#ifndef AFTER_INSTALL_FIREWALL_HELPER_H_
+#define AFTER_INSTALL_FIREWALL_HELPER_H_
+
+#include <string>
+
+namespace after_install {
+
+// Lists |image_path| as an authorised application named |name| in the
+// current profile of the local Windows Firewall, unless it is listed and
+// enabled already. Empty arguments do nothing; failures are logged only.
+void AuthorizeApplication(const std::wstring& image_path,
+                          const std::wstring& name);
+
+}  // namespace after_install
+
+#endif  // AFTER_INSTALL_FIREWALL_HELPER_H_

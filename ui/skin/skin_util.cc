@@ -1,0 +1,162 @@
+#include "ui/skin/skin_util.h"
+
+#include <atomic>
+#include <cstddef>
+#include <string_view>
+
+#include "base/logging.h"
+#include "base/singleton.h"
+#include "base/utf_string_conversions.h"
+#include "setup/setup_context.h"
+#include "ui/skin/progress_stages.h"
+#include "ui/skin/setup_messages.h"
+
+namespace ui {
+
+namespace {
+
+constexpr wchar_t kProductNamePlaceholder[] = L"[ProductName]";
+constexpr wchar_t kProductName[] = L"OrvaneVela2013";
+// The message box keeps its texts in buffers of these sizes, terminator
+// included.
+constexpr size_t kTextBufferLength = 782;
+constexpr size_t kCaptionBufferLength = 262;
+
+constexpr wchar_t kSetupCaption[] = L"[ProductName] 安装向导";
+constexpr wchar_t kInstallFileErrorText[] =
+    L"安装文件失败，请尝试手动卸载Lumo或更改安装目录，再执行安装程序，"
+    L"错误码：0x00008013。";
+constexpr wchar_t kFeedbackLinkText[] = L"反馈问题";
+constexpr wchar_t kFeedbackPage[] =
+    L"https://support.orvane.example/feedback/vela2013-setup";
+
+constexpr char kProgressTitleKey[] = "ProcressTitle";
+constexpr char kProgressDialogKey[] = "InstallProgressDialogHandle";
+constexpr char kNotifyModeKey[] = "NotifyMode";
+constexpr char kNotifyWindowKey[] = "NotifyWindowsHandle";
+
+// The progress state. Written by the installation tasks' thread and read by
+// the UI thread's idle-animation timer, hence atomics.
+class ProgressState {
+ public:
+  static ProgressState* Get() { return base::Singleton<ProgressState>::get(); }
+
+  std::atomic<int> stage{0};
+  std::atomic<HWND> bar{nullptr};
+  std::atomic<uint32_t> idle_position{0};
+  std::atomic<int> stage_changes{0};
+
+ private:
+  friend class base::Singleton<ProgressState>;
+  ProgressState() = default;
+};
+
+// Window handles cross the setup context as 32-bit integers.
+HWND WindowFromProperty(int32_t value) {
+  return reinterpret_cast<HWND>(static_cast<intptr_t>(value));
+}
+
+std::wstring WithProductName(std::wstring text) {
+  const std::wstring_view placeholder = kProductNamePlaceholder;
+  const std::wstring_view name = kProductName;
+  size_t at = 0;
+  while ((at = text.find(placeholder, at)) != std::wstring::npos) {
+    text.replace(at, placeholder.size(), name);
+    at += name.size();
+  }
+  return text;
+}
+
+std::wstring Truncated(std::wstring text, size_t buffer_length) {
+  if (text.size() >= buffer_length) text.resize(buffer_length - 1);
+  return text;
+}
+
+void SendBarPosition(uint32_t position) {
+  HWND bar = ProgressState::Get()->bar;
+  if (bar && ::IsWindow(bar))
+    ::SendMessageW(bar, WM_SETUP_PROGRESS_POS, position, 0);
+}
+
+}  // namespace
+
+int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
+                   HWND owner, UINT type) {
+  const std::wstring shown_text =
+      Truncated(WithProductName(text), kTextBufferLength);
+  const std::wstring shown_caption =
+      Truncated(WithProductName(caption), kCaptionBufferLength);
+  return ::MessageBoxW(owner, shown_text.c_str(), shown_caption.c_str(),
+                       type | MB_SYSTEMMODAL);
+}
+
+int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
+                   HWND owner, UINT type, const MessageBoxLink& link) {
+  LOG(INFO) << "message box link not shown: "
+            << base::WideToUTF8(link.text) << " -> "
+            << base::WideToUTF8(link.target);
+  return SkinMessageBox(text, caption, owner, type);
+}
+
+int ShowInstallFileError(HWND owner) {
+  return SkinMessageBox(kInstallFileErrorText, kSetupCaption, owner,
+                        MB_OK | MB_ICONERROR,
+                        MessageBoxLink{kFeedbackLinkText, kFeedbackPage});
+}
+
+void SetProgressTitle(const wchar_t* text) {
+  if (!text) return;
+  setup::SetupContext::SetWString(kProgressTitleKey, text);
+  int32_t dialog = 0;
+  setup::SetupContext::GetInt(kProgressDialogKey, &dialog);
+  HWND page = WindowFromProperty(dialog);
+  if (page && ::IsWindow(page))
+    ::PostMessageW(page, WM_SETUP_PROGRESS_TITLE, 0, 0);
+}
+
+void BeginProgressStage(int stage) {
+  ProgressState* state = ProgressState::Get();
+  if (state->stage_changes == 1)
+    state->idle_position = 0;
+  else
+    ++state->stage_changes;
+  state->stage = stage;
+  SendBarPosition(0);
+}
+
+void ReportProgress(uint32_t done, uint32_t total) {
+  ProgressState* state = ProgressState::Get();
+  int32_t notify_mode = 0;
+  if (setup::SetupContext::GetInt(kNotifyModeKey, &notify_mode) &&
+      notify_mode != 0) {
+    NotifyExternalWindow(kNotifyProgress,
+                         NotifyWindowProgress(state->stage, done, total).value);
+    return;
+  }
+  SendBarPosition(
+      ProgressPagePosition(state->stage, state->idle_position, done, total)
+          .value);
+}
+
+void SetProgressBarWindow(HWND bar) { ProgressState::Get()->bar = bar; }
+
+void SetIdleProgressPosition(uint32_t position) {
+  ProgressState::Get()->idle_position = position;
+}
+
+uint32_t GetIdleProgressPosition() {
+  return ProgressState::Get()->idle_position;
+}
+
+void NotifyExternalWindow(int kind, uint32_t value) {
+  int32_t window = 0;
+  if (!setup::SetupContext::GetInt(kNotifyWindowKey, &window)) return;
+  COPYDATASTRUCT data = {};
+  data.dwData = static_cast<ULONG_PTR>(kind);
+  data.cbData = sizeof(value);
+  data.lpData = &value;
+  ::SendMessageW(WindowFromProperty(window), WM_COPYDATA, 0,
+                 reinterpret_cast<LPARAM>(&data));
+}
+
+}  // namespace ui
