@@ -239,7 +239,9 @@ HDC SkinBackBuffer(HWND window) {
 }
 
 void EndNestedRun() {
-  if (base::MessageLoop* loop = base::MessageLoop::current()) loop->Quit();
+  // Never the outermost run: that one ends only with the setup.
+  base::MessageLoop* loop = base::MessageLoop::current();
+  if (loop && loop->IsNested()) loop->Quit();
 }
 
 }  // namespace ui

@@ -62,7 +62,8 @@ void DrawStepUnderline(HDC dc, POINT at);
 // The standard button painter (UseStandardButtonPainter).
 void PaintStandardButton(HDC dc, HWND button, ButtonVisual state, bool focused);
 
-// Ends the UI thread's innermost nested loop run (a wizard page's wait).
+// Ends the UI thread's innermost nested loop run (a wizard page's wait);
+// nothing when no nested run is active.
 void EndNestedRun();
 
 }  // namespace ui

@@ -1,5 +1,8 @@
 #include "ui/skin/skin_layout.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "ui/skin/scaling.h"
 
 namespace ui {
@@ -59,6 +62,12 @@ StepBarPlacement PlaceStepLabels(int client_left, int client_bottom,
   x = x + w - sx(10);
   place(kStepFinish, x);
   return placement;
+}
+
+int ProgressFillWidth(int position, int minimum, int maximum, int width) {
+  if (maximum <= minimum || width <= 0) return 0;
+  const int64_t done = std::clamp(position, minimum, maximum) - int64_t{minimum};
+  return static_cast<int>(done * width / (int64_t{maximum} - minimum));
 }
 
 int StepLabelIndex(int step) {

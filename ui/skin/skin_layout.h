@@ -47,6 +47,11 @@ StepBarPlacement PlaceStepLabels(int client_left, int client_bottom,
                                  const std::array<bool, kStepCount>& present,
                                  int dpi_x, int dpi_y);
 
+// The width of the filled part of a |width|-wide progress bar at
+// |position| in minimum..maximum; a position outside the range is held to
+// it, an empty range fills nothing.
+int ProgressFillWidth(int position, int minimum, int maximum, int width);
+
 // The label of wizard step 1 (welcome) to 4 (finish); -1 outside.
 int StepLabelIndex(int step);
 

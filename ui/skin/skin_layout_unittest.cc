@@ -125,6 +125,21 @@ TEST(StepBarTest, AbsentLabelsAreSkippedWithoutMovingTheOthers) {
   EXPECT_EQ(119, p.labels[kStepInstall]->x);
 }
 
+TEST(ProgressFillTest, FillGrowsWithThePositionInItsRange) {
+  struct Case {
+    int position, minimum, maximum, width, expected;
+  } cases[] = {
+      {0, 0, 30000, 536, 0},       {15000, 0, 30000, 536, 268},
+      {30000, 0, 30000, 536, 536}, {29999, 0, 30000, 536, 535},
+      {40000, 0, 30000, 536, 536}, {-5, 0, 30000, 536, 0},
+      {150, 100, 200, 538, 269},   {5, 7, 7, 536, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.expected, ProgressFillWidth(c.position, c.minimum, c.maximum, c.width))
+        << c.position << " of " << c.minimum << ".." << c.maximum;
+  }
+}
+
 TEST(StepBarTest, StepNumbersMapToLabels) {
   EXPECT_EQ(-1, StepLabelIndex(0));
   EXPECT_EQ(kStepWelcome, StepLabelIndex(1));

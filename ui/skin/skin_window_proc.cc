@@ -3,6 +3,7 @@
 
 #include "base/logging.h"
 #include "setup/setup_context.h"
+#include "ui/skin/setup_messages.h"
 #include "ui/skin/skin_registry.h"
 #include "ui/skin/wizard_state.h"
 
@@ -10,8 +11,6 @@ namespace ui {
 
 namespace {
 
-// Values other parts of the setup send; see ui/skin/setup_messages.h.
-constexpr UINT kRuntimeResultMessage = 0x0800;
 constexpr UINT_PTR kEndNestedRunTimer = 1003;
 constexpr UINT_PTR kHideTimer = 1002;
 constexpr int kEnterScanCode = 28;
@@ -146,7 +145,7 @@ LRESULT CALLBACK SkinWindowProc(HWND window, UINT message, WPARAM wparam,
       ::ReleaseCapture();
       ::SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
       break;
-    case kRuntimeResultMessage:
+    case WM_SETUP_RUNTIME_RESULT:
       OnRuntimeResult(wparam, lparam);
       break;
     default:

@@ -1,0 +1,86 @@
+#include "ui/change_dialog.h"
+
+#include <string>
+
+#include "base/logging.h"
+#include "setup/setup_context.h"
+#include "task/runtime_object.h"
+#include "task/task_factory.h"
+#include "ui/page_table.h"
+#include "ui/skin/setup_messages.h"
+#include "ui/skin/wizard_state.h"
+
+namespace ui {
+
+namespace {
+
+constexpr UINT_PTR kHideTimer = 1002;
+constexpr UINT_PTR kEndNestedRunTimer = 1003;
+constexpr int kProgressPage = 2;
+
+// The new page takes the old one's place on the screen; the old one hides
+// once the new one is up.
+void SwitchPage(HWND old_page, HWND new_page) {
+  if (old_page) {
+    WINDOWPLACEMENT placement = {sizeof(placement)};
+    ::GetWindowPlacement(old_page, &placement);
+    placement.showCmd = SW_SHOW;
+    ::SetWindowPlacement(new_page, &placement);
+    ::SetTimer(old_page, kHideTimer, 1, nullptr);
+  } else {
+    ::ShowWindow(new_page, SW_SHOW);
+  }
+  ::SetForegroundWindow(new_page);
+}
+
+void EndWaitAtOnce(int current) {
+  ::SetTimer(WizardPageAt(current).window, kEndNestedRunTimer, 1, nullptr);
+}
+
+}  // namespace
+
+void ChangeDialog::Run(task_object::RuntimeObject* node) {
+  const std::string current_name = node->GetParam();
+  const int index = PageIndexByName(current_name);
+  DCHECK(index != -1);
+  std::string state;
+  const bool result = setup::SetupContext::GetString("ChangeState", &state);
+  DCHECK(result);
+  const int current = CurrentPageIndex();
+  if (state == "First") {
+    DCHECK(index == 0);
+    SetCurrentPageIndex(0);
+    ::SetWindowPos(WizardPageAt(0).window, nullptr, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    ::SetForegroundWindow(WizardPageAt(0).window);
+  } else if (state == "Previous") {
+    if (current == index + 1) {
+      HWND old_page = current > 0 && current < kWizardPageCount
+                          ? WizardPageAt(current).window
+                          : nullptr;
+      SetCurrentPageIndex(current - 1);
+      SwitchPage(old_page, WizardPageAt(current - 1).window);
+    } else {
+      EndWaitAtOnce(current);
+    }
+  } else if (state == "Next") {
+    if (index >= current + 1) {
+      HWND old_page = current >= 0 && current < kWizardPageCount - 1
+                          ? WizardPageAt(current).window
+                          : nullptr;
+      SetCurrentPageIndex(index);
+      SwitchPage(old_page, WizardPageAt(index).window);
+      // Nothing else starts the page's idle progress and slides.
+      if (index == kProgressPage)
+        ::PostMessageW(WizardPageAt(index).window, WM_SETUP_PROGRESS_START, 0, 0);
+    }
+  } else if (state == "Cancel") {
+    EndWaitAtOnce(current);
+  } else if (state != "Again") {
+    DCHECK(false) << state;
+  }
+}
+
+}  // namespace ui
+
+REGISTER_TASK_CLASS(ui::ChangeDialog, "ChangeDialog")
