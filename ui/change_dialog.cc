@@ -27,10 +27,16 @@ void SwitchPage(HWND old_page, HWND new_page) {
     placement.showCmd = SW_SHOW;
     ::SetWindowPlacement(new_page, &placement);
     ::SetTimer(old_page, kHideTimer, 1, nullptr);
-  } else {
-    ::ShowWindow(new_page, SW_SHOW);
   }
+  // On top of the old page before anything paints, and painted whole: the
+  // controls must not keep what they drew while the old page covered them.
+  ::SetWindowPos(new_page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  ::RedrawWindow(new_page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   ::SetForegroundWindow(new_page);
+}
+
+void LogShown(int index) {
+  LOG(INFO) << "wizard page " << index << " shown";
 }
 
 void EndWaitAtOnce(int current) {
@@ -53,6 +59,7 @@ void ChangeDialog::Run(task_object::RuntimeObject* node) {
     ::SetWindowPos(WizardPageAt(0).window, nullptr, 0, 0, 0, 0,
                    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
     ::SetForegroundWindow(WizardPageAt(0).window);
+    LogShown(0);
   } else if (state == "Previous") {
     if (current == index + 1) {
       HWND old_page = current > 0 && current < kWizardPageCount
@@ -60,6 +67,7 @@ void ChangeDialog::Run(task_object::RuntimeObject* node) {
                           : nullptr;
       SetCurrentPageIndex(current - 1);
       SwitchPage(old_page, WizardPageAt(current - 1).window);
+      LogShown(current - 1);
     } else {
       EndWaitAtOnce(current);
     }
@@ -70,6 +78,7 @@ void ChangeDialog::Run(task_object::RuntimeObject* node) {
                           : nullptr;
       SetCurrentPageIndex(index);
       SwitchPage(old_page, WizardPageAt(index).window);
+      LogShown(index);
       // Nothing else starts the page's idle progress and slides.
       if (index == kProgressPage)
         ::PostMessageW(WizardPageAt(index).window, WM_SETUP_PROGRESS_START, 0, 0);

@@ -4,6 +4,7 @@
 #include "ui/skin/gdi_raii.h"
 #include "ui/skin/gdiplus_raii.h"
 #include "ui/skin/setup_messages.h"
+#include "ui/skin/skin.h"
 #include "ui/skin/skin_layout.h"
 #include "ui/skin/skin_resources.h"
 
@@ -54,14 +55,12 @@ void SetPosition(HWND bar, BarState& state, int position) {
   const bool shrinks = position < state.position;
   state.position = position;
   if (shrinks) {
-    HWND parent = ::GetParent(bar);
+    // Only the strip given up is painted again, from the page's background.
     RECT strip;
-    ::GetWindowRect(bar, &strip);
-    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&strip), 2);
-    strip.right = strip.left + old_width;
-    strip.left += FillWidth(bar, state, position);
-    ::InvalidateRect(parent, &strip, TRUE);
-    ::InvalidateRect(bar, nullptr, FALSE);
+    ::GetClientRect(bar, &strip);
+    strip.right = old_width;
+    strip.left = FillWidth(bar, state, position);
+    ::InvalidateRect(bar, &strip, TRUE);
     return;
   }
   ScopedWindowDc dc(bar);
@@ -87,9 +86,15 @@ LRESULT CALLBACK ProgressBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM l
       ::EndPaint(bar, &paint);
       return 0;
     }
-    case WM_ERASEBKGND:
-      // The page behind draws the groove; the bar only adds the fill.
+    case WM_ERASEBKGND: {
+      // The groove is part of the page's background.
+      HWND page = ::GetParent(bar);
+      RECT rect;
+      ::GetWindowRect(bar, &rect);
+      ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
+      CopySkinBackground(page, rect, reinterpret_cast<HDC>(wparam));
       return 1;
+    }
     case WM_NCDESTROY:
       ::SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
       ::SetWindowLongPtrW(bar, GWLP_USERDATA, 0);

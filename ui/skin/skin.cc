@@ -30,8 +30,13 @@ void DrawFrame(HDC dc, HWND window, int width, int height) {
     for (const SliceCopy& copy :
          NineSliceCopies(frame->width, frame->height, width, height, ScaleX(100),
                          ScaleY(70))) {
-      const RECT dest = {copy.dest.x, copy.dest.y, copy.dest.x + copy.dest.width,
-                         copy.dest.y + copy.dest.height};
+      // Each part reaches one pixel into the next one, which is drawn over
+      // it: the parts' edges then blend with their neighbour, not with
+      // white.
+      RECT dest = {copy.dest.x, copy.dest.y, copy.dest.x + copy.dest.width,
+                   copy.dest.y + copy.dest.height};
+      if (dest.right < width) ++dest.right;
+      if (dest.bottom < height) ++dest.bottom;
       const RECT source = {copy.source.x, copy.source.y,
                            copy.source.x + copy.source.width,
                            copy.source.y + copy.source.height};

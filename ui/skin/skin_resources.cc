@@ -165,6 +165,10 @@ void DrawSkinImagePart(Gdiplus::GpGraphics* graphics, const SkinImage* image,
     gdip::GdipSetImageAttributesWrapMode(attributes.get(), Gdiplus::WrapModeTileFlipXY,
                                          0, FALSE);
   }
+  // Parts are laid edge to edge: smoothing across their edges would leave
+  // seams between them.
+  gdip::GdipSetInterpolationMode(graphics, Gdiplus::InterpolationModeNearestNeighbor);
+  gdip::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHalf);
   gdip::GdipDrawImageRectRectI(graphics, image->bitmap.get(), dest.left, dest.top,
                                dest.right - dest.left, dest.bottom - dest.top,
                                source.left, source.top, source.right - source.left,

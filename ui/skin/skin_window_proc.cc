@@ -13,6 +13,8 @@ namespace {
 
 constexpr UINT_PTR kEndNestedRunTimer = 1003;
 constexpr UINT_PTR kHideTimer = 1002;
+constexpr UINT_PTR kRepaintTimer = 1004;
+constexpr UINT kRepaintDelayMs = 100;
 constexpr int kEnterScanCode = 28;
 constexpr int kTitleLabel = 1009;
 constexpr int kProgressBar = 1044;
@@ -136,7 +138,17 @@ LRESULT CALLBACK SkinWindowProc(HWND window, UINT message, WPARAM wparam,
       } else if (wparam == kHideTimer) {
         ::ShowWindow(window, SW_HIDE);
         ::KillTimer(window, kHideTimer);
+      } else if (wparam == kRepaintTimer) {
+        ::KillTimer(window, kRepaintTimer);
+        ::RedrawWindow(window, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       }
+      break;
+    case WM_SHOWWINDOW:
+      // A window shown while another one still covered it can miss the
+      // paint of some of its controls (seen under X11); paint it whole
+      // again once it is up.
+      if (wparam) ::SetTimer(window, kRepaintTimer, kRepaintDelayMs, nullptr);
       break;
     case WM_CTLCOLORSTATIC:
       return OnCtlColorStatic(*record, reinterpret_cast<HDC>(wparam),
