@@ -61,8 +61,10 @@ wait_window() {
 click_control() {
     local at
     at=$(probe control "$1") || fail "control $1 is not shown"
+    # The pause lets Wine see the pointer arrive before the press, or the
+    # press can go to where the pointer was.
     # shellcheck disable=SC2086
-    xdotool mousemove $at click 1
+    xdotool mousemove $at sleep 0.15 click 1
     sleep 0.3
 }
 
