@@ -85,7 +85,9 @@ void ChangeDialog::Run(task_object::RuntimeObject* node) {
     }
   } else if (state == "Cancel") {
     EndWaitAtOnce(current);
-  } else if (state != "Again") {
+  } else if (state == "Again") {
+    LOG(INFO) << "wizard page " << current << " stays";
+  } else {
     DCHECK(false) << state;
   }
 }

@@ -68,19 +68,22 @@ click_control() {
     sleep 0.3
 }
 
-# Every step label of the page on top gets painted within two seconds
-# (none stays black, the X server's colour for never-painted pixels).
+# Every step label of the page on top shows its word within two seconds:
+# some pixel of it is white (the current step) or dark navy (the others),
+# colours the blue band never has.
 check_step_labels() {
-    local id at x y colour try
+    local id at left top right bottom try text
     for id in 3005 3004 3002 3001; do
         at=$(probe rect "$id") || fail "step label $id is not shown"
-        read -r x y _ _ <<<"$at"
+        read -r left top right bottom <<<"$at"
         for try in $(seq 20); do
-            colour=$(pixel $((x - window_x + 2)) $((y - window_y + 2)))
-            [[ -n "$colour" && "$colour" != "0 0 0" ]] && break
+            text=$(import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" \
+                +repage -depth 8 txt:- |
+                awk -F'[(),]' 'NR > 1 && ($3 > 200 || $4 < 100) { n++ } END { print n + 0 }')
+            (( text > 0 )) && break
             sleep 0.1
         done
-        [[ -n "$colour" && "$colour" != "0 0 0" ]] || fail "step label $id was not painted"
+        (( text > 0 )) || fail "step label $id shows no word"
     done
 }
 
@@ -185,7 +188,7 @@ walk_everything() {
     shot message_box "$box_w" "$box_h"
     xdotool key Return
     wait_log 'test path check: no drive here invalid'
-    wait_log 'wizard page 1 shown' 2
+    wait_log 'wizard page 1 stays'
     wait_window "$page_w" "$page_h"
 
     echo "== [$dpi] directory: cancel asks; no keeps the page"
@@ -193,6 +196,7 @@ walk_everything() {
     wait_window "$box_w" "$box_h"
     shot cancel_question "$box_w" "$box_h"
     click_control 7
+    wait_log 'wizard page 1 stays' 2
     wait_window "$page_w" "$page_h"
 
     echo "== [$dpi] directory: a valid path goes to the progress page"
