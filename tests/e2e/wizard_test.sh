@@ -107,6 +107,10 @@ start_driver() {
     fi
     log_file="$(wine_appdata_dir)/Orvane/Logs/vela_setup.log"
     shots="$shots_root/$dpi"
+    if [[ $dpi != "${shots_made_for:-}" ]]; then
+        rm -rf "$shots"
+        shots_made_for=$dpi
+    fi
     mkdir -p "$shots"
     local flow_win
     flow_win="Z:${flow_unix//\//\\}"
