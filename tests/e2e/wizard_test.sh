@@ -3,9 +3,15 @@
 # input (xdotool) under Xvfb, through a test flow document
 # (tests/e2e/wizard/wizard_flow.xml) whose stand-in tasks play the checks and
 # the installation around the pages. Screenshots of every window, at 96 and
-# at 120 DPI, go to $ORVANE_BUILD_DIR/wizard_screenshots/<dpi>/.
+# at 120 DPI, go to $ORVANE_BUILD_DIR/wizard_screenshots/<dpi>/. It runs on
+# an Xvfb of its own.
 # Usage: wizard_test.sh WIZARD_DRIVER_EXE WIZARD_PROBE_EXE
 set -euo pipefail
+# An X server of its own: other tests' windows must not catch its clicks.
+if [[ "${ORVANE_WIZARD_OWN_DISPLAY:-}" != 1 ]]; then
+    export ORVANE_WIZARD_OWN_DISPLAY=1 ORVANE_FORCE_XVFB=1
+    exec bash "${ORVANE_SOURCE_DIR:?}/tests/wine/with_display.sh" bash "$0" "$@"
+fi
 # shellcheck source=../wine/lib.sh
 source "${ORVANE_WINE_LIB:?}"
 
@@ -13,7 +19,6 @@ driver=$1
 probe=$2
 flow_unix="${ORVANE_SOURCE_DIR:?}/tests/e2e/wizard/wizard_flow.xml"
 shots_root="${ORVANE_BUILD_DIR:?}/wizard_screenshots"
-[[ -n "${DISPLAY:-}" ]] || fail "no X display (run under tests/wine/with_display.sh)"
 
 # --- helpers ---------------------------------------------------------------
 
@@ -87,6 +92,17 @@ check_step_labels() {
     done
 }
 
+# Clicks check box |id| and waits until it shows |state| (1 checked, 0 not).
+click_check_box() {
+    local id=$1 state=$2 i
+    click_control "$id"
+    for i in $(seq 20); do
+        [[ "$(probe checked "$id")" == "$state" ]] && return 0
+        sleep 0.1
+    done
+    fail "check box $id did not become $state"
+}
+
 shot() {
     local name=$1 width=$2 height=$3
     import -window root -crop "${width}x${height}+${window_x}+${window_y}" +repage \
@@ -107,9 +123,10 @@ start_driver() {
     fi
     log_file="$(wine_appdata_dir)/Orvane/Logs/vela_setup.log"
     shots="$shots_root/$dpi"
-    if [[ $dpi != "${shots_made_for:-}" ]]; then
+    # Each DPI's folder starts empty once per run of this script.
+    if [[ " ${shots_cleared:-} " != *" $dpi "* ]]; then
         rm -rf "$shots"
-        shots_made_for=$dpi
+        shots_cleared="${shots_cleared:-} $dpi"
     fi
     mkdir -p "$shots"
     local flow_win
@@ -172,7 +189,7 @@ walk_everything() {
     assert_eq 0 "$(grep -c 'wizard page 1 shown' "$log_file" || true)" "pages shown after next without agreement"
 
     echo "== [$dpi] licence: with agreement goes on; back and forward again"
-    click_control 1020
+    click_check_box 1020 1
     click_control 1015
     wait_log 'wizard page 1 shown'
     wait_window "$page_w" "$page_h"
@@ -225,7 +242,7 @@ walk_everything() {
     wait_window "$page_w" "$page_h"
     check_step_labels
     shot completed "$page_w" "$page_h"
-    click_control 1046
+    click_check_box 1046 0
     click_control 1017
     wait_driver_exit
     assert_eq 1 "$(grep -c 'test result: NeedShowNewFeature=false' "$log_file")" "NeedShowNewFeature"

@@ -3,6 +3,7 @@
 //   wizard_probe window      -> "x y width height" of the top wizard window
 //   wizard_probe control ID  -> "x y" of the centre of control ID in it
 //   wizard_probe rect ID     -> "left top right bottom" of control ID
+//   wizard_probe checked ID  -> 1 when check box ID is checked, else 0
 // Exit code 1 when no such window or control is shown.
 #include <windows.h>
 
@@ -37,6 +38,12 @@ int wmain(int argc, wchar_t** argv) {
     ::GetWindowRect(top, &rect);
     std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left,
                 rect.bottom - rect.top);
+    return 0;
+  }
+  if (std::wcscmp(argv[1], L"checked") == 0 && argc >= 3) {
+    HWND box = ::GetDlgItem(top, std::stoi(argv[2]));
+    if (!box) return 1;
+    std::printf("%d\n", ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
     return 0;
   }
   const bool want_rect = std::wcscmp(argv[1], L"rect") == 0;
