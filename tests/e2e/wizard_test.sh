@@ -75,7 +75,8 @@ click_control() {
 
 # Every step label of the page on top shows its word within two seconds:
 # some pixel of it is white (the current step) or dark navy (the others),
-# colours the blue band never has.
+# colours the blue band never has (nor black, what an unpainted window
+# shows).
 check_step_labels() {
     local id at left top right bottom try text
     for id in 3005 3004 3002 3001; do
@@ -84,7 +85,8 @@ check_step_labels() {
         for try in $(seq 20); do
             text=$(import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" \
                 +repage -depth 8 txt:- |
-                awk -F'[(),]' 'NR > 1 && ($3 > 200 || $4 < 100) { n++ } END { print n + 0 }')
+                awk -F'[(),]' 'NR > 1 && (($3 > 200 && $4 > 200) || ($4 < 100 && $5 > 80)) { n++ }
+                     END { print n + 0 }')
             (( text > 0 )) && break
             sleep 0.1
         done

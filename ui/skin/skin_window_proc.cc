@@ -144,11 +144,12 @@ LRESULT CALLBACK SkinWindowProc(HWND window, UINT message, WPARAM wparam,
                        RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       }
       break;
-    case WM_SHOWWINDOW:
-      // A window shown while another one still covered it can miss the
-      // paint of some of its controls (seen under X11); paint it whole
-      // again once it is up.
-      if (wparam) ::SetTimer(window, kRepaintTimer, kRepaintDelayMs, nullptr);
+    case WM_WINDOWPOSCHANGED:
+      // A window just shown can miss the paint of some of its controls
+      // (seen under X11); paint it whole again once it is up. Shown by
+      // ShowWindow or SetWindowPos alike.
+      if (reinterpret_cast<const WINDOWPOS*>(lparam)->flags & SWP_SHOWWINDOW)
+        ::SetTimer(window, kRepaintTimer, kRepaintDelayMs, nullptr);
       break;
     case WM_CTLCOLORSTATIC:
       return OnCtlColorStatic(*record, reinterpret_cast<HDC>(wparam),
