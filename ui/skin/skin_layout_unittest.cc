@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "gtest/gtest.h"
+#include "ui/skin/button_state.h"
 #include "ui/skin/corner_mask.h"
 #include "ui/skin/scaling.h"
 #include "ui/skin/skin_layout.h"
@@ -137,6 +138,36 @@ TEST(ProgressFillTest, FillGrowsWithThePositionInItsRange) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.expected, ProgressFillWidth(c.position, c.minimum, c.maximum, c.width))
         << c.position << " of " << c.minimum << ".." << c.maximum;
+  }
+}
+
+TEST(ButtonStateTest, DisabledBeatsPressedBeatsHoverBeatsDefault) {
+  struct Case {
+    bool enabled, pressed, hovering, is_default;
+    ButtonVisual state;
+    int push_image, close_image, minimize_image;
+  } cases[] = {
+      {false, true, true, true, kButtonDisabled, 179, 175, 158},
+      {true, true, true, true, kButtonPressed, 178, 157, 161},
+      {true, false, true, true, kButtonHover, 177, 156, 160},
+      {true, false, false, true, kButtonDefault, 168, 155, 158},
+      {true, false, false, false, kButtonNormal, 176, 155, 158},
+  };
+  for (const Case& c : cases) {
+    const ButtonVisual state =
+        ButtonVisualState(c.enabled, c.pressed, c.hovering, c.is_default);
+    EXPECT_EQ(c.state, state);
+    EXPECT_EQ(c.push_image, ButtonImageId(1015, state)) << state;
+    EXPECT_EQ(c.close_image, ButtonImageId(8, state)) << state;
+    EXPECT_EQ(c.minimize_image, ButtonImageId(1013, state)) << state;
+  }
+}
+
+TEST(StepBarTest, EachPageTemplateMarksItsStep) {
+  const std::pair<int, int> cases[] = {{1003, 3005}, {1005, 3004}, {1006, 3004}, {1007, 3002},
+                                       {205, 3002},  {1008, 3001}, {1002, 0},    {1001, 0}};
+  for (const auto& [template_id, label] : cases) {
+    EXPECT_EQ(label, CurrentStepLabelForTemplate(template_id)) << template_id;
   }
 }
 
