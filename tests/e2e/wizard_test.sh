@@ -12,7 +12,7 @@ if [[ "${ORVANE_WIZARD_OWN_DISPLAY:-}" != 1 ]]; then
     export ORVANE_WIZARD_OWN_DISPLAY=1 ORVANE_FORCE_XVFB=1
     exec bash "${ORVANE_SOURCE_DIR:?}/tests/wine/with_display.sh" bash "$0" "$@"
 fi
-# shellcheck source=../wine/lib.sh
+# shellcheck source-path=SCRIPTDIR source=../wine/lib.sh
 source "${ORVANE_WINE_LIB:?}"
 
 driver=$1
@@ -42,7 +42,7 @@ wait_log() {
 }
 
 probe() {
-    local out="$_wine_run_dir/probe.out"
+    local out="$WINEPREFIX/probe.out"
     wine "$probe" "$@" </dev/null >"$out" 2>/dev/null || return 1
     tr -d '\r' <"$out"
 }
@@ -78,11 +78,11 @@ click_control() {
 # colours the blue band never has (nor black, what an unpainted window
 # shows).
 check_step_labels() {
-    local id at left top right bottom try text
+    local id at left top right bottom text
     for id in 3005 3004 3002 3001; do
         at=$(probe rect "$id") || fail "step label $id is not shown"
         read -r left top right bottom <<<"$at"
-        for try in $(seq 20); do
+        for _ in $(seq 20); do
             text=$(import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" \
                 +repage -depth 8 txt:- |
                 awk -F'[(),]' 'NR > 1 && (($3 > 200 && $4 > 200) || ($4 < 100 && $5 > 80)) { n++ }
@@ -134,7 +134,7 @@ start_driver() {
     local flow_win
     flow_win="Z:${flow_unix//\//\\}"
     wine "$driver" "--flow=$flow_win" --hold=1500 "$@" </dev/null \
-        >"$_wine_run_dir/driver.out" 2>"$_wine_run_dir/driver.err" &
+        >"$WINEPREFIX/driver.out" 2>"$WINEPREFIX/driver.err" &
     driver_pid=$!
 }
 
@@ -161,8 +161,8 @@ walk_everything() {
 
     echo "== [$dpi] check-system window"
     wait_log 'skin loaded: 25 images, 2 slides'
-    local geometry i
-    for i in $(seq 50); do
+    local geometry
+    for _ in $(seq 50); do
         geometry=$(probe window) && break
         sleep 0.1
     done
