@@ -190,9 +190,10 @@ walk_everything() {
     assert_eq "$before" "$after" "the band after the blink"
     assert_eq 0 "$(grep -c 'wizard page 1 shown' "$log_file" || true)" "pages shown after next without agreement"
 
-    echo "== [$dpi] licence: with agreement goes on; back and forward again"
+    echo "== [$dpi] licence: with agreement Alt+N goes on; back and forward again"
     click_check_box 1020 1
-    click_control 1015
+    # The access key: the keyboard hook gives the page dialog keys.
+    xdotool key alt+n
     wait_log 'wizard page 1 shown'
     wait_window "$page_w" "$page_h"
     check_step_labels
