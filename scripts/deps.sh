@@ -50,6 +50,8 @@ APT_PACKAGES=(
   googletest
   # running and looking at the win32 program
   wine wine32:i386 xvfb xauth xdotool imagemagick fonts-noto-cjk
+  # drawing the skin at build time
+  python3-pil
   # archives, signing
   7zip osslsigncode openssl
 )

@@ -8,8 +8,10 @@
 #include "base/singleton.h"
 #include "base/utf_string_conversions.h"
 #include "setup/setup_context.h"
+#include "ui/skin/message_box_dialog.h"
 #include "ui/skin/progress_stages.h"
 #include "ui/skin/setup_messages.h"
+#include "ui/skin/skin_resources.h"
 
 namespace ui {
 
@@ -29,6 +31,10 @@ constexpr wchar_t kInstallFileErrorText[] =
 constexpr wchar_t kFeedbackLinkText[] = L"反馈问题";
 constexpr wchar_t kFeedbackPage[] =
     L"https://support.orvane.example/feedback/vela2013-setup";
+
+constexpr wchar_t kContinueQuote[] = L"「继续」";
+constexpr wchar_t kOkQuote[] = L"「确定」";
+constexpr int kFrameImage = 184;
 
 constexpr char kProgressTitleKey[] = "ProcressTitle";
 constexpr char kProgressDialogKey[] = "InstallProgressDialogHandle";
@@ -72,6 +78,11 @@ std::wstring Truncated(std::wstring text, size_t buffer_length) {
   return text;
 }
 
+// The skinned boxes need the frame image; without it the system's are used.
+bool IsSkinFrameLoaded() {
+  return SkinResources::GetInstance()->Image(kFrameImage) != nullptr;
+}
+
 void SendBarPosition(uint32_t position) {
   HWND bar = ProgressState::Get()->bar;
   if (bar && ::IsWindow(bar))
@@ -82,23 +93,51 @@ void SendBarPosition(uint32_t position) {
 
 int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
                    HWND owner, UINT type) {
+  return SkinMessageBox(text, caption, owner, type, MessageBoxLink());
+}
+
+int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
+                   HWND owner, UINT type, const MessageBoxLink& link) {
   const std::wstring shown_text =
       Truncated(WithProductName(text), kTextBufferLength);
   const std::wstring shown_caption =
       Truncated(WithProductName(caption), kCaptionBufferLength);
   LOG(INFO) << "message box: " << base::WideToUTF8(shown_text);
-  const int answer = ::MessageBoxW(owner, shown_text.c_str(),
-                                   shown_caption.c_str(), type | MB_SYSTEMMODAL);
+  int answer = 0;
+  if (IsSkinFrameLoaded()) {
+    answer = RunSkinnedMessageBox(owner, shown_text, shown_caption, type,
+                                  link.text, link.target);
+  } else {
+    if (!link.text.empty()) {
+      LOG(INFO) << "message box link not shown: "
+                << base::WideToUTF8(link.text) << " -> "
+                << base::WideToUTF8(link.target);
+    }
+    answer = ::MessageBoxW(owner, shown_text.c_str(), shown_caption.c_str(),
+                           type | MB_SYSTEMMODAL);
+  }
   LOG(INFO) << "message box answer: " << answer;
   return answer;
 }
 
-int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
-                   HWND owner, UINT type, const MessageBoxLink& link) {
-  LOG(INFO) << "message box link not shown: "
-            << base::WideToUTF8(link.text) << " -> "
-            << base::WideToUTF8(link.target);
-  return SkinMessageBox(text, caption, owner, type);
+int SkinContinuePrompt(const std::wstring& text) {
+  std::wstring shown_text =
+      Truncated(WithProductName(text), kTextBufferLength);
+  const std::wstring shown_caption =
+      Truncated(WithProductName(kSetupCaption), kCaptionBufferLength);
+  if (IsSkinFrameLoaded())
+    return RunSkinnedContinuePrompt(shown_text, shown_caption);
+  // The system box names its OK button differently.
+  const std::wstring_view from = kContinueQuote;
+  const std::wstring_view to = kOkQuote;
+  for (size_t at = shown_text.find(from); at != std::wstring::npos;
+       at = shown_text.find(from, at + to.size())) {
+    shown_text.replace(at, from.size(), to);
+  }
+  return ::MessageBoxW(nullptr, shown_text.c_str(), shown_caption.c_str(),
+                       MB_OKCANCEL | MB_SYSTEMMODAL) == IDOK
+             ? 1
+             : 2;
 }
 
 int ShowInstallFileError(HWND owner) {
@@ -142,6 +181,8 @@ void ReportProgress(uint32_t done, uint32_t total) {
 }
 
 void SetProgressBarWindow(HWND bar) { ProgressState::Get()->bar = bar; }
+
+int GetProgressStage() { return ProgressState::Get()->stage; }
 
 void SetIdleProgressPosition(uint32_t position) {
   ProgressState::Get()->idle_position = position;

@@ -8,15 +8,15 @@
 
 namespace ui {
 
-// A link shown below a message box's text.
+// A link shown below a message box's text (the skinned box only).
 struct MessageBoxLink {
   std::wstring text;
   // A web page opened with the shell, or "cleanmgr.exe", which is started.
   std::wstring target;
 };
 
-// The setup's message box: the skinned dialog when the skin is loaded, else
-// the system message box (system-modal). "[ProductName]" in either text is
+// The setup's message box: the skinned dialog (owned by |owner|) when the
+// skin's frame is loaded, else the system message box (system-modal). "[ProductName]" in either text is
 // shown as the product name; the text is cut to 781 characters, the caption
 // to 261. Runs modally on the calling thread. Returns IDOK, IDCANCEL,
 // IDYES, ...
@@ -26,6 +26,11 @@ int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
 // for one: there the link is only written to the log.
 int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
                    HWND owner, UINT type, const MessageBoxLink& link);
+
+// The continue/cancel question of the setup: 1 continue, 2 cancel. The
+// skinned prompt when the skin is loaded; else the system message box with
+// OK and cancel (system-modal), where "「继续」" in the text reads "「确定」".
+int SkinContinuePrompt(const std::wstring& text);
 
 // The "install file failed" error with its feedback link.
 int ShowInstallFileError(HWND owner);
@@ -51,6 +56,8 @@ void ReportProgress(uint32_t done, uint32_t total);
 // The progress page's bar while the page exists (null when it goes); it
 // receives WM_SETUP_PROGRESS_POS.
 void SetProgressBarWindow(HWND bar);
+// The stage begun last; 0 before the first.
+int GetProgressStage();
 // Where the progress page's idle animation has taken the bar (0..30000).
 void SetIdleProgressPosition(uint32_t position);
 uint32_t GetIdleProgressPosition();

@@ -1,0 +1,60 @@
+// Tells the wizard's end-to-end test where to click: the screen rectangle
+// of the wizard's top window or of one of its controls.
+//   wizard_probe window      -> "x y width height" of the top wizard window
+//   wizard_probe control ID  -> "x y" of the centre of control ID in it
+//   wizard_probe rect ID     -> "left top right bottom" of control ID
+//   wizard_probe checked ID  -> 1 when check box ID is checked, else 0
+// Exit code 1 when no such window or control is shown.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+constexpr wchar_t kTitle[] = L"OrvaneVela2013 安装向导";
+
+BOOL CALLBACK FindTopWizardWindow(HWND window, LPARAM param) {
+  wchar_t title[64] = {};
+  ::GetWindowTextW(window, title, 64);
+  if (!::IsWindowVisible(window) || !::IsWindowEnabled(window) ||
+      std::wcscmp(title, kTitle) != 0) {
+    return TRUE;
+  }
+  *reinterpret_cast<HWND*>(param) = window;
+  return FALSE;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  HWND top = nullptr;
+  // Top-level windows come top of the z-order first.
+  ::EnumWindows(FindTopWizardWindow, reinterpret_cast<LPARAM>(&top));
+  if (!top || argc < 2) return 1;
+  RECT rect;
+  if (std::wcscmp(argv[1], L"window") == 0) {
+    ::GetWindowRect(top, &rect);
+    std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left,
+                rect.bottom - rect.top);
+    return 0;
+  }
+  if (std::wcscmp(argv[1], L"checked") == 0 && argc >= 3) {
+    HWND box = ::GetDlgItem(top, std::stoi(argv[2]));
+    if (!box) return 1;
+    std::printf("%d\n", ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+    return 0;
+  }
+  const bool want_rect = std::wcscmp(argv[1], L"rect") == 0;
+  if ((!want_rect && std::wcscmp(argv[1], L"control") != 0) || argc < 3) return 1;
+  HWND control = ::GetDlgItem(top, std::stoi(argv[2]));
+  if (!control || !::IsWindowVisible(control)) return 1;
+  ::GetWindowRect(control, &rect);
+  if (want_rect) {
+    std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+    return 0;
+  }
+  std::printf("%ld %ld\n", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  return 0;
+}

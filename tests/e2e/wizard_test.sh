@@ -1,0 +1,286 @@
+#!/usr/bin/env bash
+# The skinned wizard walked as a person would, with real mouse and keyboard
+# input (xdotool) under Xvfb, through a test flow document
+# (tests/e2e/wizard/wizard_flow.xml) whose stand-in tasks play the checks and
+# the installation around the pages. Screenshots of every window, at 96 and
+# at 120 DPI, go to $ORVANE_BUILD_DIR/wizard_screenshots/<dpi>/. It runs on
+# an Xvfb of its own.
+# Usage: wizard_test.sh WIZARD_DRIVER_EXE WIZARD_PROBE_EXE
+set -euo pipefail
+# An X server of its own: other tests' windows must not catch its clicks.
+if [[ "${ORVANE_WIZARD_OWN_DISPLAY:-}" != 1 ]]; then
+    export ORVANE_WIZARD_OWN_DISPLAY=1 ORVANE_FORCE_XVFB=1
+    exec bash "${ORVANE_SOURCE_DIR:?}/tests/wine/with_display.sh" bash "$0" "$@"
+fi
+# shellcheck source-path=SCRIPTDIR source=../wine/lib.sh
+source "${ORVANE_WINE_LIB:?}"
+
+driver=$1
+probe=$2
+flow_unix="${ORVANE_SOURCE_DIR:?}/tests/e2e/wizard/wizard_flow.xml"
+shots_root="${ORVANE_BUILD_DIR:?}/wizard_screenshots"
+
+# --- helpers ---------------------------------------------------------------
+
+log_file=""
+driver_pid=""
+shots=""
+dpi=96
+
+scale() { echo $(( ($1 * dpi * 2 + 96) / (96 * 2) )); }
+
+# Waits until the log holds |count| (default 1) lines matching |pattern|.
+wait_log() {
+    local pattern=$1 count=${2:-1} i
+    for i in $(seq 200); do
+        if [[ -f "$log_file" ]] && (( $(grep -c -- "$pattern" "$log_file" || true) >= count )); then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "timed out waiting for log line '$pattern' (x$count)"
+}
+
+probe() {
+    local out="$WINEPREFIX/probe.out"
+    wine "$probe" "$@" </dev/null >"$out" 2>/dev/null || return 1
+    tr -d '\r' <"$out"
+}
+
+# Waits for the top wizard window to be width x height (a page, a box).
+wait_window() {
+    local width=$1 height=$2 i geometry
+    for i in $(seq 100); do
+        if geometry=$(probe window) && [[ $(cut -d' ' -f3,4 <<<"$geometry") == "$width $height" ]]; then
+            window_x=$(cut -d' ' -f1 <<<"$geometry")
+            window_y=$(cut -d' ' -f2 <<<"$geometry")
+            sleep 0.3  # let it paint
+            return 0
+        fi
+        sleep 0.1
+    done
+    import -window root "$shots/failure.png" || true
+    fail "no ${width}x${height} wizard window appeared (last: ${geometry:-none}; screen in $shots/failure.png)"
+}
+
+click_control() {
+    local at
+    at=$(probe control "$1") || fail "control $1 is not shown"
+    # The pause lets Wine see the pointer arrive before the press, or the
+    # press can go to where the pointer was.
+    # shellcheck disable=SC2086
+    xdotool mousemove $at sleep 0.15 click 1
+    sleep 0.3
+}
+
+# Every step label of the page on top shows its word within two seconds:
+# some pixel of it is white (the current step) or dark navy (the others),
+# colours the blue band never has (nor black, what an unpainted window
+# shows).
+check_step_labels() {
+    local id at left top right bottom text
+    for id in 3005 3004 3002 3001; do
+        at=$(probe rect "$id") || fail "step label $id is not shown"
+        read -r left top right bottom <<<"$at"
+        for _ in $(seq 20); do
+            text=$(import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" \
+                +repage -depth 8 txt:- |
+                awk -F'[(),]' 'NR > 1 && (($3 > 200 && $4 > 200) || ($4 < 100 && $5 > 80)) { n++ }
+                     END { print n + 0 }')
+            (( text > 0 )) && break
+            sleep 0.1
+        done
+        (( text > 0 )) || fail "step label $id shows no word"
+    done
+}
+
+# Clicks check box |id| and waits until it shows |state| (1 checked, 0 not).
+click_check_box() {
+    local id=$1 state=$2 i
+    click_control "$id"
+    for i in $(seq 20); do
+        [[ "$(probe checked "$id")" == "$state" ]] && return 0
+        sleep 0.1
+    done
+    fail "check box $id did not become $state"
+}
+
+shot() {
+    local name=$1 width=$2 height=$3
+    import -window root -crop "${width}x${height}+${window_x}+${window_y}" +repage \
+        "$shots/$name.png"
+}
+
+# "r g b" of the screen pixel at window coordinates (x, y).
+pixel() {
+    import -window root -crop "1x1+$((window_x + $1))+$((window_y + $2))" +repage \
+        -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
+start_driver() {
+    wine_prefix_new
+    if [[ $dpi != 96 ]]; then
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+            </dev/null >/dev/null 2>&1
+    fi
+    log_file="$(wine_appdata_dir)/Orvane/Logs/vela_setup.log"
+    shots="$shots_root/$dpi"
+    # Each DPI's folder starts empty once per run of this script.
+    if [[ " ${shots_cleared:-} " != *" $dpi "* ]]; then
+        rm -rf "$shots"
+        shots_cleared="${shots_cleared:-} $dpi"
+    fi
+    mkdir -p "$shots"
+    local flow_win
+    flow_win="Z:${flow_unix//\//\\}"
+    wine "$driver" "--flow=$flow_win" --hold=1500 "$@" </dev/null \
+        >"$WINEPREFIX/driver.out" 2>"$WINEPREFIX/driver.err" &
+    driver_pid=$!
+}
+
+wait_driver_exit() {
+    local i
+    for i in $(seq 100); do
+        kill -0 "$driver_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$driver_pid" 2>/dev/null && fail "the wizard did not end"
+    local rc=0
+    wait "$driver_pid" || rc=$?
+    assert_eq 0 "$rc" "exit code of the wizard"
+}
+
+# --- the walks -----------------------------------------------------------------
+
+# Every page, forwards and backwards, the refusals, and the finish.
+walk_everything() {
+    local page_w page_h box_w box_h
+    page_w=$(scale 540); page_h=$(scale 400)
+    box_w=$(scale 340); box_h=$(scale 150)
+    start_driver "$@"
+
+    echo "== [$dpi] check-system window"
+    wait_log 'skin loaded: 25 images, 2 slides'
+    local geometry
+    for _ in $(seq 50); do
+        geometry=$(probe window) && break
+        sleep 0.1
+    done
+    window_x=$(cut -d' ' -f1 <<<"$geometry"); window_y=$(cut -d' ' -f2 <<<"$geometry")
+    sleep 0.3
+    shot check_system "$(cut -d' ' -f3 <<<"$geometry")" "$(cut -d' ' -f4 <<<"$geometry")"
+
+    echo "== [$dpi] licence: next without agreement blinks and stays"
+    wait_log 'wizard page 0 shown'
+    wait_window "$page_w" "$page_h"
+    check_step_labels
+    shot license "$page_w" "$page_h"
+    # A point of the agreement box right of its text: the band shows there.
+    local banner_x banner_y before during after box
+    box=$(probe control 1020) || fail "no agreement box"
+    banner_x=$(scale 470); banner_y=$(( $(cut -d' ' -f2 <<<"$box") - window_y ))
+    before=$(pixel "$banner_x" "$banner_y")
+    click_control 1015
+    sleep 0.25
+    during=$(pixel "$banner_x" "$banner_y")
+    shot license_blink "$page_w" "$page_h"
+    [[ "$before" != "$during" ]] || fail "the agreement band did not light up ($before)"
+    sleep 1.2
+    after=$(pixel "$banner_x" "$banner_y")
+    assert_eq "$before" "$after" "the band after the blink"
+    assert_eq 0 "$(grep -c 'wizard page 1 shown' "$log_file" || true)" "pages shown after next without agreement"
+
+    echo "== [$dpi] licence: with agreement Alt+N goes on; back and forward again"
+    click_check_box 1020 1
+    # The access key: the keyboard hook gives the page dialog keys.
+    xdotool key alt+n
+    wait_log 'wizard page 1 shown'
+    wait_window "$page_w" "$page_h"
+    check_step_labels
+    shot directory "$page_w" "$page_h"
+    click_control 1014
+    wait_log 'wizard page 0 shown' 2
+    click_control 1015
+    wait_log 'wizard page 1 shown' 2
+    wait_window "$page_w" "$page_h"
+
+    echo "== [$dpi] directory: an invalid path is refused with a message box"
+    click_control 1040
+    xdotool key End shift+Home BackSpace type 'no drive here'
+    click_control 1016
+    wait_window "$box_w" "$box_h"
+    shot message_box "$box_w" "$box_h"
+    xdotool key Return
+    wait_log 'test path check: no drive here invalid'
+    wait_log 'wizard page 1 stays'
+    wait_window "$page_w" "$page_h"
+
+    echo "== [$dpi] directory: cancel asks; no keeps the page"
+    click_control 2
+    wait_window "$box_w" "$box_h"
+    shot cancel_question "$box_w" "$box_h"
+    click_control 7
+    wait_log 'wizard page 1 stays' 2
+    wait_window "$page_w" "$page_h"
+
+    echo "== [$dpi] directory: a valid path goes to the progress page"
+    click_control 1040
+    xdotool key End shift+Home BackSpace type 'C:\Program Files\Orvane\Vela2013'
+    click_control 1016
+    wait_log 'wizard page 2 shown'
+    wait_window "$page_w" "$page_h"
+    sleep 0.8
+    check_step_labels
+    shot progress "$page_w" "$page_h"
+    wait_log 'test install: half way'
+    sleep 0.6
+    shot progress_half "$page_w" "$page_h"
+    local bar
+    bar=$(pixel "$(scale 100)" "$(( $(scale 361) + $(scale 10) / 2 ))")
+    read -r red green blue <<<"$bar"
+    (( green > red + 40 && green > blue )) || fail "the bar is not filled half way ($bar)"
+
+    echo "== [$dpi] completed page"
+    wait_log 'wizard page 3 shown'
+    wait_window "$page_w" "$page_h"
+    check_step_labels
+    shot completed "$page_w" "$page_h"
+    click_check_box 1046 0
+    click_control 1017
+    wait_driver_exit
+    assert_eq 1 "$(grep -c 'test result: NeedShowNewFeature=false' "$log_file")" "NeedShowNewFeature"
+    assert_eq 1 "$(grep -c 'test result: NeedStartRunExe=true' "$log_file")" "NeedStartRunExe"
+    assert_eq 1 "$(grep -c 'test result: InstallPath=C:\\Program Files\\Orvane\\Vela2013$' "$log_file")" \
+        "InstallPath"
+    assert_eq 1 "$(grep -c 'test result: CreateShortcutDesktop=1' "$log_file")" "CreateShortcutDesktop"
+    assert_eq 1 "$(grep -c 'test result: CreateShortcutQuickLaunch=0' "$log_file")" \
+        "CreateShortcutQuickLaunch"
+}
+
+echo "== 96 DPI"
+dpi=96
+walk_everything
+assert_eq 1 "$(grep -c 'test result: NeedRunExe=true' "$log_file")" "NeedRunExe"
+wine_prefix_drop
+
+echo "== 120 DPI, and an installation that needs a restart"
+dpi=120
+walk_everything --needrestart
+assert_eq 1 "$(grep -c 'test result: NeedRunExe=false' "$log_file")" \
+    "NeedRunExe when a restart is needed"
+assert_eq 1 "$(grep -c 'WM_NEEDRESTART' "$log_file")" "the restart notice"
+wine_prefix_drop
+
+echo "== cancel on the licence page, yes, ends the run"
+dpi=96
+start_driver
+wait_log 'wizard page 0 shown'
+wait_window "$(scale 540)" "$(scale 400)"
+click_control 2
+wait_window "$(scale 340)" "$(scale 150)"
+click_control 6
+wait_driver_exit
+assert_eq 0 "$(grep -c 'test result:' "$log_file" || true)" "results of a cancelled run"
+grep -q 'flow ends' "$log_file" || grep -q 'TaskExit' "$log_file" ||
+    echo "note: no end-of-flow line in the log"
+echo "screenshots: $shots_root"

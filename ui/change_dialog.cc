@@ -1,0 +1,97 @@
+#include "ui/change_dialog.h"
+
+#include <string>
+
+#include "base/logging.h"
+#include "setup/setup_context.h"
+#include "task/runtime_object.h"
+#include "task/task_factory.h"
+#include "ui/page_table.h"
+#include "ui/skin/setup_messages.h"
+#include "ui/skin/wizard_state.h"
+
+namespace ui {
+
+namespace {
+
+constexpr UINT_PTR kHideTimer = 1002;
+constexpr UINT_PTR kEndNestedRunTimer = 1003;
+constexpr int kProgressPage = 2;
+
+// The new page takes the old one's place on the screen; the old one hides
+// once the new one is up.
+void SwitchPage(HWND old_page, HWND new_page) {
+  if (old_page) {
+    WINDOWPLACEMENT placement = {sizeof(placement)};
+    ::GetWindowPlacement(old_page, &placement);
+    placement.showCmd = SW_SHOW;
+    ::SetWindowPlacement(new_page, &placement);
+    ::SetTimer(old_page, kHideTimer, 1, nullptr);
+  }
+  // On top of the old page before anything paints, and painted whole: the
+  // controls must not keep what they drew while the old page covered them.
+  ::SetWindowPos(new_page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  ::RedrawWindow(new_page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  ::SetForegroundWindow(new_page);
+}
+
+void LogShown(int index) {
+  LOG(INFO) << "wizard page " << index << " shown";
+}
+
+void EndWaitAtOnce(int current) {
+  ::SetTimer(WizardPageAt(current).window, kEndNestedRunTimer, 1, nullptr);
+}
+
+}  // namespace
+
+void ChangeDialog::Run(task_object::RuntimeObject* node) {
+  const std::string current_name = node->GetParam();
+  const int index = PageIndexByName(current_name);
+  DCHECK(index != -1);
+  std::string state;
+  const bool result = setup::SetupContext::GetString("ChangeState", &state);
+  DCHECK(result);
+  const int current = CurrentPageIndex();
+  if (state == "First") {
+    DCHECK(index == 0);
+    SetCurrentPageIndex(0);
+    ::SetWindowPos(WizardPageAt(0).window, nullptr, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    ::SetForegroundWindow(WizardPageAt(0).window);
+    LogShown(0);
+  } else if (state == "Previous") {
+    if (current == index + 1) {
+      HWND old_page = current > 0 && current < kWizardPageCount
+                          ? WizardPageAt(current).window
+                          : nullptr;
+      SetCurrentPageIndex(current - 1);
+      SwitchPage(old_page, WizardPageAt(current - 1).window);
+      LogShown(current - 1);
+    } else {
+      EndWaitAtOnce(current);
+    }
+  } else if (state == "Next") {
+    if (index >= current + 1) {
+      HWND old_page = current >= 0 && current < kWizardPageCount - 1
+                          ? WizardPageAt(current).window
+                          : nullptr;
+      SetCurrentPageIndex(index);
+      SwitchPage(old_page, WizardPageAt(index).window);
+      LogShown(index);
+      // Nothing else starts the page's idle progress and slides.
+      if (index == kProgressPage)
+        ::PostMessageW(WizardPageAt(index).window, WM_SETUP_PROGRESS_START, 0, 0);
+    }
+  } else if (state == "Cancel") {
+    EndWaitAtOnce(current);
+  } else if (state == "Again") {
+    LOG(INFO) << "wizard page " << current << " stays";
+  } else {
+    DCHECK(false) << state;
+  }
+}
+
+}  // namespace ui
+
+REGISTER_TASK_CLASS(ui::ChangeDialog, "ChangeDialog")

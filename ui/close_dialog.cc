@@ -1,0 +1,19 @@
+#include "ui/close_dialog.h"
+
+#include "base/logging.h"
+#include "task/runtime_object.h"
+#include "task/task_factory.h"
+#include "ui/dialog/page_util.h"
+
+namespace ui {
+
+void CloseDialog::Run(task_object::RuntimeObject* node) {
+  HWND hWnd = WindowFromProperty(node->GetParam().c_str());
+  DCHECK(hWnd);
+  ::ReleaseCapture();
+  ::PostMessageW(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+}  // namespace ui
+
+REGISTER_TASK_CLASS(ui::CloseDialog, "CloseDialog")

@@ -1,0 +1,17 @@
+#include "ui/close_dialog_install_progress.h"
+
+#include "base/logging.h"
+#include "task/task_factory.h"
+#include "ui/dialog/page_util.h"
+
+namespace ui {
+
+void CloseDialogInstallProgress::Run(task_object::RuntimeObject*) {
+  HWND hWnd = WindowFromProperty("InstallProgressDialogHandle");
+  DCHECK(hWnd);
+  ::ShowWindow(hWnd, SW_HIDE);
+}
+
+}  // namespace ui
+
+REGISTER_TASK_CLASS(ui::CloseDialogInstallProgress, "CloseDialogInstallProgress")

@@ -1,0 +1,18 @@
+#include "ui/create_dialog_install_progress.h"
+
+#include "base/logging.h"
+#include "task/task_factory.h"
+#include "ui/dialog/page_util.h"
+#include "ui/page_table.h"
+
+namespace ui {
+
+void CreateDialogInstallProgress::Run(task_object::RuntimeObject*) {
+  HWND hWnd = CreateProgressPageAlone();
+  DCHECK(hWnd);
+  StoreWindowProperty("InstallProgressDialogHandle", hWnd);
+}
+
+}  // namespace ui
+
+REGISTER_TASK_CLASS(ui::CreateDialogInstallProgress, "CreateDialogInstallProgress")

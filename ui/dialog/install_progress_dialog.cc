@@ -1,0 +1,175 @@
+#include "ui/dialog/install_progress_dialog.h"
+
+#include <algorithm>
+#include <string>
+
+#include "setup/setup_context.h"
+#include "ui/dialog/page_util.h"
+#include "ui/skin/dpi.h"
+#include "ui/skin/gdiplus_raii.h"
+#include "ui/skin/progress_bar.h"
+#include "ui/skin/progress_stages.h"
+#include "ui/skin/setup_messages.h"
+#include "ui/skin/skin_resources.h"
+#include "ui/skin/skin_util.h"
+#include "ui/skin/wizard_state.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kTitle = 1011;
+constexpr int kBar = 1044;
+constexpr int kPrevious = 1014;
+constexpr int kInstall = 1016;
+constexpr int kCloseButton = 8;
+constexpr int kMinimizeButton = 1013;
+constexpr int kWelcomeLabel = 3005;
+constexpr int kProgressPageIndex = 2;
+constexpr UINT_PTR kAnimationTimer = 4;
+constexpr uint32_t kIdleCreep = 25;
+// Ticks of one slide: fade in over 10, hold, fade out from 60 to 69.
+constexpr int kFadeInTicks = 10;
+constexpr int kFadeOutTick = 60;
+constexpr int kSlideTicks = 70;
+
+// The slide show of the one progress page; UI thread.
+struct SlideShow {
+  int current = -1;  // -1: no slides
+  int tick = 0;
+  float opacity = 0.0f;
+};
+SlideShow& Slides() {
+  static SlideShow show;
+  return show;
+}
+
+RECT SlideRect() {
+  return {ScaleX(1), ScaleY(62), ScaleX(1) + ScaleX(538), ScaleY(62) + ScaleY(298)};
+}
+
+void DrawProgressPage(HDC dc, HWND page) {
+  DrawPageBackground(dc, 105);
+  DrawPageSteps(dc, page, 3);
+}
+
+// The page's background while it is the current page: the back buffer and
+// the current slide over it.
+bool EraseWithSlide(HWND page, HDC dc) {
+  if (CurrentPageIndex() != kProgressPageIndex || CurrentWizardPage().window != page)
+    return false;
+  RECT client;
+  ::GetClientRect(page, &client);
+  ::BitBlt(dc, 0, 0, client.right, client.bottom, SkinBackBuffer(page), 0, 0, SRCCOPY);
+  const SlideShow& show = Slides();
+  const auto& slides = SkinResources::GetInstance()->slides();
+  if (show.current >= 0 && show.current < static_cast<int>(slides.size())) {
+    ScopedGpGraphics graphics = GraphicsForDc(dc);
+    DrawSkinImage(graphics.get(), &slides[show.current], SlideRect(), show.opacity);
+  }
+  return true;
+}
+
+void OnInit(HWND page) {
+  PlaceControls(page, {{kTitle, 20, 374, 300, 20}});
+  InitWizardPage(page, DrawProgressPage);
+  SetSkinEraseCallback(page, EraseWithSlide);
+  SetControlTexts(page, {{kPrevious, L"上一步(&P)"},
+                         {kInstall, L"安装(&I)"},
+                         {IDCANCEL, L"取消(&C)"}});
+  ::EnableWindow(::GetDlgItem(page, kCloseButton), FALSE);
+  LayoutBottomButtons(page, {IDCANCEL, kInstall, kPrevious});
+
+  HWND bar = ::GetDlgItem(page, kBar);
+  ::SetWindowPos(bar, nullptr, ScaleX(2), ScaleY(361), ScaleX(536), ScaleY(10),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  AttachProgressBar(bar);
+  ::SendMessageW(bar, WM_SETUP_PROGRESS_RANGE, 0, kProgressScale);
+  StoreWindowProperty("ProgressHandle", bar);
+  SetProgressBarWindow(bar);
+
+  RECT welcome, bar_rect, title;
+  ::GetWindowRect(::GetDlgItem(page, kWelcomeLabel), &welcome);
+  ::GetWindowRect(bar, &bar_rect);
+  ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&welcome), 2);
+  ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&bar_rect), 2);
+  ::GetWindowRect(::GetDlgItem(page, kTitle), &title);
+  ::SetWindowPos(::GetDlgItem(page, kTitle), nullptr, welcome.left + ScaleX(3),
+                 bar_rect.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  Slides() = SlideShow();
+  if (!SkinResources::GetInstance()->slides().empty()) Slides().current = 0;
+}
+
+void OnAnimationTick(HWND page) {
+  if (GetProgressStage() == 0) {
+    const uint32_t position = std::min<uint32_t>(GetIdleProgressPosition() + kIdleCreep,
+                                                 kProgressScale);
+    SetIdleProgressPosition(position);
+    ::SendDlgItemMessageW(page, kBar, WM_SETUP_PROGRESS_POS, position, 0);
+  }
+  SlideShow& show = Slides();
+  if (show.current < 0) return;
+  ++show.tick;
+  bool changed = false;
+  if (show.tick <= kFadeInTicks) {
+    show.opacity = std::min(1.0f, show.opacity + 0.1f);
+    changed = true;
+  } else if (show.tick >= kFadeOutTick && show.tick < kSlideTicks) {
+    show.opacity = std::max(0.0f, show.opacity - 0.1f);
+    changed = true;
+  } else if (show.tick >= kSlideTicks) {
+    show.tick = 0;
+    show.current = (show.current + 1) % static_cast<int>(
+                                            SkinResources::GetInstance()->slides().size());
+  }
+  if (changed) {
+    const RECT slide = SlideRect();
+    ::InvalidateRect(page, &slide, TRUE);
+  }
+}
+
+void ShowTitle(HWND page) {
+  std::wstring title;
+  setup::SetupContext::GetWString("ProcressTitle", &title);
+  ::SetDlgItemTextW(page, kTitle, title.c_str());
+}
+
+}  // namespace
+
+INT_PTR CALLBACK InstallProgressDialogProc(HWND page, UINT message, WPARAM wparam,
+                                           LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnInit(page);
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wparam) == kMinimizeButton) ::ShowWindow(page, SW_MINIMIZE);
+      return TRUE;
+    case WM_SETUP_PROGRESS_START:
+      ::SetTimer(page, kAnimationTimer, 50, nullptr);
+      return TRUE;
+    case WM_TIMER:
+      if (wparam == kAnimationTimer) OnAnimationTick(page);
+      return TRUE;
+    case WM_SETUP_PROGRESS_TITLE:
+      ShowTitle(page);
+      return TRUE;
+    case WM_SETUP_PROGRESS_DONE:
+      ::KillTimer(page, kAnimationTimer);
+      ChooseAndEndRun("Next");
+      return TRUE;
+    case WM_SETUP_PROGRESS_FAIL:
+      ::ShowWindow(page, SW_HIDE);
+      ChooseAndEndRun("Exit");
+      return TRUE;
+    case WM_DESTROY:
+      SetProgressBarWindow(nullptr);
+      DetachSkin(page);
+      EndNestedRun();
+      return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace ui

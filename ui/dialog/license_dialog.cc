@@ -1,0 +1,190 @@
+#include "ui/dialog/license_dialog.h"
+
+#include <string>
+
+#include "ui/dialog/page_util.h"
+#include "ui/skin/dpi.h"
+#include "ui/skin/gdiplus_raii.h"
+#include "ui/skin/skin_resources.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kHeading = 1010;
+constexpr int kIntro = 1029;
+constexpr int kLicenceText = 1021;
+constexpr int kAgreement = 1020;
+constexpr int kPrevious = 1014;
+constexpr int kNext = 1015;
+constexpr int kCloseButton = 8;
+constexpr int kMinimizeButton = 1013;
+constexpr int kBannerImage = 102;
+constexpr int kLicenceResource = 2018;
+constexpr UINT_PTR kBlinkTimer = 1;
+constexpr int kBlinkSteps = 20;
+
+// The agreement highlight: one page, UI thread.
+struct Blink {
+  bool running = false;
+  int step = 0;
+  float opacity = 0.0f;
+  RECT banner = {};  // client coordinates of the page
+};
+Blink& PageBlink() {
+  static Blink blink;
+  return blink;
+}
+
+std::wstring LicenceText() {
+  HMODULE module = ::GetModuleHandleW(nullptr);
+  HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(kLicenceResource), L"LICENSE");
+  if (!info) return std::wstring();
+  HGLOBAL loaded = ::LoadResource(module, info);
+  const auto* data = static_cast<const wchar_t*>(loaded ? ::LockResource(loaded) : nullptr);
+  const size_t length = ::SizeofResource(module, info) / sizeof(wchar_t);
+  // Shown from the second character: the first is the byte-order mark.
+  return data && length > 1 ? std::wstring(data + 1, length - 1) : std::wstring();
+}
+
+void DrawLicencePage(HDC dc, HWND page) {
+  DrawPageBackground(dc, 200);
+  DrawPageSteps(dc, page, 1);
+}
+
+RECT ChildRect(HWND page, int id) {
+  RECT rect = {};
+  ::GetWindowRect(::GetDlgItem(page, id), &rect);
+  ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+// The check box's background while the band blinks: the back buffer with
+// the banner image over the banner rectangle at the current opacity.
+bool PaintAgreementBackground(HWND page, HWND control, HDC dc) {
+  const Blink& blink = PageBlink();
+  if (::GetDlgCtrlID(control) != kAgreement || !blink.running) return false;
+  const RECT box = ChildRect(page, kAgreement);
+  CopySkinBackground(page, box, dc);
+  ScopedGpGraphics graphics = GraphicsForDc(dc);
+  RECT banner = blink.banner;
+  ::OffsetRect(&banner, -box.left, -box.top);
+  DrawSkinImage(graphics.get(), kBannerImage, banner, blink.opacity);
+  return true;
+}
+
+void OnInit(HWND page) {
+  PlaceControls(page, {{kHeading, 17, 70, 500, 20},
+                       {kIntro, 17, 72, 506, 20},
+                       {kLicenceText, 0, 96, 540, 200},
+                       {kAgreement, 17, 320, 480, 20}});
+  InitWizardPage(page, DrawLicencePage);
+  SetControlTexts(page, {{kHeading, L"欢迎使用[ProductName]"},
+                         {kIntro, L"在安装软件前, 请仔细阅读下面的软件许可协议和青少年上网安全指引。"},
+                         {kAgreement, L"我已阅读并同意软件许可协议和青少年上网安全指引"},
+                         {kPrevious, L"上一步(&P)"},
+                         {kNext, L"下一步(&N)"},
+                         {IDCANCEL, L"取消(&C)"}});
+  const RECT check_template = ChildRect(page, kAgreement);
+  RECT edit = ChildRect(page, kLicenceText);
+  RECT client;
+  ::GetClientRect(page, &client);
+  ::SetWindowPos(::GetDlgItem(page, kLicenceText), nullptr, ScaleX(1), edit.top + ScaleY(3),
+                 client.right - ScaleX(2), edit.bottom - edit.top + ScaleY(7),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  LayoutBottomButtons(page, {IDCANCEL, kNext, kPrevious});
+
+  edit = ChildRect(page, kLicenceText);
+  RECT window;
+  ::GetWindowRect(page, &window);
+  Blink& blink = PageBlink();
+  blink.banner = {0, edit.bottom, window.right - window.left,
+                  window.bottom - window.top - ScaleY(35)};
+  const int box_height = check_template.bottom - check_template.top;
+  ::SetWindowPos(::GetDlgItem(page, kAgreement), nullptr, ScaleX(17),
+                 (blink.banner.top + blink.banner.bottom - box_height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int margin = check_template.left - ScaleX(1);
+  ::SendDlgItemMessageW(page, kLicenceText, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                        MAKELPARAM(margin, margin));
+  ::SetDlgItemTextW(page, kLicenceText, LicenceText().c_str());
+  ::SendDlgItemMessageW(page, kLicenceText, EM_SETREADONLY, TRUE, 0);
+  ::EnableWindow(::GetDlgItem(page, kNext), TRUE);
+  SetSkinStaticBackgroundCallback(page, PaintAgreementBackground);
+}
+
+void StopBlink(HWND page) {
+  Blink& blink = PageBlink();
+  if (!blink.running) return;
+  ::KillTimer(page, kBlinkTimer);
+  blink.running = false;
+  ::InvalidateRect(::GetDlgItem(page, kAgreement), nullptr, TRUE);
+}
+
+void StartBlink(HWND page) {
+  Blink& blink = PageBlink();
+  if (blink.running) return;
+  blink.running = true;
+  blink.step = 0;
+  blink.opacity = 0.0f;
+  ::SetTimer(page, kBlinkTimer, 50, nullptr);
+}
+
+void OnBlinkTick(HWND page) {
+  Blink& blink = PageBlink();
+  if (blink.step < 10) {
+    blink.opacity += 0.1f;
+  } else {
+    blink.opacity -= 0.1f;
+    if (blink.opacity < 0.1f) blink.opacity = 0.0f;
+  }
+  ::InvalidateRect(::GetDlgItem(page, kAgreement), nullptr, TRUE);
+  if (++blink.step >= kBlinkSteps) StopBlink(page);
+}
+
+void OnCommand(HWND page, int id) {
+  switch (id) {
+    case IDCANCEL:
+    case kCloseButton:
+      ChooseAndEndRun("Cancel");
+      break;
+    case kPrevious:
+      StopBlink(page);
+      ChooseAndEndRun("Previous");
+      break;
+    case kNext:
+      if (::IsDlgButtonChecked(page, kAgreement) == BST_CHECKED) {
+        StopBlink(page);
+        ChooseAndEndRun("Next");
+      } else {
+        StartBlink(page);
+      }
+      break;
+    case kMinimizeButton:
+      ::ShowWindow(page, SW_MINIMIZE);
+      break;
+  }
+}
+
+}  // namespace
+
+INT_PTR CALLBACK LicenseDialogProc(HWND page, UINT message, WPARAM wparam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnInit(page);
+      return TRUE;
+    case WM_COMMAND:
+      OnCommand(page, LOWORD(wparam));
+      return TRUE;
+    case WM_TIMER:
+      if (wparam == kBlinkTimer) OnBlinkTick(page);
+      return TRUE;
+    case WM_DESTROY:
+      DetachSkin(page);
+      EndNestedRun();
+      return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace ui

@@ -1,0 +1,118 @@
+#include "ui/dialog/page_util.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/logging.h"
+#include "setup/setup_context.h"
+#include "ui/skin/dpi.h"
+#include "ui/skin/gdiplus_raii.h"
+#include "ui/skin/skin_resources.h"
+
+namespace ui {
+
+namespace {
+constexpr wchar_t kProductNamePlaceholder[] = L"[ProductName]";
+constexpr wchar_t kProductName[] = L"OrvaneVela2013";
+constexpr char kChangeStateKey[] = "ChangeState";
+}  // namespace
+
+std::wstring WithProductName(std::wstring text) {
+  const std::wstring_view placeholder = kProductNamePlaceholder;
+  const std::wstring_view name = kProductName;
+  for (size_t at = text.find(placeholder); at != std::wstring::npos;
+       at = text.find(placeholder, at + name.size())) {
+    text.replace(at, placeholder.size(), name);
+  }
+  return text;
+}
+
+void PlaceControls(HWND window, std::initializer_list<ControlPlace> places) {
+  for (const ControlPlace& p : places) {
+    if (HWND control = ::GetDlgItem(window, p.id)) {
+      ::SetWindowPos(control, nullptr, ScaleX(p.x), ScaleY(p.y), ScaleX(p.width),
+                     ScaleY(p.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+}
+
+void SetControlTexts(HWND window, std::initializer_list<ControlText> texts) {
+  for (const ControlText& t : texts) {
+    ::SetDlgItemTextW(window, t.id, WithProductName(t.text).c_str());
+  }
+}
+
+namespace {
+BOOL CALLBACK SetFontOnChild(HWND child, LPARAM font) {
+  ::SendMessageW(child, WM_SETFONT, font, TRUE);
+  return TRUE;
+}
+}  // namespace
+
+void SetFontOnAll(HWND window, HFONT font) {
+  ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  ::EnumChildWindows(window, SetFontOnChild, reinterpret_cast<LPARAM>(font));
+}
+
+void SetSetupIcons(HWND window) {
+  SkinResources* skin = SkinResources::GetInstance();
+  ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(skin->small_icon()));
+  ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(skin->big_icon()));
+}
+
+void InitWizardPage(HWND page, SkinDrawCallback draw) {
+  ::SetWindowPos(page, nullptr, 0, 0, ScaleX(540), ScaleY(400),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetSetupIcons(page);
+  SetFontOnAll(page, SkinResources::GetInstance()->Font(SkinFont::kBody));
+  AttachPlainSkin(page, draw);
+  UseStandardButtonPainter(page);
+  ::SetWindowTextW(page, WithProductName(kWizardTitle).c_str());
+}
+
+void LayoutBottomButtons(HWND page, std::initializer_list<int> right_to_left) {
+  RECT client;
+  ::GetClientRect(page, &client);
+  const int width = ScaleX(69);
+  const int height = ScaleY(22);
+  const int top = client.bottom - ScaleY(29);
+  int right = client.right - ScaleX(7);
+  for (int id : right_to_left) {
+    if (HWND button = ::GetDlgItem(page, id)) {
+      ::SetWindowPos(button, nullptr, right - width, top, width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    right -= width + ScaleX(5);
+  }
+}
+
+void DrawPageBackground(HDC dc, int background) {
+  ScopedGpGraphics graphics = GraphicsForDc(dc);
+  const SkinImage* page_image = SkinResources::GetInstance()->Image(200);
+  const int width = page_image ? page_image->width : 540;
+  const int height = page_image ? page_image->height : 400;
+  const RECT dest = {0, 0, ScaleX(width), ScaleY(height)};
+  DrawSkinImage(graphics.get(), background, dest);
+}
+
+void DrawPageSteps(HDC dc, HWND page, int step) {
+  DrawStepUnderline(dc, DrawStepBar(page, step));
+}
+
+HWND WindowFromProperty(const char* key) {
+  int32_t value = 0;
+  if (!setup::SetupContext::GetInt(key, &value)) return nullptr;
+  return reinterpret_cast<HWND>(static_cast<intptr_t>(value));
+}
+
+void StoreWindowProperty(const char* key, HWND window) {
+  setup::SetupContext::SetInt(
+      key, static_cast<int32_t>(reinterpret_cast<intptr_t>(window)));
+}
+
+void ChooseAndEndRun(const char* state) {
+  setup::SetupContext::SetString(kChangeStateKey, state);
+  EndNestedRun();
+}
+
+}  // namespace ui

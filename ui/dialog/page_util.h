@@ -1,0 +1,72 @@
+#ifndef UI_DIALOG_PAGE_UTIL_H_
+#define UI_DIALOG_PAGE_UTIL_H_
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "ui/skin/skin.h"
+
+namespace ui {
+
+// Every window's title, and the caption of the setup's questions.
+inline constexpr wchar_t kWizardTitle[] = L"[ProductName] 安装向导";
+
+// |text| with every "[ProductName]" replaced by the product's name.
+std::wstring WithProductName(std::wstring text);
+
+// A control's place at 96 DPI, in client pixels.
+struct ControlPlace {
+  int id;
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+// Moves and sizes the listed controls (scaled to the screen DPI). The
+// pages place their controls in pixels, so they look the same whatever
+// font stands in for the templates' one.
+void PlaceControls(HWND window, std::initializer_list<ControlPlace> places);
+
+struct ControlText {
+  int id;
+  const wchar_t* text;
+};
+// Sets the texts (with the product name) of the listed controls.
+void SetControlTexts(HWND window, std::initializer_list<ControlText> texts);
+
+// Gives |font| to |window| and every child window of it.
+void SetFontOnAll(HWND window, HFONT font);
+
+// The setup's icons, 16x16 and 32x32, on |window|.
+void SetSetupIcons(HWND window);
+
+// The common start of a wizard page: 540x400 (scaled) where it stands,
+// icons, the plain skin with |draw|, the standard button painter, the title
+// and the body font everywhere.
+void InitWizardPage(HWND page, SkinDrawCallback draw);
+
+// The bottom row of a wizard page, given right to left: 69x22 buttons,
+// the first ScaleX(7) from the right edge, their tops ScaleY(29) above the
+// bottom, ScaleX(5) apart.
+void LayoutBottomButtons(HWND page, std::initializer_list<int> right_to_left);
+
+// The common part of a page's drawing: image |background| (200 or 105)
+// scaled over the page. Then DrawPageSteps after the page's own extras.
+void DrawPageBackground(HDC dc, int background);
+void DrawPageSteps(HDC dc, HWND page, int step);
+
+// A window handle stored as the integer setup property |key| (0 when
+// absent), and the other way round.
+HWND WindowFromProperty(const char* key);
+void StoreWindowProperty(const char* key, HWND window);
+
+// Writes "ChangeState" = |state| and ends the nested loop run the page's
+// task waits in.
+void ChooseAndEndRun(const char* state);
+
+}  // namespace ui
+
+#endif  // UI_DIALOG_PAGE_UTIL_H_

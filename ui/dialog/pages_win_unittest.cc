@@ -1,0 +1,166 @@
+// The wizard's windows made from the setup's own templates, with the skin
+// loaded, driven by the commands their buttons send.
+
+#include <windows.h>
+
+#include <string>
+
+#include "base/at_exit.h"
+#include "gtest/gtest.h"
+#include "setup/setup_context.h"
+#include "ui/dialog/check_system_dialog.h"
+#include "ui/dialog/page_util.h"
+#include "ui/page_table.h"
+#include "ui/skin/dpi.h"
+#include "ui/skin/setup_messages.h"
+#include "ui/skin/skin_resources.h"
+#include "ui/skin/wizard_state.h"
+
+namespace ui {
+namespace {
+
+class PagesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SkinResources::GetInstance()->StartGdiPlus());
+    ASSERT_TRUE(SkinResources::GetInstance()->Load(::GetModuleHandleW(nullptr)));
+    setup::SetupContext::SetInt("SetupSize", 52428800);
+    setup::SetupContext::SetInt("ShortcutDesktop", 1);
+    setup::SetupContext::SetInt("ShortcutQuickLaunch", 0);
+    setup::SetupContext::SetWString("PreviousInstallPath", L"C:\\windows");
+  }
+  void TearDown() override {
+    if (window_) ::DestroyWindow(window_);
+    for (int i = 0; i < kWizardPageCount; ++i) WizardPageAt(i) = WizardPage();
+    SetCurrentPageIndex(-1);
+  }
+
+  HWND Page(int index) {
+    window_ = CreatePage(index);
+    return window_;
+  }
+
+  void Command(int id) { ::SendMessageW(window_, WM_COMMAND, id, 0); }
+
+  std::wstring Text(int id) const {
+    wchar_t text[4096] = {};
+    ::GetDlgItemTextW(window_, id, text, 4096);
+    return text;
+  }
+
+  std::string String(const char* key) const {
+    std::string value = "(unset)";
+    setup::SetupContext::GetString(key, &value);
+    return value;
+  }
+
+  bool Checked(int id) const { return ::IsDlgButtonChecked(window_, id) == BST_CHECKED; }
+
+  base::AtExitManager exit_manager_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(PagesTest, CheckSystemWindowWaitsAndHidesToTheNotificationArea) {
+  window_ = CreateCheckSystemDialog();
+  ASSERT_NE(nullptr, window_);
+  EXPECT_EQ(L"正在检查安装环境，请稍候...", Text(1011));
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window_, IDCANCEL)));
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window_, 8)));
+  ::ShowWindow(window_, SW_SHOW);
+  Command(1013);
+  EXPECT_FALSE(::IsWindowVisible(window_));
+  ::SendMessageW(window_, WM_SETUP_TRAY, 9, WM_LBUTTONDOWN);
+  EXPECT_FALSE(::IsWindowVisible(window_)) << "another icon's click";
+  ::SendMessageW(window_, WM_SETUP_TRAY, 10, WM_LBUTTONDOWN);
+  EXPECT_TRUE(::IsWindowVisible(window_));
+}
+
+TEST_F(PagesTest, LicencePageShowsTheLicenceAndNeedsTheAgreement) {
+  ASSERT_NE(nullptr, Page(0));
+  EXPECT_EQ(0u, Text(1021).find(L"OrvaneVela2013 软件许可协议")) << "the mark is not shown";
+  EXPECT_EQ(L"欢迎使用OrvaneVela2013", Text(1010));
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(window_, 1015)));
+  RECT client;
+  ::GetClientRect(window_, &client);
+  EXPECT_EQ(ScaleX(540), client.right);
+  EXPECT_EQ(ScaleY(400), client.bottom);
+
+  setup::SetupContext::SetString("ChangeState", "First");
+  Command(1015);
+  EXPECT_EQ("First", String("ChangeState")) << "no agreement, no next";
+  ::CheckDlgButton(window_, 1020, BST_CHECKED);
+  Command(1015);
+  EXPECT_EQ("Next", String("ChangeState"));
+  Command(IDCANCEL);
+  EXPECT_EQ("Cancel", String("ChangeState"));
+}
+
+TEST_F(PagesTest, DirectoryPageShowsTheSpaceAndWritesTheChoices) {
+  ASSERT_NE(nullptr, Page(1));
+  EXPECT_EQ(L"C:\\windows", Text(1040));
+  EXPECT_EQ(150, static_cast<int>(::SendDlgItemMessageW(window_, 1040, EM_GETLIMITTEXT, 0, 0)));
+  EXPECT_TRUE(Checked(1035));
+  EXPECT_FALSE(Checked(1036));
+  // The page itself is hidden: its controls' own visibility is the style.
+  EXPECT_NE(0, ::GetWindowLongW(::GetDlgItem(window_, 1043), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(0u, Text(1043).find(L"所需空间: 50.0M    可用空间: ")) << Text(1043).c_str();
+
+  ::SetDlgItemTextW(window_, 1040, L"C:\\Program Files\\Orvane\\New");
+  EXPECT_NE(0, ::GetWindowLongW(::GetDlgItem(window_, 1043), GWL_STYLE) & WS_VISIBLE)
+      << "a folder still to be made shows its drive's space";
+  ::SetDlgItemTextW(window_, 1040, L"Q:\\nowhere");
+  EXPECT_EQ(0, ::GetWindowLongW(::GetDlgItem(window_, 1043), GWL_STYLE) & WS_VISIBLE)
+      << "a missing drive hides the space";
+
+  ::SetDlgItemTextW(window_, 1040, L"D:\\Apps\\Vela");
+  ::CheckDlgButton(window_, 1036, BST_CHECKED);
+  Command(1016);
+  std::wstring path;
+  ASSERT_TRUE(setup::SetupContext::GetWString("InstallPath", &path));
+  EXPECT_EQ(L"D:\\Apps\\Vela", path);
+  int32_t desktop = -1, quick_launch = -1;
+  setup::SetupContext::GetInt("CreateShortcutDesktop", &desktop);
+  setup::SetupContext::GetInt("CreateShortcutQuickLaunch", &quick_launch);
+  EXPECT_EQ(1, desktop);
+  EXPECT_EQ(1, quick_launch);
+  EXPECT_EQ("Next", String("ChangeState"));
+  Command(1014);
+  EXPECT_EQ("Previous", String("ChangeState"));
+}
+
+TEST_F(PagesTest, CompletedPageWritesTheChoicesAndARestartTurnsRunNowOff) {
+  for (const bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "restart needed" : "no restart");
+    setup::SetupContext::SetString("NeedRestart", restart ? "true" : "false");
+    ASSERT_NE(nullptr, Page(3));
+    EXPECT_TRUE(Checked(1045) && Checked(1046) && Checked(1047));
+    EXPECT_FALSE(::GetWindowLongW(::GetDlgItem(window_, 1038), GWL_STYLE) & WS_VISIBLE);
+    ::SendMessageW(window_, WM_SETUP_DELAY_INIT, 0, 0);
+    EXPECT_EQ(!restart, ::IsWindowEnabled(::GetDlgItem(window_, 1045)) != FALSE);
+    ::CheckDlgButton(window_, 1046, BST_UNCHECKED);
+    Command(1017);
+    EXPECT_EQ(restart ? "false" : "true", String("NeedRunExe"));
+    EXPECT_EQ("false", String("NeedShowNewFeature"));
+    EXPECT_EQ("true", String("NeedStartRunExe"));
+    EXPECT_EQ("Exit", String("ChangeState"));
+    ::DestroyWindow(window_);
+    window_ = nullptr;
+  }
+}
+
+TEST_F(PagesTest, ProgressPageStoresItsBarAndShowsTheTitle) {
+  ASSERT_NE(nullptr, Page(2));
+  int32_t bar = 0;
+  ASSERT_TRUE(setup::SetupContext::GetInt("ProgressHandle", &bar));
+  EXPECT_EQ(::GetDlgItem(window_, 1044), reinterpret_cast<HWND>(static_cast<intptr_t>(bar)));
+  setup::SetupContext::SetWString("ProcressTitle", L"正在安装文件...");
+  ::SendMessageW(window_, WM_SETUP_PROGRESS_TITLE, 0, 0);
+  EXPECT_EQ(L"正在安装文件...", Text(1011));
+  ::ShowWindow(window_, SW_SHOW);
+  ::SendMessageW(window_, WM_SETUP_PROGRESS_FAIL, 0, 0);
+  EXPECT_FALSE(::IsWindowVisible(window_));
+  EXPECT_EQ("Exit", String("ChangeState"));
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,166 @@
+// The wizard's page switching as the dialog tasks do it, on stand-in page
+// windows that record what they are sent.
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/at_exit.h"
+#include "base/ref_counted.h"
+#include "gtest/gtest.h"
+#include "setup/setup_context.h"
+#include "task/runtime_object.h"
+#include "ui/change_dialog.h"
+#include "ui/delay_init_componet_dialog.h"
+#include "ui/dialog/page_util.h"
+#include "ui/page_table.h"
+#include "ui/skin/setup_messages.h"
+#include "ui/skin/wizard_state.h"
+
+namespace ui {
+namespace {
+
+constexpr UINT_PTR kHideTimer = 1002;
+constexpr UINT_PTR kEndNestedRunTimer = 1003;
+
+std::map<HWND, std::vector<UINT>>& Received() {
+  static std::map<HWND, std::vector<UINT>> received;
+  return received;
+}
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_SETUP_DELAY_INIT) Received()[window].push_back(message);
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+// Four hidden stand-in pages in the page table and the setup context.
+class PageSwitchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSW window_class = {};
+    window_class.lpfnWndProc = RecordingProc;
+    window_class.hInstance = ::GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"OrvanePageStandIn";
+    ::RegisterClassW(&window_class);
+    const int templates[] = {1003, 1006, 1007, 1008};
+    for (int i = 0; i < kWizardPageCount; ++i) {
+      pages_[i] = ::CreateWindowW(L"OrvanePageStandIn", L"page", WS_POPUP, 10, 10, 540, 400,
+                                  nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+      WizardPageAt(i) = {templates[i], pages_[i]};
+      StoreWindowProperty(kPageHandleProperties[i], pages_[i]);
+    }
+    SetCurrentPageIndex(-1);
+    Received().clear();
+  }
+  void TearDown() override {
+    for (HWND page : pages_) ::DestroyWindow(page);
+    for (int i = 0; i < kWizardPageCount; ++i) WizardPageAt(i) = WizardPage();
+    SetCurrentPageIndex(-1);
+  }
+
+  // Runs ChangeDialog's switching for page |param| with "ChangeState" =
+  // |state| (its wait in the nested loop is the base class's, not run here).
+  void Change(const std::string& param, const std::string& state) {
+    setup::SetupContext::SetString("ChangeState", state);
+    auto node = base::MakeRefCounted<task_object::RuntimeObject>("Change");
+    node->AddInParam(param);
+    ChangeDialog().Run(node.get());
+  }
+
+  // Whether timer |id| of |window| fires within a moment (and takes it).
+  static bool TimerFires(HWND window, UINT_PTR id) {
+    for (int i = 0; i < 50; ++i) {
+      MSG msg;
+      while (::PeekMessageW(&msg, window, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+        if (msg.wParam == id) {
+          ::KillTimer(window, id);
+          return true;
+        }
+      }
+      ::Sleep(5);
+    }
+    return false;
+  }
+
+  static bool Posted(HWND window, UINT message) {
+    MSG msg;
+    return ::PeekMessageW(&msg, window, message, message, PM_REMOVE) != FALSE;
+  }
+
+  base::AtExitManager exit_manager_;
+  HWND pages_[kWizardPageCount] = {};
+};
+
+TEST_F(PageSwitchTest, FirstShowsTheLicencePage) {
+  Change("LicenseDialogHandle", "First");
+  EXPECT_EQ(0, CurrentPageIndex());
+  EXPECT_TRUE(::IsWindowVisible(pages_[0]));
+}
+
+TEST_F(PageSwitchTest, NextGoesOnlyForwards) {
+  Change("LicenseDialogHandle", "First");
+  Change("LicenseDialogHandle", "Next");
+  EXPECT_EQ(0, CurrentPageIndex()) << "next to the current page is no switch";
+  EXPECT_FALSE(::IsWindowVisible(pages_[1]));
+
+  Change("SelectInstallDirDialogHandle", "Next");
+  EXPECT_EQ(1, CurrentPageIndex());
+  EXPECT_TRUE(::IsWindowVisible(pages_[1]));
+  EXPECT_TRUE(TimerFires(pages_[0], kHideTimer)) << "the old page hides";
+  EXPECT_FALSE(Posted(pages_[1], WM_SETUP_PROGRESS_START));
+
+  Change("InstallProgressDialogHandle", "Next");
+  EXPECT_EQ(2, CurrentPageIndex());
+  EXPECT_TRUE(Posted(pages_[2], WM_SETUP_PROGRESS_START)) << "the progress page starts moving";
+}
+
+TEST_F(PageSwitchTest, PreviousOnlyFromTheNextPageElseTheWaitEndsAtOnce) {
+  Change("LicenseDialogHandle", "First");
+  Change("SelectInstallDirDialogHandle", "Next");
+  ASSERT_TRUE(TimerFires(pages_[0], kHideTimer));
+  Change("LicenseDialogHandle", "Previous");
+  EXPECT_EQ(0, CurrentPageIndex());
+  EXPECT_TRUE(TimerFires(pages_[1], kHideTimer));
+
+  Change("SelectInstallDirDialogHandle", "Next");
+  Change("InstallProgressDialogHandle", "Next");
+  ASSERT_EQ(2, CurrentPageIndex());
+  Change("LicenseDialogHandle", "Previous");
+  EXPECT_EQ(2, CurrentPageIndex()) << "the progress page does not go back";
+  EXPECT_TRUE(TimerFires(pages_[2], kEndNestedRunTimer));
+}
+
+TEST_F(PageSwitchTest, CancelEndsTheWaitAndAgainKeepsThePage) {
+  Change("LicenseDialogHandle", "First");
+  Change("LicenseDialogHandle", "Cancel");
+  EXPECT_TRUE(TimerFires(pages_[0], kEndNestedRunTimer));
+  Change("LicenseDialogHandle", "Again");
+  EXPECT_EQ(0, CurrentPageIndex());
+  EXPECT_FALSE(TimerFires(pages_[0], kEndNestedRunTimer));
+}
+
+TEST_F(PageSwitchTest, DelayInitReachesTheNamedPage) {
+  auto node = base::MakeRefCounted<task_object::RuntimeObject>("Delay");
+  node->AddInParam("CompletedDialogHandle");
+  DelayInitDialog().Run(node.get());
+  EXPECT_EQ(1u, Received()[pages_[3]].size());
+  // The first page is not meant for it, but still gets it.
+  auto first = base::MakeRefCounted<task_object::RuntimeObject>("DelayFirst");
+  first->AddInParam("LicenseDialogHandle");
+  DelayInitDialog().Run(first.get());
+  EXPECT_EQ(1u, Received()[pages_[0]].size());
+}
+
+TEST(PageTableTest, PagesAreNamedByTheirHandleProperties) {
+  EXPECT_EQ(0, PageIndexByName("LicenseDialogHandle"));
+  EXPECT_EQ(1, PageIndexByName("SelectInstallDirDialogHandle"));
+  EXPECT_EQ(2, PageIndexByName("InstallProgressDialogHandle"));
+  EXPECT_EQ(3, PageIndexByName("CompletedDialogHandle"));
+  EXPECT_EQ(-1, PageIndexByName("DialogCheckSystemHandle"));
+  EXPECT_EQ(-1, PageIndexByName("licenseDialogHandle"));
+}
+
+}  // namespace
+}  // namespace ui

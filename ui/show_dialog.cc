@@ -1,0 +1,18 @@
+#include "ui/show_dialog.h"
+
+#include "base/logging.h"
+#include "task/runtime_object.h"
+#include "task/task_factory.h"
+#include "ui/dialog/page_util.h"
+
+namespace ui {
+
+void ShowDialog::Run(task_object::RuntimeObject* node) {
+  HWND hWnd = WindowFromProperty(node->GetParam().c_str());
+  DCHECK(hWnd);
+  ::ShowWindow(hWnd, SW_SHOW);
+}
+
+}  // namespace ui
+
+REGISTER_TASK_CLASS(ui::ShowDialog, "ShowDialog")

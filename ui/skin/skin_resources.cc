@@ -1,0 +1,217 @@
+#include "ui/skin/skin_resources.h"
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "base/logging.h"
+#include "base/singleton.h"
+#include "ui/skin/dpi.h"
+#include "ui/skin/scaling.h"
+
+namespace ui {
+
+namespace {
+
+// Every image of the skin. 107 and 2037 are asked for too, as they always
+// were; no resource carries them, so they stay empty.
+constexpr int kImageIds[] = {102, 105, 107, 152, 153, 155, 156, 157, 158, 160,
+                             161, 165, 168, 175, 176, 177, 178, 179, 184, 185,
+                             200, 601, 2023, 2025, 2026, 2027, 2037};
+constexpr int kFirstSlideId = 501;
+constexpr int kSlideCountId = 132;
+constexpr int kIconId = 108;
+
+// The bytes of resource |id| of |type|, or an empty view.
+std::pair<const void*, DWORD> ResourceBytes(HMODULE module, int id,
+                                            const wchar_t* type) {
+  HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
+  if (!info) return {nullptr, 0};
+  HGLOBAL loaded = ::LoadResource(module, info);
+  const void* data = loaded ? ::LockResource(loaded) : nullptr;
+  return {data, data ? ::SizeofResource(module, info) : 0};
+}
+
+SkinImage LoadPng(HMODULE module, int id) {
+  SkinImage image;
+  const auto [data, size] = ResourceBytes(module, id, L"PNG");
+  if (!data) return image;
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!memory) return image;
+  void* copy = ::GlobalLock(memory);
+  std::memcpy(copy, data, size);
+  ::GlobalUnlock(memory);
+  IStream* stream = nullptr;
+  if (FAILED(::CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+    ::GlobalFree(memory);
+    return image;
+  }
+  image.stream.reset(stream);
+  Gdiplus::GpBitmap* bitmap = nullptr;
+  const Gdiplus::GpStatus status = gdip::GdipCreateBitmapFromStream(stream, &bitmap);
+  if (status != Gdiplus::Ok || !bitmap) {
+    LOG(ERROR) << "decode skin image " << id << " failed, status " << status;
+    image.stream.reset();
+    return image;
+  }
+  image.bitmap.reset(bitmap);
+  UINT width = 0, height = 0;
+  gdip::GdipGetImageWidth(bitmap, &width);
+  gdip::GdipGetImageHeight(bitmap, &height);
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  return image;
+}
+
+// The "CFG" resource: a UTF-16 number after the byte-order mark.
+int SlideCount(HMODULE module) {
+  const auto [data, size] = ResourceBytes(module, kSlideCountId, L"CFG");
+  if (!data) return 0;
+  std::wstring text(static_cast<const wchar_t*>(data), size / sizeof(wchar_t));
+  if (text.empty()) return 0;
+  const int count = std::wcstol(text.c_str() + 1, nullptr, 10);
+  return count > 0 ? count : 0;
+}
+
+bool IsVersion6OrLater() {
+  OSVERSIONINFOW version = {};
+  version.dwOSVersionInfoSize = sizeof(version);
+  return ::GetVersionExW(&version) && version.dwMajorVersion >= 6;
+}
+
+}  // namespace
+
+SkinResources* SkinResources::GetInstance() {
+  return base::Singleton<SkinResources>::get();
+}
+
+SkinResources::SkinResources() = default;
+
+SkinResources::~SkinResources() {
+  images_.clear();
+  slides_.clear();
+  if (gdiplus_token_) Gdiplus::GdiplusShutdown(gdiplus_token_);
+}
+
+bool SkinResources::StartGdiPlus() {
+  if (gdiplus_token_) return true;
+  Gdiplus::GdiplusStartupInput input;
+  const Gdiplus::Status status = Gdiplus::GdiplusStartup(&gdiplus_token_, &input, nullptr);
+  if (status != Gdiplus::Ok) {
+    LOG(ERROR) << "GdiplusStartup failed, status " << status;
+    gdiplus_token_ = 0;
+    return false;
+  }
+  return true;
+}
+
+bool SkinResources::Load(HMODULE module) {
+  if (loaded_) return true;
+  loaded_ = true;
+  for (int id : kImageIds) {
+    SkinImage image = LoadPng(module, id);
+    if (image) images_.emplace(id, std::move(image));
+  }
+  const int slides = SlideCount(module);
+  for (int i = 0; i < slides; ++i) slides_.push_back(LoadPng(module, kFirstSlideId + i));
+  LoadFonts();
+  small_icon_.Set(static_cast<HICON>(
+      ::LoadImageW(module, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, 16, 16, 0)));
+  big_icon_.Set(static_cast<HICON>(
+      ::LoadImageW(module, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, 32, 32, 0)));
+  LOG(INFO) << "skin loaded: " << images_.size() << " images, " << slides_.size()
+            << " slides";
+  return true;
+}
+
+void SkinResources::LoadFonts() {
+  struct Spec {
+    SkinFont font;
+    int old_height;
+    int weight;  // 0: the face's default
+    bool underline;
+  };
+  const Spec specs[] = {
+      {SkinFont::kTitle, 14, FW_BOLD, false},  {SkinFont::kSecondBold, 14, FW_BOLD, false},
+      {SkinFont::kBody, 14, FW_NORMAL, false}, {SkinFont::kSmall, 13, 0, false},
+      {SkinFont::kLink, 14, 0, false},         {SkinFont::kLinkHover, 14, 0, true},
+  };
+  const bool modern = IsVersion6OrLater();
+  const int modern_height = YaHeiFontHeight(ScreenDpiY());
+  for (const Spec& spec : specs) {
+    // The small font keeps its own weight on old systems too (none given).
+    const int weight = spec.font == SkinFont::kSmall && !modern ? FW_NORMAL : spec.weight;
+    fonts_[static_cast<int>(spec.font)].Set(::CreateFontW(
+        modern ? modern_height : spec.old_height, 0, 0, 0, weight, FALSE,
+        spec.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+        modern ? L"Microsoft YaHei" : L"Tahoma"));
+  }
+}
+
+const SkinImage* SkinResources::Image(int id) const {
+  auto it = images_.find(id);
+  return it == images_.end() ? nullptr : &it->second;
+}
+
+void DrawSkinImagePart(Gdiplus::GpGraphics* graphics, const SkinImage* image,
+                       const RECT& dest, const RECT& source) {
+  if (!graphics || !image || !*image) return;
+  Gdiplus::GpImageAttributes* raw = nullptr;
+  gdip::GdipCreateImageAttributes(&raw);
+  ScopedGpImageAttributes attributes(raw);
+  // Mirrored edges keep stretched strips from fading at their borders.
+  if (attributes) {
+    gdip::GdipSetImageAttributesWrapMode(attributes.get(), Gdiplus::WrapModeTileFlipXY,
+                                         0, FALSE);
+  }
+  // Parts are laid edge to edge: smoothing across their edges would leave
+  // seams between them.
+  gdip::GdipSetInterpolationMode(graphics, Gdiplus::InterpolationModeNearestNeighbor);
+  gdip::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHalf);
+  gdip::GdipDrawImageRectRectI(graphics, image->bitmap.get(), dest.left, dest.top,
+                               dest.right - dest.left, dest.bottom - dest.top,
+                               source.left, source.top, source.right - source.left,
+                               source.bottom - source.top, Gdiplus::UnitPixel,
+                               attributes.get(), nullptr, nullptr);
+}
+
+void DrawSkinImage(Gdiplus::GpGraphics* graphics, const SkinImage* image,
+                   const RECT& dest, float opacity) {
+  if (!graphics || !image || !*image || opacity <= 0.0f) return;
+  Gdiplus::GpImageAttributes* raw = nullptr;
+  gdip::GdipCreateImageAttributes(&raw);
+  ScopedGpImageAttributes attributes(raw);
+  if (attributes) {
+    gdip::GdipSetImageAttributesWrapMode(attributes.get(), Gdiplus::WrapModeTileFlipXY,
+                                         0, FALSE);
+    if (opacity < 1.0f) {
+      Gdiplus::ColorMatrix matrix = {};
+      for (int i = 0; i < 5; ++i) matrix.m[i][i] = 1.0f;
+      matrix.m[3][3] = opacity;
+      gdip::GdipSetImageAttributesColorMatrix(attributes.get(),
+                                              Gdiplus::ColorAdjustTypeDefault, TRUE,
+                                              &matrix, nullptr,
+                                              Gdiplus::ColorMatrixFlagsDefault);
+    }
+  }
+  gdip::GdipDrawImageRectRectI(graphics, image->bitmap.get(), dest.left, dest.top,
+                               dest.right - dest.left, dest.bottom - dest.top, 0, 0,
+                               image->width, image->height, Gdiplus::UnitPixel,
+                               attributes.get(), nullptr, nullptr);
+}
+
+void DrawSkinImage(Gdiplus::GpGraphics* graphics, int id, const RECT& dest,
+                   float opacity) {
+  DrawSkinImage(graphics, SkinResources::GetInstance()->Image(id), dest, opacity);
+}
+
+void DrawSkinImageScaled(Gdiplus::GpGraphics* graphics, int id, int x, int y,
+                         float opacity) {
+  const SkinImage* image = SkinResources::GetInstance()->Image(id);
+  if (!image) return;
+  const RECT dest = {x, y, x + ScaleX(image->width), y + ScaleY(image->height)};
+  DrawSkinImage(graphics, image, dest, opacity);
+}
+
+}  // namespace ui

@@ -1,0 +1,81 @@
+#ifndef UI_SKIN_SKIN_RESOURCES_H_
+#define UI_SKIN_SKIN_RESOURCES_H_
+
+#include <windows.h>
+
+#include <map>
+#include <vector>
+
+#include "ui/skin/gdi_raii.h"
+#include "ui/skin/gdiplus_raii.h"
+
+namespace base {
+template <class T>
+class Singleton;
+}
+
+namespace ui {
+
+// One decoded PNG of the skin; empty when its resource is missing.
+struct SkinImage {
+  ScopedGpImage bitmap;
+  // The in-memory stream the bitmap decodes from; GDI+ reads it lazily.
+  ScopedStream stream;
+  int width = 0;
+  int height = 0;
+  explicit operator bool() const { return bitmap != nullptr; }
+};
+
+enum class SkinFont { kTitle, kSecondBold, kBody, kSmall, kLink, kLinkHover, kCount };
+
+// The process-wide skin: GDI+, the images, the slides, the fonts and the
+// icons. Started and loaded once on the File thread (InitGDIPlus), then
+// only read, by the UI thread. Destroyed at exit, GDI+ last.
+class SkinResources {
+ public:
+  static SkinResources* GetInstance();
+
+  // Starts GDI+ once; false (and a log line) when it cannot start.
+  bool StartGdiPlus();
+  // Loads everything from |module|'s resources; true.
+  bool Load(HMODULE module);
+
+  // The image of resource |id|, or null when it was not loaded.
+  const SkinImage* Image(int id) const;
+  const std::vector<SkinImage>& slides() const { return slides_; }
+  HFONT Font(SkinFont font) const { return fonts_[static_cast<int>(font)].Get(); }
+  HICON small_icon() const { return small_icon_.Get(); }
+  HICON big_icon() const { return big_icon_.Get(); }
+
+ private:
+  friend class base::Singleton<SkinResources>;
+  SkinResources();
+  ~SkinResources();
+
+  void LoadFonts();
+
+  ULONG_PTR gdiplus_token_ = 0;
+  bool loaded_ = false;
+  std::map<int, SkinImage> images_;
+  std::vector<SkinImage> slides_;
+  ScopedFont fonts_[static_cast<int>(SkinFont::kCount)];
+  ScopedIcon small_icon_;
+  ScopedIcon big_icon_;
+};
+
+// Draws image |id| (or |image|) into |dest| on |graphics|, stretched, with
+// |opacity| 0-1; an empty image draws nothing.
+void DrawSkinImage(Gdiplus::GpGraphics* graphics, const SkinImage* image,
+                   const RECT& dest, float opacity = 1.0f);
+void DrawSkinImage(Gdiplus::GpGraphics* graphics, int id, const RECT& dest,
+                   float opacity = 1.0f);
+// The same with a source part of the image.
+void DrawSkinImagePart(Gdiplus::GpGraphics* graphics, const SkinImage* image,
+                       const RECT& dest, const RECT& source);
+// Image |id| at (x, y) at its size scaled to the screen DPI.
+void DrawSkinImageScaled(Gdiplus::GpGraphics* graphics, int id, int x, int y,
+                         float opacity = 1.0f);
+
+}  // namespace ui
+
+#endif  // UI_SKIN_SKIN_RESOURCES_H_

@@ -1,0 +1,256 @@
+#include <windows.h>
+
+#include <string>
+
+#include "base/at_exit.h"
+#include "gtest/gtest.h"
+#include "setup/setup_context.h"
+#include "ui/skin/dpi.h"
+#include "ui/skin/gdi_raii.h"
+#include "ui/skin/scaling.h"
+#include "ui/skin/skin.h"
+#include "ui/skin/skin_layout.h"
+#include "ui/skin/skin_resources.h"
+
+namespace ui {
+namespace {
+
+constexpr int kCheckSystemTemplate = 1002;
+constexpr int kLicenceTemplate = 1003;
+
+// The test binary carries the setup's own skin and dialog resources.
+class SkinTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SkinResources::GetInstance()->StartGdiPlus());
+    ASSERT_TRUE(LoadSkin());
+  }
+  void TearDown() override {
+    if (window_) ::DestroyWindow(window_);
+  }
+
+  static INT_PTR CALLBACK FramedProc(HWND window, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+      EXPECT_TRUE(AttachFramedSkin(window, nullptr));
+      EXPECT_TRUE(UseStandardButtonPainter(window));
+      return TRUE;
+    }
+    if (message == WM_DESTROY) DetachSkin(window);
+    return FALSE;
+  }
+  static INT_PTR CALLBACK PlainProc(HWND window, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+      ::SetWindowPos(window, nullptr, 0, 0, ScaleX(540), ScaleY(400),
+                     SWP_NOMOVE | SWP_NOZORDER);
+      EXPECT_TRUE(AttachPlainSkin(window, DrawPage));
+      EXPECT_TRUE(UseStandardButtonPainter(window));
+      return TRUE;
+    }
+    if (message == WM_DESTROY) DetachSkin(window);
+    return FALSE;
+  }
+  static void DrawPage(HDC dc, HWND) {
+    ScopedGpGraphics graphics = GraphicsForDc(dc);
+    DrawSkinImageScaled(graphics.get(), 200, 0, 0);
+  }
+
+  HWND Create(int template_id, DLGPROC proc) {
+    window_ = ::CreateDialogParamW(::GetModuleHandleW(nullptr),
+                                   MAKEINTRESOURCEW(template_id), nullptr, proc, 0);
+    return window_;
+  }
+
+  base::AtExitManager exit_manager_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(SkinTest, EveryImageHasItsSizeAndTheSlidesFollowTheCount) {
+  struct Case {
+    int id, width, height;
+  } cases[] = {
+      {102, 538, 51}, {105, 540, 400}, {152, 188, 2},   {153, 8, 14},   {155, 39, 20},
+      {156, 39, 20},  {157, 39, 20},   {175, 39, 20},   {158, 28, 20},  {160, 28, 20},
+      {161, 28, 20},  {165, 538, 4},   {168, 69, 22},   {176, 69, 22},  {177, 69, 22},
+      {178, 69, 22},  {179, 69, 22},   {184, 340, 190}, {185, 8, 14},   {200, 540, 400},
+      {601, 35, 2},   {2023, 52, 52},  {2025, 40, 40},  {2026, 40, 40}, {2027, 40, 40},
+  };
+  SkinResources* skin = SkinResources::GetInstance();
+  for (const Case& c : cases) {
+    const SkinImage* image = skin->Image(c.id);
+    ASSERT_NE(nullptr, image) << "image " << c.id;
+    EXPECT_EQ(c.width, image->width) << "image " << c.id;
+    EXPECT_EQ(c.height, image->height) << "image " << c.id;
+  }
+  EXPECT_EQ(nullptr, skin->Image(107));
+  EXPECT_EQ(nullptr, skin->Image(2037));
+  ASSERT_EQ(2u, skin->slides().size());
+  for (const SkinImage& slide : skin->slides()) {
+    EXPECT_EQ(538, slide.width);
+    EXPECT_EQ(298, slide.height);
+  }
+  EXPECT_NE(nullptr, skin->small_icon());
+  EXPECT_NE(nullptr, skin->big_icon());
+}
+
+TEST_F(SkinTest, FontsUseTheScreenDpiHeight) {
+  LOGFONTW font = {};
+  ASSERT_NE(0, ::GetObjectW(SkinResources::GetInstance()->Font(SkinFont::kBody),
+                            sizeof(font), &font));
+  // Wine reports a version 6 system, so the YaHei face is used.
+  EXPECT_STREQ(L"Microsoft YaHei", font.lfFaceName);
+  EXPECT_EQ(YaHeiFontHeight(ScreenDpiY()), font.lfHeight);
+  EXPECT_EQ(FW_NORMAL, font.lfWeight);
+  ASSERT_NE(0, ::GetObjectW(SkinResources::GetInstance()->Font(SkinFont::kLinkHover),
+                            sizeof(font), &font));
+  EXPECT_TRUE(font.lfUnderline);
+}
+
+TEST_F(SkinTest, AttachingTwiceFailsAndDetachRestoresTheProcedures) {
+  HWND window = Create(kCheckSystemTemplate, FramedProc);
+  ASSERT_NE(nullptr, window);
+  const LONG_PTR skinned = ::GetWindowLongPtrW(window, GWLP_WNDPROC);
+  EXPECT_FALSE(AttachFramedSkin(window, nullptr));
+  EXPECT_FALSE(AttachPlainSkin(window, nullptr));
+  EXPECT_EQ(skinned, ::GetWindowLongPtrW(window, GWLP_WNDPROC));
+  HWND cancel = ::GetDlgItem(window, IDCANCEL);
+  EXPECT_EQ(BS_OWNERDRAW, ::GetWindowLongPtrW(cancel, GWL_STYLE) & BS_TYPEMASK);
+  const LONG_PTR button_proc = ::GetWindowLongPtrW(cancel, GWLP_WNDPROC);
+
+  EXPECT_TRUE(DetachSkin(window));
+  EXPECT_NE(skinned, ::GetWindowLongPtrW(window, GWLP_WNDPROC));
+  EXPECT_NE(button_proc, ::GetWindowLongPtrW(cancel, GWLP_WNDPROC));
+  EXPECT_FALSE(DetachSkin(window));
+  EXPECT_FALSE(UseStandardButtonPainter(window));
+  EXPECT_EQ(nullptr, SkinBackBuffer(window));
+}
+
+TEST_F(SkinTest, FrameLayoutPutsCaptionButtonsTopRightAndTheTitleBeside) {
+  HWND window = Create(kCheckSystemTemplate, FramedProc);
+  ASSERT_NE(nullptr, window);
+  RECT client;
+  ::GetClientRect(window, &client);
+  auto rect_of = [window](int id) {
+    RECT r;
+    ::GetWindowRect(::GetDlgItem(window, id), &r);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  const RECT close = rect_of(8);
+  EXPECT_EQ(client.right, close.right);
+  EXPECT_EQ(ScaleX(-1), close.top);
+  EXPECT_EQ(ScaleX(39), close.right - close.left);
+  const RECT minimize = rect_of(1013);
+  EXPECT_EQ(close.left - ScaleX(1), minimize.right);
+  EXPECT_NE(0, ::GetWindowLongPtrW(window, GWL_STYLE) & WS_MINIMIZEBOX);
+  const RECT title = rect_of(1009);
+  EXPECT_EQ(25, title.left);
+  EXPECT_EQ(6, title.top);
+  EXPECT_EQ(25, title.bottom - title.top);
+
+  ::SetWindowTextW(window, L"标题");
+  wchar_t text[16] = {};
+  ::GetWindowTextW(::GetDlgItem(window, 1009), text, 16);
+  EXPECT_STREQ(L"标题", text);
+}
+
+TEST_F(SkinTest, CornerRegionCutsTheTransparentCorners) {
+  HWND window = Create(kLicenceTemplate, PlainProc);
+  ASSERT_NE(nullptr, window);
+  RECT client;
+  ::GetClientRect(window, &client);
+  HRGN region = BuildCornerRegion(window, 200);
+  ASSERT_NE(nullptr, region);
+  EXPECT_FALSE(::PtInRegion(region, 0, 0));
+  EXPECT_FALSE(::PtInRegion(region, client.right - 1, 0));
+  EXPECT_FALSE(::PtInRegion(region, client.right - 1, client.bottom - 1));
+  EXPECT_FALSE(::PtInRegion(region, 0, client.bottom - 1));
+  EXPECT_TRUE(::PtInRegion(region, 2, 2));
+  EXPECT_TRUE(::PtInRegion(region, client.right / 2, 0));
+  EXPECT_TRUE(::PtInRegion(region, 0, client.bottom / 2));
+  ::DeleteObject(region);
+  EXPECT_EQ(nullptr, BuildCornerRegion(window, 107)) << "no image, no region";
+}
+
+TEST_F(SkinTest, BackBufferHoldsThePageImage) {
+  HWND window = Create(kLicenceTemplate, PlainProc);
+  ASSERT_NE(nullptr, window);
+  HDC back = SkinBackBuffer(window);
+  ASSERT_NE(nullptr, back);
+  const COLORREF band = ::GetPixel(back, ScaleX(270), ScaleY(30));
+  const COLORREF body = ::GetPixel(back, ScaleX(270), ScaleY(200));
+  EXPECT_GT(GetBValue(band), GetRValue(band) + 60) << std::hex << band;
+  EXPECT_EQ(RGB(255, 255, 255), body);
+}
+
+TEST_F(SkinTest, StepBarPlacesTheLabelsAndReturnsTheCurrentOne) {
+  HWND window = Create(kLicenceTemplate, PlainProc);
+  ASSERT_NE(nullptr, window);
+  const POINT at = DrawStepBar(window, 2);
+  EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(window, 3003)));
+  RECT options;
+  ::GetWindowRect(::GetDlgItem(window, 3004), &options);
+  ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&options), 2);
+  EXPECT_EQ(options.left, at.x);
+  EXPECT_EQ(options.bottom, at.y);
+  RECT client;
+  ::GetClientRect(window, &client);
+  EXPECT_EQ(client.bottom - ScaleY(363), options.top);
+  wchar_t text[8] = {};
+  ::GetWindowTextW(::GetDlgItem(window, 3005), text, 8);
+  EXPECT_STREQ(L"欢迎", text);
+  RECT welcome;
+  ::GetWindowRect(::GetDlgItem(window, 3005), &welcome);
+  EXPECT_EQ(options.right - options.left, welcome.right - welcome.left)
+      << "every label gets the size of the widest word";
+}
+
+TEST_F(SkinTest, RuntimeResultsReachTheSetupContext) {
+  HWND window = Create(kCheckSystemTemplate, FramedProc);
+  ASSERT_NE(nullptr, window);
+  const LPARAM reboot = static_cast<LPARAM>(0x80070BC2);
+  ::SendMessageW(window, 0x0800, 4, reboot);
+  std::string restart;
+  EXPECT_TRUE(setup::SetupContext::GetString("NeedRestart", &restart));
+  EXPECT_EQ("true", restart);
+  int32_t value = 0;
+  for (const char* key : {"RuntimeCrt", "RuntimeMfc", "RuntimeMfcLocal", "RuntimeAtl"})
+    EXPECT_FALSE(setup::SetupContext::GetInt(key, &value)) << key;
+  ::SendMessageW(window, 0x0800, 1, 0);
+  ASSERT_TRUE(setup::SetupContext::GetInt("RuntimeMfc", &value));
+  EXPECT_EQ(0, value);
+  ::SendMessageW(window, 0x0800, 3, reboot);
+  ASSERT_TRUE(setup::SetupContext::GetInt("RuntimeAtl", &value));
+  EXPECT_EQ(static_cast<int32_t>(0x80070BC2), value);
+}
+
+TEST_F(SkinTest, ButtonDisabledAtAttachIsGreyUntilEnabled) {
+  HWND window = Create(kLicenceTemplate, PlainProc);
+  ASSERT_NE(nullptr, window);
+  HWND next = ::GetDlgItem(window, 1015);  // disabled in the template
+  RECT rect;
+  ::GetClientRect(next, &rect);
+  auto drawn_pixel = [&] {
+    ScopedWindowDc screen(nullptr);
+    ScopedMemoryDc dc(::CreateCompatibleDC(screen.get()));
+    ScopedBitmap bitmap(::CreateCompatibleBitmap(screen.get(), rect.right, rect.bottom));
+    ScopedSelectObject select(dc.Get(), bitmap.Get());
+    DRAWITEMSTRUCT item = {};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = 1015;
+    item.hwndItem = next;
+    item.hDC = dc.Get();
+    item.rcItem = rect;
+    EXPECT_EQ(1, ::SendMessageW(window, WM_DRAWITEM, 1015,
+                                reinterpret_cast<LPARAM>(&item)));
+    return ::GetPixel(dc.Get(), 3, rect.bottom / 2);
+  };
+  // The disabled image is flat light grey; the default one is bluish.
+  EXPECT_EQ(RGB(240, 242, 244), drawn_pixel());
+  ::EnableWindow(next, TRUE);
+  const COLORREF enabled = drawn_pixel();
+  EXPECT_NE(RGB(240, 242, 244), enabled);
+  EXPECT_GT(GetBValue(enabled), GetRValue(enabled)) << std::hex << enabled;
+}
+
+}  // namespace
+}  // namespace ui
