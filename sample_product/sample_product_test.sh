@@ -74,9 +74,10 @@ check_archive "${ORVANE_PAYLOAD_102:?}" \
 echo "== the setup carries both archives and the files document"
 resources=$(i686-w64-mingw32-windres -J coff -O rc -i "${ORVANE_EXE_ORVANEVELA2013SETUP:?}" |
     grep -E '^(LANGUAGE |[0-9]+ ")')
-grep -A2 -x 'LANGUAGE 4, 2' <<<"$resources" | tr '\n' ' ' |
-    grep -qx 'LANGUAGE 4, 2 101 "MSI" 102 "MSI" ' ||
-    fail "no MSI 101 and 102 in Chinese (Simplified): $resources"
+# Each resource with the language block it stands in.
+msi_resources=$(awk '/^LANGUAGE /{lang=$0; next} /"MSI"$/{print lang " " $0}' <<<"$resources")
+assert_eq $'LANGUAGE 4, 2 101 "MSI"\nLANGUAGE 4, 2 102 "MSI"' "$msi_resources" \
+    "MSI resources and their languages (Chinese Simplified is 4, 2)"
 grep -qx '4001 "XML"' <<<"$resources" || fail "no XML 4001 in the setup"
 
 echo "== version resources"
