@@ -1,0 +1,139 @@
+// The extraction tasks where this test program stands in for a setup that
+// lacks what they need (it carries no payload and no files document), and
+// the check tasks that tell the user about a failure.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "base/at_exit.h"
+#include "base/path_util.h"
+#include "data_report/install_result.h"
+#include "gtest/gtest.h"
+#include "setup/setup_context.h"
+#include "task/task_base.h"
+#include "task/task_factory.h"
+#include "tests/test_support/log_capture.h"
+#include "tests/test_support/scoped_temp_dir.h"
+
+namespace pre_install {
+namespace {
+
+std::string StringProperty(const char* key) {
+  std::string value;
+  return setup::SetupContext::GetString(key, &value) ? value : "<unset>";
+}
+
+void RunTask(const char* class_name) {
+  std::unique_ptr<task::TaskBase> task =
+      task::TaskFactory::GetInstance()->Create(class_name);
+  ASSERT_TRUE(task) << class_name;
+  task->Run(nullptr);
+}
+
+class ExtractionTasksTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setup::SetupContext::SetWString(
+        "LumoSetupTempPath", base::JoinPath(temp_.path(), L"KZLumo2052~0"));
+    setup::SetupContext::SetWString(
+        "LumoDownloaderTempPath", base::JoinPath(temp_.path(), L"SetupEx~0"));
+    setup::SetupContext::SetWString("InstallPath",
+                                    base::JoinPath(temp_.path(), L"Vela"));
+  }
+
+  base::AtExitManager exit_manager_;
+  test::ScopedTempDir temp_;
+};
+
+TEST_F(ExtractionTasksTest, MissingPayloadsAndDocumentFailWithTheirLogLines) {
+  const struct {
+    const char* task;
+    const char* result_key;  // null: the task writes no result
+    const char* log_line;
+  } kCases[] = {
+      {"ExtractComponent", "ComponentExtractResult", "component extract fail"},
+      {"ExtractLumoDownloader", "LumoDownloaderExtractResult",
+       "LumoDownloader 解压失败"},
+      // The empty files document fails before any archive is looked for.
+      {"ExtractFiles", "ExtractFilesResult", "CFilePathCallback Init Fail"},
+      {"GetExtractSize", nullptr, "can't open IDR_MSI1"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.task);
+    test::ScopedLogCapture log;
+    RunTask(c.task);
+    if (c.result_key) {
+      EXPECT_EQ("ResultFailed", StringProperty(c.result_key));
+    }
+    EXPECT_EQ(1, log.CountLinesWith({c.log_line}));
+  }
+  int32_t size = 0;
+  EXPECT_FALSE(setup::SetupContext::GetInt("SetupSize", &size));
+  EXPECT_EQ(0u, data_report::InstallResult::GetInstance()->extraction().outcome)
+      << "an extraction that never opened the archive has no outcome";
+}
+
+// The text of the system message box titled |caption| that this process
+// shows, once it appears; the box is then answered.
+std::wstring AnswerMessageBox(const wchar_t* caption) {
+  HWND box = nullptr;
+  for (int i = 0; i < 500 && !box; ++i) {
+    ::Sleep(20);
+    box = ::FindWindowW(L"#32770", caption);
+  }
+  if (!box) return L"<no message box>";
+  std::wstring text;
+  for (HWND child = ::GetWindow(box, GW_CHILD); child;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t class_name[16] = {};
+    ::GetClassNameW(child, class_name, 16);
+    wchar_t buffer[256] = {};
+    if (_wcsicmp(class_name, L"Static") == 0 &&
+        ::GetWindowTextW(child, buffer, 256) > 0)
+      text = buffer;
+  }
+  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  return text;
+}
+
+TEST(ExtractionCheckTasksTest, ShowTheFailureAndRecordItForTheReport) {
+  const struct {
+    const char* task;
+    const char* result_key;
+    const wchar_t* message_error;  // null: none stored
+    const wchar_t* shown;
+    uint8_t category;
+  } kCases[] = {
+      {"CheckExtractComponentResult", "ComponentExtractResult", nullptr,
+       L"提取安装文件失败。", 8},
+      {"CheckExtractFilesResult", "ExtractFilesResult", nullptr,
+       L"提取安装文件失败。", 9},
+      {"CheckExtractFilesResult", "ExtractFilesResult",
+       L"C:\\Vela\\Bin文件无法正常安装，请尝试选择新的安装目录。",
+       L"C:\\Vela\\Bin文件无法正常安装，请尝试选择新的安装目录。", 9},
+      {"CheckInstallLPResult", "InstallLPResult", nullptr,
+       L"安装文件失败，请尝试手动卸载Lumo或更改安装目录，再执行安装程序，"
+       L"错误码：0x00008013。",
+       11},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.task);
+    // A fresh setup context and result record for each case.
+    base::AtExitManager per_case;
+    setup::SetupContext::SetString(c.result_key, "ResultFailed");
+    if (c.message_error)
+      setup::SetupContext::SetWString("MessageError", c.message_error);
+    std::thread runner([&c] { RunTask(c.task); });
+    EXPECT_EQ(c.shown, AnswerMessageBox(L"OrvaneVela2013 安装向导"));
+    runner.join();
+    data_report::InstallResult* result = data_report::InstallResult::GetInstance();
+    EXPECT_EQ(c.category, result->result_category());
+    EXPECT_EQ(8, result->result_detail());
+  }
+}
+
+}  // namespace
+}  // namespace pre_install
