@@ -101,7 +101,7 @@ verify_setup() {
 clean_setup() {
     local -a outputs
     mapfile -t outputs < <(setup_outputs "$1")
-    rm -rf "${outputs[@]}" "$bench/$1"
+    rm -rf "${outputs[@]}" "${bench:?}/$1"
 }
 
 declare -a results
