@@ -15,8 +15,9 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$repo/build/win32
+cd "$repo"  # for the build presets
 if [[ -z "${DISPLAY:-}" ]]; then
-    exec bash "$repo/tests/wine/with_display.sh" bash "${BASH_SOURCE[0]}" "$@"
+    exec bash "$repo/tests/wine/with_display.sh" bash "$repo/tools/bench/extract_bench.sh" "$@"
 fi
 export ORVANE_WINE_TEMPLATE_DIR=${ORVANE_WINE_TEMPLATE_DIR:-$build}
 export ORVANE_WINE_TIMEOUT=0
