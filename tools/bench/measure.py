@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Runs one command and prints, as one line of key=value pairs, its wall
-time and peak memory: the peak resident set (VmHWM) and the peak private
+time, CPU time and peak memory: the peak resident set (VmHWM) and the peak private
 anonymous memory (RssAnon), both from /proc/PID/status sampled every
 20 ms. (wait4's ru_maxrss would also count the forked launcher before its
 exec.) It also prints the command line
@@ -47,7 +47,7 @@ def main():
         peak_anon = hwm = 0
         seen = ""
         while True:
-            done, wait_status = os.waitpid(pid, os.WNOHANG)
+            done, wait_status, usage = os.wait4(pid, os.WNOHANG)
             if done:
                 break
             peak_anon = max(peak_anon, status_kb(pid, "RssAnon"))
@@ -59,7 +59,8 @@ def main():
         wall = time.monotonic() - start
         process.returncode = os.waitstatus_to_exitcode(wait_status)
     print(f"rc={process.returncode} wall={wall:.3f} hwm_kb={hwm} "
-          f"anon_kb={peak_anon} cmdline={seen}")
+          f"anon_kb={peak_anon} cpu={usage.ru_utime + usage.ru_stime:.3f} "
+          f"cmdline={seen}")
     return 0
 
 

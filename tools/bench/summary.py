@@ -21,16 +21,16 @@ def main():
         processes.setdefault(kind, command)
         values = dict(pair.split("=", 1) for pair in pairs)
         runs[kind].append((float(values["wall"]), int(values["hwm_kb"]) / 1024,
-                           int(values["anon_kb"]) / 1024))
+                           int(values["anon_kb"]) / 1024, float(values["cpu"])))
     files, size = (int(value) for value in sys.argv[1].split())
-    setup = [statistics.median(run[i] for run in runs["setup"]) for i in range(3)]
-    sevenzr = [statistics.median(run[i] for run in runs["7zr"]) for i in range(3)]
+    setup = [statistics.median(run[i] for run in runs["setup"]) for i in range(4)]
+    sevenzr = [statistics.median(run[i] for run in runs["7zr"]) for i in range(4)]
 
     print(f"\nExtraction of {files} files, {size / 2**20:.1f} MiB, "
           f"{len(runs['setup'])} timed runs of each (medians):")
     print(f"{'':26}{'setup':>10}{'7zr x':>10}{'difference':>12}")
     rows = (("wall time (s)", 0, "{:10.2f}"), ("peak resident (MiB)", 1, "{:10.1f}"),
-            ("peak anonymous (MiB)", 2, "{:10.1f}"))
+            ("peak anonymous (MiB)", 2, "{:10.1f}"), ("CPU time (s)", 3, "{:10.2f}"))
     for label, i, form in rows:
         print(f"{label:26}" + form.format(setup[i]) + form.format(sevenzr[i]) +
               f"{setup[i] - sevenzr[i]:+12.2f}")
