@@ -10,14 +10,16 @@ class CommandLine;
 
 namespace setup {
 
+// Writes the program's XML resource |resource_id| to |path| (the flow
+// documents). The executable's own resources on Windows; tests give their
+// own documents.
+using WriteXmlResourceFunction =
+    std::function<bool(const std::wstring& path, int resource_id)>;
+
 // What start-up hands to the runner.
 struct MainFunctionParams {
   const base::CommandLine* command_line = nullptr;
-  // Writes the program's XML resource |resource_id| to |path| (the flow
-  // documents). The executable's own resources on Windows; tests give
-  // their own documents.
-  std::function<bool(const std::wstring& path, int resource_id)>
-      write_xml_resource;
+  WriteXmlResourceFunction write_xml_resource;
 };
 
 }  // namespace setup
