@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kTemplate = 1002;
 constexpr int kText = 1011;
-constexpr int kCloseButton = 8;
-constexpr int kMinimizeButton = 1013;
 constexpr int kPicture = 2023;
 constexpr UINT kTrayIconId = 10;
 constexpr wchar_t kCheckingText[] = L"正在检查安装环境，请稍候...";

@@ -13,15 +13,11 @@ namespace ui {
 
 namespace {
 
-constexpr int kHeading = 1010;
 constexpr int kRunNow = 1045;
 constexpr int kNewFeatures = 1046;
 constexpr int kAutoStart = 1047;
 constexpr int kHomePage = 1038;
-constexpr int kPrevious = 1014;
 constexpr int kFinish = 1017;
-constexpr int kCloseButton = 8;
-constexpr int kMinimizeButton = 1013;
 constexpr int kSeparatorImage = 152;
 constexpr int kBoxGap = 6;  // pixels between the check boxes, not scaled
 

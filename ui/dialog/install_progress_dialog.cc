@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kTitle = 1011;
 constexpr int kBar = 1044;
-constexpr int kPrevious = 1014;
-constexpr int kInstall = 1016;
-constexpr int kCloseButton = 8;
-constexpr int kMinimizeButton = 1013;
 constexpr int kWelcomeLabel = 3005;
 constexpr int kProgressPageIndex = 2;
 constexpr UINT_PTR kAnimationTimer = 4;

@@ -11,14 +11,9 @@ namespace ui {
 
 namespace {
 
-constexpr int kHeading = 1010;
 constexpr int kIntro = 1029;
 constexpr int kLicenceText = 1021;
 constexpr int kAgreement = 1020;
-constexpr int kPrevious = 1014;
-constexpr int kNext = 1015;
-constexpr int kCloseButton = 8;
-constexpr int kMinimizeButton = 1013;
 constexpr int kBannerImage = 102;
 constexpr int kLicenceResource = 2018;
 constexpr UINT_PTR kBlinkTimer = 1;

@@ -21,7 +21,6 @@ namespace ui {
 
 namespace {
 
-constexpr int kHeading = 1010;
 constexpr int kCaption = 1011;
 constexpr int kPathEdit = 1040;
 constexpr int kBrowse = 1041;
@@ -29,10 +28,6 @@ constexpr int kSpaceText = 1043;
 constexpr int kShortcutCaption = 2030;
 constexpr int kDesktop = 1035;
 constexpr int kQuickLaunch = 1036;
-constexpr int kPrevious = 1014;
-constexpr int kInstall = 1016;
-constexpr int kCloseButton = 8;
-constexpr int kMinimizeButton = 1013;
 constexpr int kSeparatorImage = 152;
 constexpr int kMaxPathLength = 150;
 constexpr int kPathBuffer = 260;
