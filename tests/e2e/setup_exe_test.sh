@@ -99,12 +99,17 @@ rmdir "$log"
 
 echo "== two setups logging at once"
 rc1=0 rc2=0
+runs_before=0
+[[ ! -f $log ]] || runs_before=$(grep -c '; the flow does not run$' "$log" || true)
 ( wine "$exe" /s >/dev/null 2>&1 ) & p1=$!
 ( wine "$exe" >/dev/null 2>&1 ) & p2=$!
 wait "$p1" || rc1=$?
 wait "$p2" || rc2=$?
 assert_eq "$expected_rc $expected_rc" "$rc1 $rc2" "exit codes of concurrent runs"
 check_every_line "$log"
-assert_eq 2 "$(grep -c 'has no registered task class' "$log")" "runs logged in the shared file"
+# Both runs share STemp\tasks.xml, so one may find the other's flow file
+# already loaded and deleted; either way each logs why its flow ends.
+assert_eq "$((runs_before + 2))" "$(grep -c '; the flow does not run$' "$log")" \
+    "runs logged in the shared file"
 
 echo "setup_exe_test: all checks passed"
