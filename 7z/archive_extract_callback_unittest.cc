@@ -24,25 +24,11 @@ using testing_support::WriteFile;
 class ArchiveExtractCallbackTest
     : public testing_support::MainExtractionTest {};
 
-struct Progress {
-  uint64_t completed;
-  uint64_t total;
-};
-std::vector<Progress>* g_progress = nullptr;
-
-void RecordProgress(uint32_t completed_low, uint32_t completed_high,
-                    uint32_t total_low, uint32_t total_high) {
-  g_progress->push_back(
-      {static_cast<uint64_t>(completed_high) << 32 | completed_low,
-       static_cast<uint64_t>(total_high) << 32 | total_low});
-}
-
 TEST_F(ArchiveExtractCallbackTest, PlacesItemsWhereTheRulesSayAndRecordsThem) {
-  std::vector<Progress> progress;
-  g_progress = &progress;
-  console_->SetProgressNotifier(&RecordProgress);
+  testing_support::ProgressRecorder recorder;
+  console_->SetProgressNotifier(&testing_support::ProgressRecorder::Record);
   ASSERT_EQ(S_OK, Extract());
-  g_progress = nullptr;
+  const auto& progress = recorder.progress();
 
   EXPECT_EQ("new client build\n", ReadFileOrEmpty(Install(L"Bin\\Vela.exe")));
   EXPECT_EQ(70000u, ReadFileOrEmpty(Install(L"Data\\config.ini")).size());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "7z/extraction_error.h"
+#include "7z/testing/sevenz_test_util.h"
 #include "base/at_exit.h"
 #include "data_report/install_result.h"
 #include "gtest/gtest.h"
@@ -13,19 +14,7 @@
 namespace _7z {
 namespace {
 
-struct Progress {
-  uint64_t completed;
-  uint64_t total;
-  bool operator==(const Progress&) const = default;
-};
-std::vector<Progress>* g_progress = nullptr;
-
-void RecordProgress(uint32_t completed_low, uint32_t completed_high,
-                    uint32_t total_low, uint32_t total_high) {
-  g_progress->push_back(
-      {static_cast<uint64_t>(completed_high) << 32 | completed_low,
-       static_cast<uint64_t>(total_high) << 32 | total_low});
-}
+using testing_support::ProgressRecorder;
 
 std::wstring MessageError() {
   std::wstring text;
@@ -34,11 +23,10 @@ std::wstring MessageError() {
 }
 
 TEST(ExtractCallbackConsoleTest, PassesProgressAsHalves) {
-  std::vector<Progress> progress;
-  g_progress = &progress;
+  ProgressRecorder recorder;
   CExtractCallbackConsole* console = new CExtractCallbackConsole;
   CMyComPtr<IProgress> progress_ref = console;
-  console->SetProgressNotifier(&RecordProgress);
+  console->SetProgressNotifier(&ProgressRecorder::Record);
   const UInt64 some = 0x100000002ULL;
   const UInt64 unknown = ~UInt64{0};
   progress_ref->SetCompleted(&some);  // Before any total: total unknown.
@@ -46,13 +34,12 @@ TEST(ExtractCallbackConsoleTest, PassesProgressAsHalves) {
   progress_ref->SetCompleted(nullptr);  // Keeps the last value.
   progress_ref->SetTotal(0);
   progress_ref->SetCompleted(&unknown);  // Nothing known at all: zeros.
-  g_progress = nullptr;
-  EXPECT_EQ((std::vector<Progress>{{some, unknown},
+  EXPECT_EQ((std::vector<ProgressRecorder::Progress>{{some, unknown},
                                    {some, 0x300000004ULL},
                                    {some, 0x300000004ULL},
                                    {some, 0},
                                    {0, 0}}),
-            progress);
+            recorder.progress());
 }
 
 TEST(ExtractCallbackConsoleTest, ReportErrorStoresTheUserTextAndTheKind) {

@@ -1,5 +1,6 @@
 #include "7z/testing/sevenz_test_util.h"
 
+#include "base/case_conversion.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "base/scoped_handle_win.h"
@@ -18,7 +19,7 @@ std::wstring ModuleDirectory() {
 }
 
 bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix) {
-  return ToLower(text).rfind(ToLower(prefix), 0) == 0;
+  return base::WideToLower(text).rfind(base::WideToLower(prefix), 0) == 0;
 }
 
 bool AnyPrefix(const std::vector<std::wstring>& prefixes,
@@ -49,12 +50,19 @@ void ListFilesBelow(const std::wstring& root, const std::wstring& relative,
 
 }  // namespace
 
-std::wstring ToLower(const std::wstring& text) {
-  std::wstring lower = text;
-  for (wchar_t& c : lower) {
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-  }
-  return lower;
+namespace {
+ProgressRecorder* g_recorder = nullptr;
+}  // namespace
+
+ProgressRecorder::ProgressRecorder() { g_recorder = this; }
+
+ProgressRecorder::~ProgressRecorder() { g_recorder = nullptr; }
+
+void ProgressRecorder::Record(uint32_t completed_low, uint32_t completed_high,
+                              uint32_t total_low, uint32_t total_high) {
+  g_recorder->progress_.push_back(
+      {static_cast<uint64_t>(completed_high) << 32 | completed_low,
+       static_cast<uint64_t>(total_high) << 32 | total_low});
 }
 
 HRSRC FindTestArchive(TestArchive id) {
@@ -236,12 +244,12 @@ HRESULT FakeFilePathCallback::IsIgnoreError(const wchar_t* path,
 
 HRESULT FakeFilePathCallback::NeedCheck(const wchar_t* path, bool* result) {
   *result = check_directories &&
-            seen_directories_.insert(ToLower(base::DirName(path))).second;
+            seen_directories_.insert(base::WideToLower(base::DirName(path))).second;
   return S_OK;
 }
 
 void FakeAccessRightApi::SetMasks(const std::wstring& path, Masks value) {
-  masks[ToLower(path)] = value;
+  masks[base::WideToLower(path)] = value;
 }
 
 bool FakeAccessRightApi::GetAccessMask(uint32_t* elevated,
@@ -249,7 +257,7 @@ bool FakeAccessRightApi::GetAccessMask(uint32_t* elevated,
                                        const std::wstring& path) {
   queried_paths.push_back(path);
   Masks value;
-  const auto found = masks.find(ToLower(path));
+  const auto found = masks.find(base::WideToLower(path));
   if (found != masks.end()) value = found->second;
   *elevated = value.elevated;
   *not_elevated = value.not_elevated;

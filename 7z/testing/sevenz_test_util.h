@@ -129,7 +129,29 @@ class FakeAccessRightApi final : public file_security::AccessRightApi {
   bool AddCurrentUserExplicitAccess(const std::wstring& path) override;
 };
 
-std::wstring ToLower(const std::wstring& text);
+// Records what a console's progress notifier is given, as whole 64-bit
+// values, while it lives (one at a time).
+class ProgressRecorder {
+ public:
+  struct Progress {
+    uint64_t completed;
+    uint64_t total;
+    bool operator==(const Progress&) const = default;
+  };
+
+  ProgressRecorder();
+  ~ProgressRecorder();
+  ProgressRecorder(const ProgressRecorder&) = delete;
+  ProgressRecorder& operator=(const ProgressRecorder&) = delete;
+
+  // The notifier to give the console.
+  static void Record(uint32_t completed_low, uint32_t completed_high,
+                     uint32_t total_low, uint32_t total_high);
+  const std::vector<Progress>& progress() const { return progress_; }
+
+ private:
+  std::vector<Progress> progress_;
+};
 
 }  // namespace testing_support
 }  // namespace _7z
