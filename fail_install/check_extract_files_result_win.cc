@@ -25,7 +25,7 @@ void CheckExtractFilesResult::Run(task_object::RuntimeObject*) {
   std::wstring text;
   if (!setup::SetupContext::GetWString("MessageError", &text) || text.empty())
     text = kExtractFailedText;
-  ui::SkinMessageBox(text, kSetupCaption, ProgressPageWindow(), MB_ICONERROR);
+  ui::SkinMessageBox(text, ui::kSetupCaption, ProgressPageWindow(), MB_ICONERROR);
   data_report::InstallResult::GetInstance()->SetResultPair(9, 8);
 }
 

@@ -22,7 +22,7 @@ void CheckExtractComponentResult::Run(task_object::RuntimeObject*) {
     DCHECK(false);
     return;
   }
-  ui::SkinMessageBox(kExtractFailedText, kSetupCaption, ProgressPageWindow(),
+  ui::SkinMessageBox(kExtractFailedText, ui::kSetupCaption, ProgressPageWindow(),
                      MB_ICONERROR);
   data_report::InstallResult::GetInstance()->SetResultPair(8, 8);
 }

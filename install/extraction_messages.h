@@ -7,7 +7,6 @@ namespace install {
 
 // What the extraction check tasks show.
 inline constexpr wchar_t kExtractFailedText[] = L"提取安装文件失败。";
-inline constexpr wchar_t kSetupCaption[] = L"[ProductName] 安装向导";
 
 // The progress page, which owns the extraction's message boxes; null when
 // the flow has none (silent runs).

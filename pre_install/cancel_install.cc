@@ -14,7 +14,6 @@ namespace pre_install {
 namespace {
 
 constexpr wchar_t kQuestion[] = L"您确定要退出[ProductName]的安装吗?";
-constexpr wchar_t kCaption[] = L"[ProductName] 安装向导";
 constexpr uint8_t kCancelledCategory = 2;
 constexpr UINT_PTR kHideTimer = 1002;
 
@@ -23,7 +22,7 @@ constexpr UINT_PTR kHideTimer = 1002;
 void CancleInstall::Run(task_object::RuntimeObject*) {
   const int index = ui::CurrentPageIndex();
   HWND page = ui::CurrentWizardPage().window;
-  if (ui::SkinMessageBox(kQuestion, kCaption, page, MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+  if (ui::SkinMessageBox(kQuestion, ui::kSetupCaption, page, MB_YESNO | MB_ICONINFORMATION) != IDYES) {
     setup::SetupContext::SetString("ChangeState", "Again");
     return;
   }

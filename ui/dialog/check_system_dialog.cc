@@ -61,7 +61,7 @@ void OnInit(HWND window) {
   SetSetupIcons(window);
   AttachFramedSkin(window, DrawCheckSystem);
   UseStandardButtonPainter(window);
-  ::SetWindowTextW(window, WithProductName(kWizardTitle).c_str());
+  ::SetWindowTextW(window, WithProductName(kSetupCaption).c_str());
   SetControlTexts(window, {{IDCANCEL, L"取消"}, {kText, kCheckingText}});
   ::EnableWindow(::GetDlgItem(window, IDCANCEL), FALSE);
   ::EnableWindow(::GetDlgItem(window, kCloseButton), FALSE);
@@ -93,7 +93,7 @@ INT_PTR CALLBACK CheckSystemProc(HWND window, UINT message, WPARAM wparam,
       switch (LOWORD(wparam)) {
         case IDCANCEL:
         case kCloseButton:
-          if (SkinMessageBox(kQuitQuestion, kWizardTitle, window,
+          if (SkinMessageBox(kQuitQuestion, kSetupCaption, window,
                              MB_YESNO | MB_ICONINFORMATION) == IDYES) {
             data_report::InstallResult::GetInstance()->SetResultPair(2, 1);
           }

@@ -12,20 +12,8 @@
 namespace ui {
 
 namespace {
-constexpr wchar_t kProductNamePlaceholder[] = L"[ProductName]";
-constexpr wchar_t kProductName[] = L"OrvaneVela2013";
 constexpr char kChangeStateKey[] = "ChangeState";
 }  // namespace
-
-std::wstring WithProductName(std::wstring text) {
-  const std::wstring_view placeholder = kProductNamePlaceholder;
-  const std::wstring_view name = kProductName;
-  for (size_t at = text.find(placeholder); at != std::wstring::npos;
-       at = text.find(placeholder, at + name.size())) {
-    text.replace(at, placeholder.size(), name);
-  }
-  return text;
-}
 
 void PlaceControls(HWND window, std::initializer_list<ControlPlace> places) {
   for (const ControlPlace& p : places) {
@@ -67,7 +55,7 @@ void InitWizardPage(HWND page, SkinDrawCallback draw) {
   SetFontOnAll(page, SkinResources::GetInstance()->Font(SkinFont::kBody));
   AttachPlainSkin(page, draw);
   UseStandardButtonPainter(page);
-  ::SetWindowTextW(page, WithProductName(kWizardTitle).c_str());
+  ::SetWindowTextW(page, WithProductName(kSetupCaption).c_str());
 }
 
 void LayoutBottomButtons(HWND page, std::initializer_list<int> right_to_left) {

@@ -7,11 +7,9 @@
 #include <string>
 
 #include "ui/skin/skin.h"
+#include "ui/skin/skin_util.h"
 
 namespace ui {
-
-// Every window's title, and the caption of the setup's questions.
-inline constexpr wchar_t kWizardTitle[] = L"[ProductName] 安装向导";
 
 // Controls that several page templates share.
 inline constexpr int kCloseButton = 8;
@@ -20,9 +18,6 @@ inline constexpr int kMinimizeButton = 1013;
 inline constexpr int kPrevious = 1014;
 inline constexpr int kNext = 1015;
 inline constexpr int kInstall = 1016;
-
-// |text| with every "[ProductName]" replaced by the product's name.
-std::wstring WithProductName(std::wstring text);
 
 // A control's place at 96 DPI, in client pixels.
 struct ControlPlace {

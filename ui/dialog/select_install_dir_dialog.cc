@@ -118,7 +118,7 @@ void Browse(HWND page) {
   ::CoTaskMemFree(chosen);
   if (!ok) return;
   if (lstrlenW(path) > kMaxPathLength) {
-    SkinMessageBox(kPathTooLong, kWizardTitle, page, MB_OK | MB_ICONERROR);
+    SkinMessageBox(kPathTooLong, kSetupCaption, page, MB_OK | MB_ICONERROR);
     return;
   }
   ::SetDlgItemTextW(page, kPathEdit, path);

@@ -24,7 +24,6 @@ constexpr wchar_t kProductName[] = L"OrvaneVela2013";
 constexpr size_t kTextBufferLength = 782;
 constexpr size_t kCaptionBufferLength = 262;
 
-constexpr wchar_t kSetupCaption[] = L"[ProductName] 安装向导";
 constexpr wchar_t kInstallFileErrorText[] =
     L"安装文件失败，请尝试手动卸载Lumo或更改安装目录，再执行安装程序，"
     L"错误码：0x00008013。";
@@ -62,17 +61,6 @@ HWND WindowFromProperty(int32_t value) {
   return reinterpret_cast<HWND>(static_cast<intptr_t>(value));
 }
 
-std::wstring WithProductName(std::wstring text) {
-  const std::wstring_view placeholder = kProductNamePlaceholder;
-  const std::wstring_view name = kProductName;
-  size_t at = 0;
-  while ((at = text.find(placeholder, at)) != std::wstring::npos) {
-    text.replace(at, placeholder.size(), name);
-    at += name.size();
-  }
-  return text;
-}
-
 std::wstring Truncated(std::wstring text, size_t buffer_length) {
   if (text.size() >= buffer_length) text.resize(buffer_length - 1);
   return text;
@@ -90,6 +78,17 @@ void SendBarPosition(uint32_t position) {
 }
 
 }  // namespace
+
+std::wstring WithProductName(std::wstring text) {
+  const std::wstring_view placeholder = kProductNamePlaceholder;
+  const std::wstring_view name = kProductName;
+  size_t at = 0;
+  while ((at = text.find(placeholder, at)) != std::wstring::npos) {
+    text.replace(at, placeholder.size(), name);
+    at += name.size();
+  }
+  return text;
+}
 
 int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
                    HWND owner, UINT type) {

@@ -8,6 +8,12 @@
 
 namespace ui {
 
+// The caption of every window and question of the setup.
+inline constexpr wchar_t kSetupCaption[] = L"[ProductName] 安装向导";
+
+// |text| with every "[ProductName]" replaced by the product's name.
+std::wstring WithProductName(std::wstring text);
+
 // A link shown below a message box's text (the skinned box only).
 struct MessageBoxLink {
   std::wstring text;
