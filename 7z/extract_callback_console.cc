@@ -7,13 +7,12 @@
 #include "data_report/install_result.h"
 #include "install/uninstall_xml_builder.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 
 namespace _7z {
 
 namespace {
 
-constexpr char kMessageErrorKey[] = "MessageError";
-constexpr char kInstallPathKey[] = "InstallPath";
 constexpr wchar_t kUninstallRecordName[] = L"Uninstall.xml";
 
 }  // namespace
@@ -58,7 +57,7 @@ HRESULT CExtractCallbackConsole::ReportError(const std::wstring& path,
   LOG(ERROR) << "File: " << base::WideToUTF8(path);
   data_report::InstallResult::GetInstance()->SetExtractionError(
       static_cast<uint32_t>(error_type), path);
-  setup::SetupContext::SetWString(kMessageErrorKey,
+  setup::SetupContext::SetWString(setup::kMessageErrorKey,
                                   ExtractionErrorText(error_type, path));
   return S_OK;
 }
@@ -69,7 +68,7 @@ HRESULT CExtractCallbackConsole::ReportDamagedItem(const std::wstring& path,
   ++num_archive_errors_;
   LOG(ERROR) << "archive item damaged, result " << result
              << ", file: " << base::WideToUTF8(path);
-  setup::SetupContext::SetWString(kMessageErrorKey, std::wstring());
+  setup::SetupContext::SetWString(setup::kMessageErrorKey, std::wstring());
   return S_OK;
 }
 
@@ -100,7 +99,7 @@ HRESULT CExtractCallbackConsole::BeforeOpen() {
 
 HRESULT CExtractCallbackConsole::OpenResult() {
   std::wstring install_path;
-  if (!setup::SetupContext::GetWString(kInstallPathKey, &install_path) ||
+  if (!setup::SetupContext::GetWString(setup::kInstallPathKey, &install_path) ||
       install_path.empty()) {
     LOG(ERROR) << "no install path, the uninstall record has no file";
     return S_OK;

@@ -14,8 +14,9 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "data_report/install_result.h"
-#include "pre_install/payload_resource.h"
+#include "7z/payload_resource.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 #include "setup/xml_resource.h"
 #include "task/task_factory.h"
 #include "ui/skin/progress_stages.h"
@@ -36,24 +37,24 @@ void RecordResult(HRESULT hr) {
   data_report::InstallResult* report = data_report::InstallResult::GetInstance();
   if (SUCCEEDED(hr)) {
     std::string need_restart;
-    setup::SetupContext::GetString("NeedRestart", &need_restart);
+    setup::SetupContext::GetString(setup::kNeedRestartKey, &need_restart);
     LOG(INFO) << "extract files succeeded"
-              << (need_restart == "true"
+              << (need_restart == setup::kTrue
                       ? ", some files are replaced at the next restart"
                       : "");
     report->SetExtractionOutcome(1, 0);
-    setup::SetupContext::SetString("ExtractFilesResult", "ResultSuccess");
+    setup::SetupContext::SetString(setup::kExtractFilesResultKey, setup::kResultSuccess);
     return;
   }
   report->SetExtractionOutcome(2, static_cast<uint32_t>(hr));
-  setup::SetupContext::SetString("ExtractFilesResult", "ResultFailed");
+  setup::SetupContext::SetString(setup::kExtractFilesResultKey, setup::kResultFailed);
 }
 
 // Writes the files document next to the helper components and loads the
 // placement rules from it.
 bool InitFilePathRules(_7z::CFilePathCallback* rules) {
   std::wstring component_directory;
-  const bool result = setup::SetupContext::GetWString("LumoSetupTempPath",
+  const bool result = setup::SetupContext::GetWString(setup::kLumoSetupTempPathKey,
                                                       &component_directory);
   DCHECK(result);
   const std::wstring document = base::JoinPath(component_directory, L"files.xml");
@@ -69,7 +70,7 @@ void ExtractFiles::Run(task_object::RuntimeObject*) {
   ui::BeginProgressStage(ui::kExtractingStage);
 
   std::wstring install_path;
-  setup::SetupContext::GetWString("InstallPath", &install_path);
+  setup::SetupContext::GetWString(setup::kInstallPathKey, &install_path);
   ClearPendingFileOperationsBelow(install_path);
 
   auto* console = new _7z::CExtractCallbackConsole();
@@ -79,13 +80,13 @@ void ExtractFiles::Run(task_object::RuntimeObject*) {
 
   if (!InitFilePathRules(rules)) {
     LOG(ERROR) << "CFilePathCallback Init Fail";
-    setup::SetupContext::SetString("ExtractFilesResult", "ResultFailed");
+    setup::SetupContext::SetString(setup::kExtractFilesResultKey, setup::kResultFailed);
     return;
   }
-  HRSRC payload = pre_install::FindPayload(pre_install::kProductFilesPayload);
+  HRSRC payload = _7z::FindPayload(_7z::kProductFilesPayload);
   if (!payload) {
     LOG(ERROR) << "can't open IDR_MSI1";
-    setup::SetupContext::SetString("ExtractFilesResult", "ResultFailed");
+    setup::SetupContext::SetString(setup::kExtractFilesResultKey, setup::kResultFailed);
     return;
   }
   const HRESULT hr = _7z::ExtractArchiveFromResource(

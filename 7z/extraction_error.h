@@ -19,6 +19,9 @@ enum ExtractionErrorType {
   kTempFileFailed = 9,           // Not even a copy beside it can be written.
 };
 
+// What the user is shown when extraction failed without a typed error.
+inline constexpr wchar_t kExtractFailedText[] = L"提取安装文件失败。";
+
 // The text shown to the user for an error of |type| at |path|; empty for a
 // type not listed above.
 std::wstring ExtractionErrorText(int type, const std::wstring& path);

@@ -9,6 +9,7 @@
 #include "base/logging.h"
 #include "base/utf_string_conversions.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 
 namespace _7z {
 
@@ -40,8 +41,8 @@ std::string ResolvePlaceholder(std::string_view placeholder) {
   if (placeholder == kCommonPlaceholder)
     return ShellFolder(CSIDL_PROGRAM_FILES_COMMON);
   if (placeholder == kTempPathPlaceholder)
-    return SetupProperty("LumoSetupTempPath");
-  if (placeholder == kInstallPathPlaceholder) return SetupProperty("InstallPath");
+    return SetupProperty(setup::kLumoSetupTempPathKey);
+  if (placeholder == kInstallPathPlaceholder) return SetupProperty(setup::kInstallPathKey);
   NOTREACHED();
   return std::string();
 }

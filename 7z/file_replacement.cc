@@ -6,13 +6,11 @@
 #include "base/utf_string_conversions.h"
 #include "data_report/install_result.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 
 namespace _7z {
 
 namespace {
-
-constexpr char kNeedRestartKey[] = "NeedRestart";
-constexpr char kTrue[] = "true";
 
 std::string Utf8(const std::wstring& text) { return base::WideToUTF8(text); }
 
@@ -63,7 +61,7 @@ HRESULT ReplaceFileAtReboot(const std::wstring& source,
     return E_FAIL;
   }
   data_report::InstallResult::GetInstance()->AddPendingReplacement();
-  setup::SetupContext::SetString(kNeedRestartKey, kTrue);
+  setup::SetupContext::SetString(setup::kNeedRestartKey, setup::kTrue);
   return S_OK;
 }
 

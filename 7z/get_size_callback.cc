@@ -4,18 +4,13 @@
 
 #include "base/logging.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 
 namespace _7z {
 
-namespace {
-
-constexpr char kSetupSizeKey[] = "SetupSize";
-
-}  // namespace
-
 Z7_COM7F_IMF(CGetSizeArchiveExtractCallback::SetTotal(UInt64 total)) {
   setup::SetupContext::SetInt(
-      kSetupSizeKey, static_cast<int32_t>(static_cast<uint32_t>(total)));
+      setup::kSetupSizeKey, static_cast<int32_t>(static_cast<uint32_t>(total)));
   size_stored_ = true;
   return E_FAIL;
 }

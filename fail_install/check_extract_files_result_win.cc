@@ -4,28 +4,22 @@
 
 #include <string>
 
-#include "base/logging.h"
+#include "7z/extraction_error.h"
 #include "data_report/install_result.h"
-#include "install/extraction_messages.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "task/result_check.h"
 #include "task/task_factory.h"
 #include "ui/skin/skin_util.h"
 
 namespace install {
 
 void CheckExtractFilesResult::Run(task_object::RuntimeObject*) {
-  std::string result;
-  const bool has_result =
-      setup::SetupContext::GetString("ExtractFilesResult", &result);
-  DCHECK(has_result);
-  if (result != "ResultFailed") {
-    DCHECK(false);
-    return;
-  }
+  if (!task::ResultFailed(setup::kExtractFilesResultKey)) return;
   std::wstring text;
-  if (!setup::SetupContext::GetWString("MessageError", &text) || text.empty())
-    text = kExtractFailedText;
-  ui::SkinMessageBox(text, ui::kSetupCaption, ProgressPageWindow(), MB_ICONERROR);
+  if (!setup::SetupContext::GetWString(setup::kMessageErrorKey, &text) || text.empty())
+    text = _7z::kExtractFailedText;
+  ui::SkinMessageBox(text, ui::kSetupCaption, ui::ProgressPageWindow(), MB_ICONERROR);
   data_report::InstallResult::GetInstance()->SetResultPair(9, 8);
 }
 

@@ -2,27 +2,18 @@
 
 #include <windows.h>
 
-#include <string>
-
-#include "base/logging.h"
+#include "7z/extraction_error.h"
 #include "data_report/install_result.h"
-#include "install/extraction_messages.h"
-#include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "task/result_check.h"
 #include "task/task_factory.h"
 #include "ui/skin/skin_util.h"
 
 namespace install {
 
 void CheckExtractComponentResult::Run(task_object::RuntimeObject*) {
-  std::string result;
-  const bool has_result =
-      setup::SetupContext::GetString("ComponentExtractResult", &result);
-  DCHECK(has_result);
-  if (result != "ResultFailed") {
-    DCHECK(false);
-    return;
-  }
-  ui::SkinMessageBox(kExtractFailedText, ui::kSetupCaption, ProgressPageWindow(),
+  if (!task::ResultFailed(setup::kComponentExtractResultKey)) return;
+  ui::SkinMessageBox(_7z::kExtractFailedText, ui::kSetupCaption, ui::ProgressPageWindow(),
                      MB_ICONERROR);
   data_report::InstallResult::GetInstance()->SetResultPair(8, 8);
 }

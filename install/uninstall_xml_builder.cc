@@ -11,6 +11,7 @@
 #include "base/singleton.h"
 #include "base/utf_string_conversions.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 #include "setup/setup_version.h"
 #include "tinyxml2.h"
 
@@ -39,7 +40,6 @@ constexpr char kProductRootKey[] = "HKLM";
 constexpr char kProductSubkey[] = "Software\\Orvane\\Vela2012";
 constexpr char kDwordType[] = "DWord";
 
-constexpr char kSetupTempPathKey[] = "SetupTempPath";
 constexpr wchar_t kBackupFolder[] = L"Uninstall";
 // Paths the backup copy still handles: MAX_PATH less the terminator.
 constexpr size_t kMaxCopyPathLength = 259;
@@ -234,7 +234,7 @@ void UninstallXMLBuilder::SaveLocked() {
 
 void UninstallXMLBuilder::WriteBackupCopy() const {
   std::wstring temp_path;
-  setup::SetupContext::GetWString(kSetupTempPathKey, &temp_path);
+  setup::SetupContext::GetWString(setup::kSetupTempPathKey, &temp_path);
   // Without the setup temp folder the copy would land in the working folder.
   if (temp_path.empty()) return;
   const std::wstring backup_folder = base::JoinPath(

@@ -5,6 +5,7 @@
 #include "base/logging.h"
 #include "data_report/install_result.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
 #include "ui/skin/skin_util.h"
 #include "ui/skin/wizard_state.h"
@@ -23,7 +24,7 @@ void CancleInstall::Run(task_object::RuntimeObject*) {
   const int index = ui::CurrentPageIndex();
   HWND page = ui::CurrentWizardPage().window;
   if (ui::SkinMessageBox(kQuestion, ui::kSetupCaption, page, MB_YESNO | MB_ICONINFORMATION) != IDYES) {
-    setup::SetupContext::SetString("ChangeState", "Again");
+    setup::SetupContext::SetString(setup::kChangeStateKey, setup::kStateAgain);
     return;
   }
   auto* result = data_report::InstallResult::GetInstance();
@@ -35,7 +36,7 @@ void CancleInstall::Run(task_object::RuntimeObject*) {
     default: DCHECK(false); break;
   }
   if (page) ::SetTimer(page, kHideTimer, 1, nullptr);
-  setup::SetupContext::SetString("ChangeState", "Exit");
+  setup::SetupContext::SetString(setup::kChangeStateKey, setup::kStateExit);
 }
 
 }  // namespace pre_install

@@ -5,8 +5,9 @@
 #include "7z/extract_res.h"
 #include "base/logging.h"
 #include "base/utf_string_conversions.h"
-#include "pre_install/payload_resource.h"
+#include "7z/payload_resource.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
 
 namespace pre_install {
@@ -14,9 +15,9 @@ namespace pre_install {
 void ExtractComponent::Run(task_object::RuntimeObject*) {
   std::wstring directory;
   const bool result =
-      setup::SetupContext::GetWString("LumoSetupTempPath", &directory);
+      setup::SetupContext::GetWString(setup::kLumoSetupTempPathKey, &directory);
   DCHECK(result);
-  HRSRC payload = FindPayload(kComponentsPayload);
+  HRSRC payload = _7z::FindPayload(_7z::kComponentsPayload);
   const bool extracted =
       result && payload &&
       _7z::ExtractRes(::GetModuleHandleW(nullptr), payload, directory);
@@ -24,8 +25,8 @@ void ExtractComponent::Run(task_object::RuntimeObject*) {
     LOG(INFO) << "components extracted to " << base::WideToUTF8(directory);
   else
     LOG(ERROR) << "component extract fail";
-  setup::SetupContext::SetString("ComponentExtractResult",
-                                 extracted ? "ResultOK" : "ResultFailed");
+  setup::SetupContext::SetString(setup::kComponentExtractResultKey,
+                                 extracted ? setup::kResultOK : setup::kResultFailed);
 }
 
 }  // namespace pre_install

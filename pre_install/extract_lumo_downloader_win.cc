@@ -3,12 +3,13 @@
 #include <string>
 
 #include "7z/extract_res.h"
-#include "after_install/firewall_helper.h"
+#include "util/firewall/firewall_helper.h"
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
-#include "pre_install/payload_resource.h"
+#include "7z/payload_resource.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
 
 namespace pre_install {
@@ -16,26 +17,26 @@ namespace pre_install {
 void ExtractLumoDownloader::Run(task_object::RuntimeObject*) {
   std::wstring directory;
   const bool result =
-      setup::SetupContext::GetWString("LumoDownloaderTempPath", &directory);
+      setup::SetupContext::GetWString(setup::kLumoDownloaderTempPathKey, &directory);
   DCHECK(result);
-  HRSRC payload = FindPayload(kDownloaderPayload);
+  HRSRC payload = _7z::FindPayload(_7z::kDownloaderPayload);
   if (!result || !payload ||
       !_7z::ExtractRes(::GetModuleHandleW(nullptr), payload, directory)) {
     LOG(ERROR) << "LumoDownloader 解压失败";
-    setup::SetupContext::SetString("LumoDownloaderExtractResult",
-                                   "ResultFailed");
+    setup::SetupContext::SetString(setup::kLumoDownloaderExtractResultKey,
+                                   setup::kResultFailed);
     return;
   }
   const std::wstring downloader = base::JoinPath(directory, L"LumoSetupEx.exe");
   if (!base::PathExists(downloader)) {
     DCHECK(false);
     LOG(ERROR) << "LumoDownloader 找不到文件";
-    setup::SetupContext::SetString("LumoDownloaderExtractResult",
-                                   "ResultFailed");
+    setup::SetupContext::SetString(setup::kLumoDownloaderExtractResultKey,
+                                   setup::kResultFailed);
     return;
   }
-  after_install::AuthorizeApplication(downloader, L"LumoSetupEX");
-  setup::SetupContext::SetString("LumoDownloaderExtractResult", "ResultOK");
+  firewall::AuthorizeApplication(downloader, L"LumoSetupEX");
+  setup::SetupContext::SetString(setup::kLumoDownloaderExtractResultKey, setup::kResultOK);
 }
 
 }  // namespace pre_install

@@ -2,13 +2,13 @@
 
 #include "7z/get_size_callback.h"
 #include "base/logging.h"
-#include "pre_install/payload_resource.h"
+#include "7z/payload_resource.h"
 #include "task/task_factory.h"
 
 namespace pre_install {
 
 void GetExtractSize::Run(task_object::RuntimeObject*) {
-  HRSRC payload = FindPayload(kProductFilesPayload);
+  HRSRC payload = _7z::FindPayload(_7z::kProductFilesPayload);
   if (!payload) {
     LOG(ERROR) << "can't open IDR_MSI1";
     DCHECK(false);

@@ -5,6 +5,7 @@
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
 
 namespace pre_install {
@@ -17,9 +18,9 @@ struct TempDirectorySlot {
 };
 
 constexpr TempDirectorySlot kSlots[] = {
-    {L"KZLumo2052~", "LumoSetupTempPath"},
-    {L"SetupEx~", "LumoDownloaderTempPath"},
-    {L"LumoPCDetector~", "LumoPCDetectorTempPath"},
+    {L"KZLumo2052~", setup::kLumoSetupTempPathKey},
+    {L"SetupEx~", setup::kLumoDownloaderTempPathKey},
+    {L"LumoPCDetector~", setup::kLumoPCDetectorTempPathKey},
 };
 
 }  // namespace
@@ -40,7 +41,7 @@ std::wstring ChooseFreeTempDirectory(const std::wstring& parent,
 
 void InitTempDir::Run(task_object::RuntimeObject*) {
   std::wstring setup_temp;
-  if (!setup::SetupContext::GetWString("SetupTempPath", &setup_temp)) {
+  if (!setup::SetupContext::GetWString(setup::kSetupTempPathKey, &setup_temp)) {
     LOG(ERROR) << "SetupTempPath is not set, no temp directories chosen";
     return;
   }

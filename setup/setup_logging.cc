@@ -3,6 +3,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 
 namespace setup {
 
@@ -10,7 +11,7 @@ const wchar_t kLogFileName[] = L"vela_setup.log";
 
 bool InitSetupLogging() {
   std::wstring log_path;
-  SetupContext::GetWString("LogPath", &log_path);
+  SetupContext::GetWString(setup::kLogPathKey, &log_path);
 
   logging::LoggingSettings settings;
   settings.logging_dest = logging::LOG_TO_ALL;

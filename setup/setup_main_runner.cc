@@ -8,6 +8,7 @@
 #include "base/scoped_com_apartment.h"
 #include "setup/run_mode.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 #include "setup/setup_main_loop.h"
 #include "task/task_dispatcher.h"
 
@@ -44,25 +45,25 @@ class SetupMainRunnerImpl : public SetupMainRunner {
     created_threads_ = true;
 
     std::wstring temp_path;
-    SetupContext::GetWString("SetupTempPath", &temp_path);
+    SetupContext::GetWString(setup::kSetupTempPathKey, &temp_path);
     const std::wstring flow_file = base::JoinPath(temp_path, kFlowFileName);
 
     const base::CommandLine& command_line = *parameters.command_line;
     // The write result is not checked here: a flow file that is missing or
     // unusable is found, logged and ends the run in the dispatcher.
     if (command_line.HasSwitch(kSilentSwitch)) {
-      SetupContext::SetString("InstallMode", "Silent");
+      SetupContext::SetString(setup::kInstallModeKey, kInstallModeSilent);
       parameters.write_xml_resource(flow_file, kSilentFlowResourceId);
       LOG(INFO) << "install mode: silent";
       SetRunModeCode(kRunModeSilent);
     } else {
-      SetupContext::SetString("InstallMode", "Normal");
+      SetupContext::SetString(setup::kInstallModeKey, kInstallModeNormal);
       SetRunModeCode(kRunModeNormal);
       parameters.write_xml_resource(flow_file, kInteractiveFlowResourceId);
     }
     if (command_line.HasSwitch(kNoInteractionSwitch))
       SetRunModeCode(kRunModeNoInteraction);
-    SetupContext::SetInt("TestMode", command_line.HasSwitch(kTestSwitch) ? 1 : 0);
+    SetupContext::SetInt(setup::kTestModeKey, command_line.HasSwitch(kTestSwitch) ? 1 : 0);
 
     task::TaskDispatcher::GetInstance()->Init(flow_file);
     return -1;

@@ -7,6 +7,7 @@
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 
 namespace setup {
 
@@ -28,10 +29,10 @@ void StoreFolder(const char* key, const std::wstring& path) {
 
 void InitSetupPathsFrom(const std::wstring& appdata_path,
                         const std::wstring& system_path) {
-  SetupContext::SetWString("AppdataPath", appdata_path);
-  StoreFolder("LogPath", base::JoinPath(appdata_path, kLogFolder));
-  StoreFolder("SetupTempPath", base::JoinPath(appdata_path, kSetupTempFolder));
-  SetupContext::SetWString("SystemPath", system_path);
+  SetupContext::SetWString(setup::kAppdataPathKey, appdata_path);
+  StoreFolder(setup::kLogPathKey, base::JoinPath(appdata_path, kLogFolder));
+  StoreFolder(setup::kSetupTempPathKey, base::JoinPath(appdata_path, kSetupTempFolder));
+  SetupContext::SetWString(setup::kSystemPathKey, system_path);
 }
 
 }  // namespace setup

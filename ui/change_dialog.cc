@@ -4,6 +4,7 @@
 
 #include "base/logging.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 #include "task/runtime_object.h"
 #include "task/task_factory.h"
 #include "ui/page_table.h"
@@ -50,17 +51,17 @@ void ChangeDialog::Run(task_object::RuntimeObject* node) {
   const int index = PageIndexByName(current_name);
   DCHECK(index != -1);
   std::string state;
-  const bool result = setup::SetupContext::GetString("ChangeState", &state);
+  const bool result = setup::SetupContext::GetString(setup::kChangeStateKey, &state);
   DCHECK(result);
   const int current = CurrentPageIndex();
-  if (state == "First") {
+  if (state == setup::kStateFirst) {
     DCHECK(index == 0);
     SetCurrentPageIndex(0);
     ::SetWindowPos(WizardPageAt(0).window, nullptr, 0, 0, 0, 0,
                    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
     ::SetForegroundWindow(WizardPageAt(0).window);
     LogShown(0);
-  } else if (state == "Previous") {
+  } else if (state == setup::kStatePrevious) {
     if (current == index + 1) {
       HWND old_page = current > 0 && current < kWizardPageCount
                           ? WizardPageAt(current).window
@@ -71,7 +72,7 @@ void ChangeDialog::Run(task_object::RuntimeObject* node) {
     } else {
       EndWaitAtOnce(current);
     }
-  } else if (state == "Next") {
+  } else if (state == setup::kStateNext) {
     if (index >= current + 1) {
       HWND old_page = current >= 0 && current < kWizardPageCount - 1
                           ? WizardPageAt(current).window
@@ -83,9 +84,9 @@ void ChangeDialog::Run(task_object::RuntimeObject* node) {
       if (index == kProgressPage)
         ::PostMessageW(WizardPageAt(index).window, WM_SETUP_PROGRESS_START, 0, 0);
     }
-  } else if (state == "Cancel") {
+  } else if (state == setup::kStateCancel) {
     EndWaitAtOnce(current);
-  } else if (state == "Again") {
+  } else if (state == setup::kStateAgain) {
     LOG(INFO) << "wizard page " << current << " stays";
   } else {
     DCHECK(false) << state;

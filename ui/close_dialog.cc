@@ -1,6 +1,7 @@
 #include "ui/close_dialog.h"
 
 #include "base/logging.h"
+#include "setup/window_property.h"
 #include "task/runtime_object.h"
 #include "task/task_factory.h"
 #include "ui/dialog/page_util.h"
@@ -8,7 +9,7 @@
 namespace ui {
 
 void CloseDialog::Run(task_object::RuntimeObject* node) {
-  HWND hWnd = WindowFromProperty(node->GetParam().c_str());
+  HWND hWnd = setup::WindowFromProperty(node->GetParam().c_str());
   DCHECK(hWnd);
   ::ReleaseCapture();
   ::PostMessageW(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -2,6 +2,8 @@
 
 #include "base/logging.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "setup/window_property.h"
 #include "task/task_factory.h"
 #include "ui/dialog/page_util.h"
 #include "ui/keyboard_hook.h"
@@ -15,10 +17,10 @@ void CreateDialogQueue::Run(task_object::RuntimeObject*) {
   for (int index = 0; index < kWizardPageCount; ++index) {
     HWND hWnd = CreatePage(index);
     DCHECK(hWnd);
-    StoreWindowProperty(kPageHandleProperties[index], hWnd);
+    setup::StoreWindowProperty(kPageHandleProperties[index], hWnd);
     RegisterKeyboardHookWindow(hWnd);
   }
-  setup::SetupContext::SetString("ChangeState", "First");
+  setup::SetupContext::SetString(setup::kChangeStateKey, setup::kStateFirst);
 }
 
 }  // namespace ui

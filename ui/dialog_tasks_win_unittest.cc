@@ -11,6 +11,7 @@
 #include "base/ref_counted.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
+#include "setup/window_property.h"
 #include "task/runtime_object.h"
 #include "ui/change_dialog.h"
 #include "ui/delay_init_componet_dialog.h"
@@ -49,7 +50,7 @@ class PageSwitchTest : public testing::Test {
       pages_[i] = ::CreateWindowW(L"OrvanePageStandIn", L"page", WS_POPUP, 10, 10, 540, 400,
                                   nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
       WizardPageAt(i) = {templates[i], pages_[i]};
-      StoreWindowProperty(kPageHandleProperties[i], pages_[i]);
+      setup::StoreWindowProperty(kPageHandleProperties[i], pages_[i]);
     }
     SetCurrentPageIndex(-1);
     Received().clear();

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "base/logging.h"
+#include "setup/setup_context_keys.h"
+#include "setup/window_property.h"
 #include "ui/dialog/page_util.h"
 
 namespace ui {
@@ -31,7 +33,7 @@ LRESULT CALLBACK GetMessageHook(int code, WPARAM wparam, LPARAM lparam) {
     for (HWND window : Registry().windows) {
       if (message->message == WM_SYSKEYDOWN || message->message == WM_SYSKEYUP) {
         ::InvalidateRect(window, nullptr, TRUE);
-        if (window == WindowFromProperty("LicenseDialogHandle"))
+        if (window == setup::WindowFromProperty(setup::kLicenseDialogHandleKey))
           ::EnumChildWindows(window, InvalidateChild, 0);
       }
       if (::IsDialogMessageW(window, message)) {

@@ -5,14 +5,16 @@
 
 #include <string>
 
+#include "setup/setup_context_keys.h"
+
 namespace ui {
 
 // The wizard's four pages, in order: licence (0), directory (1), progress
 // (2), completed (3). A page is named in the flow document by the setup
 // property that holds its window handle.
 inline constexpr const char* kPageHandleProperties[] = {
-    "LicenseDialogHandle", "SelectInstallDirDialogHandle", "InstallProgressDialogHandle",
-    "CompletedDialogHandle"};
+    setup::kLicenseDialogHandleKey, setup::kSelectInstallDirDialogHandleKey, setup::kInstallProgressDialogHandleKey,
+    setup::kCompletedDialogHandleKey};
 
 // The index of page |name|, or -1 for a name not in the list.
 int PageIndexByName(const std::string& name);

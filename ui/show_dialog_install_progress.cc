@@ -1,6 +1,8 @@
 #include "ui/show_dialog_install_progress.h"
 
 #include "base/logging.h"
+#include "setup/setup_context_keys.h"
+#include "setup/window_property.h"
 #include "task/task_factory.h"
 #include "ui/dialog/page_util.h"
 #include "ui/skin/setup_messages.h"
@@ -9,7 +11,7 @@
 namespace ui {
 
 void ShowDialogInstallProgress::Run(task_object::RuntimeObject*) {
-  HWND hWnd = WindowFromProperty("InstallProgressDialogHandle");
+  HWND hWnd = setup::WindowFromProperty(setup::kInstallProgressDialogHandleKey);
   DCHECK(hWnd);
   SetCurrentPageIndex(3);
   if (!hWnd) return;

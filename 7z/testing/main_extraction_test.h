@@ -12,6 +12,7 @@
 #include "gtest/gtest.h"
 #include "install/uninstall_xml_builder.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace _7z {
@@ -34,8 +35,8 @@ class MainExtractionTest : public testing::Test {
     rules_.version_paths = {common_};
     rules_.permanent_paths = {common_, AppData(L"Orvane\\Skins\\system")};
     rules_.ignore_error_paths = {AppData(L"Orvane\\SafeBase")};
-    setup::SetupContext::SetWString("InstallPath", install_);
-    setup::SetupContext::SetWString("SetupTempPath", setup_temp_.path());
+    setup::SetupContext::SetWString(setup::kInstallPathKey, install_);
+    setup::SetupContext::SetWString(setup::kSetupTempPathKey, setup_temp_.path());
     console_ = new CExtractCallbackConsole;
     console_ref_ = console_;
   }
@@ -61,7 +62,7 @@ class MainExtractionTest : public testing::Test {
   // Empty when absent.
   std::wstring MessageError() {
     std::wstring text;
-    setup::SetupContext::GetWString("MessageError", &text);
+    setup::SetupContext::GetWString(setup::kMessageErrorKey, &text);
     return text;
   }
 

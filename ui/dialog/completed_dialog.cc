@@ -3,6 +3,7 @@
 #include <string>
 
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 #include "ui/dialog/page_util.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdiplus_raii.h"
@@ -68,22 +69,22 @@ void OnInit(HWND page) {
 
 void OnDelayInit(HWND page) {
   std::string restart;
-  if (setup::SetupContext::GetString("NeedRestart", &restart) && restart == "true") {
+  if (setup::SetupContext::GetString(setup::kNeedRestartKey, &restart) && restart == setup::kTrue) {
     ::CheckDlgButton(page, kRunNow, BST_UNCHECKED);
     ::EnableWindow(::GetDlgItem(page, kRunNow), FALSE);
   }
 }
 
 const char* Checked(HWND page, int id) {
-  return ::IsDlgButtonChecked(page, id) == BST_CHECKED ? "true" : "false";
+  return ::IsDlgButtonChecked(page, id) == BST_CHECKED ? setup::kTrue : setup::kFalse;
 }
 
 void Finish(HWND page) {
   ::ShowWindow(page, SW_HIDE);
-  setup::SetupContext::SetString("NeedRunExe", Checked(page, kRunNow));
-  setup::SetupContext::SetString("NeedShowNewFeature", Checked(page, kNewFeatures));
-  setup::SetupContext::SetString("NeedStartRunExe", Checked(page, kAutoStart));
-  ChooseAndEndRun("Exit");
+  setup::SetupContext::SetString(setup::kNeedRunExeKey, Checked(page, kRunNow));
+  setup::SetupContext::SetString(setup::kNeedShowNewFeatureKey, Checked(page, kNewFeatures));
+  setup::SetupContext::SetString(setup::kNeedStartRunExeKey, Checked(page, kAutoStart));
+  ChooseAndEndRun(setup::kStateExit);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "setup/window_property.h"
 #include "ui/dialog/page_util.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdiplus_raii.h"
@@ -81,7 +83,7 @@ void OnInit(HWND page) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   AttachProgressBar(bar);
   ::SendMessageW(bar, WM_SETUP_PROGRESS_RANGE, 0, kProgressScale);
-  StoreWindowProperty("ProgressHandle", bar);
+  setup::StoreWindowProperty(setup::kProgressHandleKey, bar);
   SetProgressBarWindow(bar);
 
   RECT welcome, bar_rect, title;
@@ -127,7 +129,7 @@ void OnAnimationTick(HWND page) {
 
 void ShowTitle(HWND page) {
   std::wstring title;
-  setup::SetupContext::GetWString("ProcressTitle", &title);
+  setup::SetupContext::GetWString(setup::kProcressTitleKey, &title);
   ::SetDlgItemTextW(page, kTitle, title.c_str());
 }
 
@@ -153,11 +155,11 @@ INT_PTR CALLBACK InstallProgressDialogProc(HWND page, UINT message, WPARAM wpara
       return TRUE;
     case WM_SETUP_PROGRESS_DONE:
       ::KillTimer(page, kAnimationTimer);
-      ChooseAndEndRun("Next");
+      ChooseAndEndRun(setup::kStateNext);
       return TRUE;
     case WM_SETUP_PROGRESS_FAIL:
       ::ShowWindow(page, SW_HIDE);
-      ChooseAndEndRun("Exit");
+      ChooseAndEndRun(setup::kStateExit);
       return TRUE;
     case WM_DESTROY:
       SetProgressBarWindow(nullptr);

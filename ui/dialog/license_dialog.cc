@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "setup/setup_context_keys.h"
 #include "ui/dialog/page_util.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdiplus_raii.h"
@@ -141,16 +142,16 @@ void OnCommand(HWND page, int id) {
   switch (id) {
     case IDCANCEL:
     case kCloseButton:
-      ChooseAndEndRun("Cancel");
+      ChooseAndEndRun(setup::kStateCancel);
       break;
     case kPrevious:
       StopBlink(page);
-      ChooseAndEndRun("Previous");
+      ChooseAndEndRun(setup::kStatePrevious);
       break;
     case kNext:
       if (::IsDlgButtonChecked(page, kAgreement) == BST_CHECKED) {
         StopBlink(page);
-        ChooseAndEndRun("Next");
+        ChooseAndEndRun(setup::kStateNext);
       } else {
         StartBlink(page);
       }

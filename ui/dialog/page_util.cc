@@ -5,15 +5,12 @@
 
 #include "base/logging.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdiplus_raii.h"
 #include "ui/skin/skin_resources.h"
 
 namespace ui {
-
-namespace {
-constexpr char kChangeStateKey[] = "ChangeState";
-}  // namespace
 
 void PlaceControls(HWND window, std::initializer_list<ControlPlace> places) {
   for (const ControlPlace& p : places) {
@@ -87,19 +84,8 @@ void DrawPageSteps(HDC dc, HWND page, int step) {
   DrawStepUnderline(dc, DrawStepBar(page, step));
 }
 
-HWND WindowFromProperty(const char* key) {
-  int32_t value = 0;
-  if (!setup::SetupContext::GetInt(key, &value)) return nullptr;
-  return reinterpret_cast<HWND>(static_cast<intptr_t>(value));
-}
-
-void StoreWindowProperty(const char* key, HWND window) {
-  setup::SetupContext::SetInt(
-      key, static_cast<int32_t>(reinterpret_cast<intptr_t>(window)));
-}
-
 void ChooseAndEndRun(const char* state) {
-  setup::SetupContext::SetString(kChangeStateKey, state);
+  setup::SetupContext::SetString(setup::kChangeStateKey, state);
   EndNestedRun();
 }
 

@@ -61,11 +61,6 @@ void LayoutBottomButtons(HWND page, std::initializer_list<int> right_to_left);
 void DrawPageBackground(HDC dc, int background);
 void DrawPageSteps(HDC dc, HWND page, int step);
 
-// A window handle stored as the integer setup property |key| (0 when
-// absent), and the other way round.
-HWND WindowFromProperty(const char* key);
-void StoreWindowProperty(const char* key, HWND window);
-
 // Writes "ChangeState" = |state| and ends the nested loop run the page's
 // task waits in.
 void ChooseAndEndRun(const char* state);

@@ -10,6 +10,7 @@
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 #include "ui/dialog/page_util.h"
 #include "ui/dialog/space_text.h"
 #include "ui/skin/dpi.h"
@@ -92,7 +93,7 @@ void UpdateSpaceText(HWND page) {
 int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM lparam, LPARAM) {
   if (message == BFFM_INITIALIZED) {
     std::wstring current;
-    setup::SetupContext::GetWString("CurrentInstallPath", &current);
+    setup::SetupContext::GetWString(setup::kCurrentInstallPathKey, &current);
     std::wstring start = NearestExistingFolder(current.empty() ? L"c:\\" : current);
     if (start.empty()) start = L"c:\\";
     ::SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(start.c_str()));
@@ -105,7 +106,7 @@ int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM lparam, LPARAM) {
 }
 
 void Browse(HWND page) {
-  setup::SetupContext::SetWString("CurrentInstallPath", EditText(page));
+  setup::SetupContext::SetWString(setup::kCurrentInstallPathKey, EditText(page));
   BROWSEINFOW info = {};
   info.hwndOwner = page;
   info.lpszTitle = kBrowseTitle;
@@ -125,12 +126,12 @@ void Browse(HWND page) {
 }
 
 void Install(HWND page) {
-  setup::SetupContext::SetInt("CreateShortcutDesktop",
+  setup::SetupContext::SetInt(setup::kCreateShortcutDesktopKey,
                               ::IsDlgButtonChecked(page, kDesktop) == BST_CHECKED);
-  setup::SetupContext::SetInt("CreateShortcutQuickLaunch",
+  setup::SetupContext::SetInt(setup::kCreateShortcutQuickLaunchKey,
                               ::IsDlgButtonChecked(page, kQuickLaunch) == BST_CHECKED);
-  setup::SetupContext::SetWString("InstallPath", EditText(page));
-  ChooseAndEndRun("Next");
+  setup::SetupContext::SetWString(setup::kInstallPathKey, EditText(page));
+  ChooseAndEndRun(setup::kStateNext);
 }
 
 void OnInit(HWND page) {
@@ -150,9 +151,9 @@ void OnInit(HWND page) {
   ::SetWindowPos(::GetDlgItem(page, kQuickLaunch), nullptr, ScaleX(43),
                  ScaleY(278) + ScaleY(6) + box_height, box_width, box_height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-  ::CheckDlgButton(page, kDesktop, CheckedFromProperty("ShortcutDesktop") ? BST_CHECKED : BST_UNCHECKED);
+  ::CheckDlgButton(page, kDesktop, CheckedFromProperty(setup::kShortcutDesktopKey) ? BST_CHECKED : BST_UNCHECKED);
   ::CheckDlgButton(page, kQuickLaunch,
-                   CheckedFromProperty("ShortcutQuickLaunch") ? BST_CHECKED : BST_UNCHECKED);
+                   CheckedFromProperty(setup::kShortcutQuickLaunchKey) ? BST_CHECKED : BST_UNCHECKED);
   SetControlTexts(page, {{kHeading, L"请选择安装路径"},
                          {kCaption, L"程序安装目录"},
                          {kBrowse, L"浏览(&B)"},
@@ -163,12 +164,12 @@ void OnInit(HWND page) {
                          {kDesktop, L"桌面"},
                          {kQuickLaunch, L"快速启动栏"}});
   int32_t setup_size = 0;
-  const bool found = setup::SetupContext::GetInt("SetupSize", &setup_size);
-  DCHECK(found) << "SetupSize";
+  const bool found = setup::SetupContext::GetInt(setup::kSetupSizeKey, &setup_size);
+  DCHECK(found) << setup::kSetupSizeKey;
   Prefix() = SpacePrefix(setup_size);
   ::SendDlgItemMessageW(page, kPathEdit, EM_LIMITTEXT, kMaxPathLength, 0);
   std::wstring previous;
-  setup::SetupContext::GetWString("PreviousInstallPath", &previous);
+  setup::SetupContext::GetWString(setup::kPreviousInstallPathKey, &previous);
   ::SetDlgItemTextW(page, kPathEdit, previous.c_str());
   UpdateSpaceText(page);
   LayoutBottomButtons(page, {IDCANCEL, kInstall, kPrevious});
@@ -188,11 +189,11 @@ void OnCommand(HWND page, int id, int code) {
       Install(page);
       break;
     case kPrevious:
-      ChooseAndEndRun("Previous");
+      ChooseAndEndRun(setup::kStatePrevious);
       break;
     case IDCANCEL:
     case kCloseButton:
-      ChooseAndEndRun("Cancel");
+      ChooseAndEndRun(setup::kStateCancel);
       break;
     case kMinimizeButton:
       ::ShowWindow(page, SW_MINIMIZE);

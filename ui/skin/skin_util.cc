@@ -8,6 +8,8 @@
 #include "base/singleton.h"
 #include "base/utf_string_conversions.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "setup/window_property.h"
 #include "ui/skin/message_box_dialog.h"
 #include "ui/skin/progress_stages.h"
 #include "ui/skin/setup_messages.h"
@@ -35,11 +37,6 @@ constexpr wchar_t kContinueQuote[] = L"「继续」";
 constexpr wchar_t kOkQuote[] = L"「确定」";
 constexpr int kFrameImage = 184;
 
-constexpr char kProgressTitleKey[] = "ProcressTitle";
-constexpr char kProgressDialogKey[] = "InstallProgressDialogHandle";
-constexpr char kNotifyModeKey[] = "NotifyMode";
-constexpr char kNotifyWindowKey[] = "NotifyWindowsHandle";
-
 // The progress state. Written by the installation tasks' thread and read by
 // the UI thread's idle-animation timer, hence atomics.
 class ProgressState {
@@ -55,11 +52,6 @@ class ProgressState {
   friend class base::Singleton<ProgressState>;
   ProgressState() = default;
 };
-
-// Window handles cross the setup context as 32-bit integers.
-HWND WindowFromProperty(int32_t value) {
-  return reinterpret_cast<HWND>(static_cast<intptr_t>(value));
-}
 
 std::wstring Truncated(std::wstring text, size_t buffer_length) {
   if (text.size() >= buffer_length) text.resize(buffer_length - 1);
@@ -139,6 +131,12 @@ int SkinContinuePrompt(const std::wstring& text) {
              : 2;
 }
 
+HWND ProgressPageWindow() {
+  HWND page = setup::WindowFromProperty(setup::kInstallProgressDialogHandleKey);
+  DCHECK(page);
+  return page;
+}
+
 int ShowInstallFileError(HWND owner) {
   return SkinMessageBox(kInstallFileErrorText, kSetupCaption, owner,
                         MB_OK | MB_ICONERROR,
@@ -147,10 +145,8 @@ int ShowInstallFileError(HWND owner) {
 
 void SetProgressTitle(const wchar_t* text) {
   if (!text) return;
-  setup::SetupContext::SetWString(kProgressTitleKey, text);
-  int32_t dialog = 0;
-  setup::SetupContext::GetInt(kProgressDialogKey, &dialog);
-  HWND page = WindowFromProperty(dialog);
+  setup::SetupContext::SetWString(setup::kProcressTitleKey, text);
+  HWND page = setup::WindowFromProperty(setup::kInstallProgressDialogHandleKey);
   if (page && ::IsWindow(page))
     ::PostMessageW(page, WM_SETUP_PROGRESS_TITLE, 0, 0);
 }
@@ -168,7 +164,7 @@ void BeginProgressStage(int stage) {
 void ReportProgress(uint32_t done, uint32_t total) {
   ProgressState* state = ProgressState::Get();
   int32_t notify_mode = 0;
-  if (setup::SetupContext::GetInt(kNotifyModeKey, &notify_mode) &&
+  if (setup::SetupContext::GetInt(setup::kNotifyModeKey, &notify_mode) &&
       notify_mode != 0) {
     NotifyExternalWindow(kNotifyProgress,
                          NotifyWindowProgress(state->stage, done, total).value);
@@ -192,13 +188,13 @@ uint32_t GetIdleProgressPosition() {
 }
 
 void NotifyExternalWindow(int kind, uint32_t value) {
-  int32_t window = 0;
-  if (!setup::SetupContext::GetInt(kNotifyWindowKey, &window)) return;
+  HWND window = setup::WindowFromProperty(setup::kNotifyWindowsHandleKey);
+  if (!window) return;
   COPYDATASTRUCT data = {};
   data.dwData = static_cast<ULONG_PTR>(kind);
   data.cbData = sizeof(value);
   data.lpData = &value;
-  ::SendMessageW(WindowFromProperty(window), WM_COPYDATA, 0,
+  ::SendMessageW(window, WM_COPYDATA, 0,
                  reinterpret_cast<LPARAM>(&data));
 }
 

@@ -38,6 +38,10 @@ int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
 // OK and cancel (system-modal), where "「继续」" in the text reads "「确定」".
 int SkinContinuePrompt(const std::wstring& text);
 
+// The progress page, which owns the installation's message boxes; null when
+// the flow has none (silent runs).
+HWND ProgressPageWindow();
+
 // The "install file failed" error with its feedback link.
 int ShowInstallFileError(HWND owner);
 

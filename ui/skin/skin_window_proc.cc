@@ -3,6 +3,7 @@
 
 #include "base/logging.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 #include "ui/skin/setup_messages.h"
 #include "ui/skin/skin_registry.h"
 #include "ui/skin/wizard_state.h"
@@ -25,8 +26,8 @@ constexpr int kStepLabelLast = 3005;
 constexpr int kLicencePageIndex = 0;
 // 3010 (success, restart needed) as an HRESULT.
 constexpr LPARAM kResultRebootRequired = static_cast<LPARAM>(0x80070BC2);
-constexpr const char* kRuntimeKeys[] = {"RuntimeCrt", "RuntimeMfc", "RuntimeMfcLocal",
-                                        "RuntimeAtl"};
+constexpr const char* kRuntimeKeys[] = {setup::kRuntimeCrtKey, setup::kRuntimeMfcKey, setup::kRuntimeMfcLocalKey,
+                                        setup::kRuntimeAtlKey};
 // Controls repainted when Alt shows or hides the keyboard cues.
 constexpr int kAltRepaintIds[] = {1011, 1009, 1010, 1012, 7, 6, 1018, 1019, 3, 4, 5, 2033};
 
@@ -90,7 +91,7 @@ bool OnDrawItem(SkinnedWindow& record, const DRAWITEMSTRUCT* item) {
 
 void OnRuntimeResult(WPARAM component, LPARAM result) {
   if (result == kResultRebootRequired) {
-    setup::SetupContext::SetString("NeedRestart", "true");
+    setup::SetupContext::SetString(setup::kNeedRestartKey, setup::kTrue);
     LOG(INFO) << "WM_NEEDRESTART";
   }
   if (component < std::size(kRuntimeKeys))

@@ -3,21 +3,15 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
 
 #include "base/command_line.h"
 #include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
 
 // Shared by the stand-in tasks of the wizard's end-to-end test, which set
 // what the real steps around the wizard would have set.
 namespace wizard_test {
-
-inline HWND WindowFromProperty(const char* key) {
-  int32_t value = 0;
-  if (!setup::SetupContext::GetInt(key, &value)) return nullptr;
-  return reinterpret_cast<HWND>(static_cast<intptr_t>(value));
-}
 
 // How long the test flow holds a window for the driver, in milliseconds
 // (--hold=N, default 1500).

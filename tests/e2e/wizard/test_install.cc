@@ -1,4 +1,5 @@
 #include "base/logging.h"
+#include "setup/window_property.h"
 #include "task/task_base.h"
 #include "task/task_factory.h"
 #include "tests/e2e/wizard/test_helpers.h"
@@ -13,7 +14,7 @@ namespace wizard_test {
 class TestInstall : public task::TaskBase {
  public:
   void Run(task_object::RuntimeObject*) override {
-    HWND page = WindowFromProperty("InstallProgressDialogHandle");
+    HWND page = setup::WindowFromProperty(setup::kInstallProgressDialogHandleKey);
     ::Sleep(HoldTime());
     ui::SetProgressTitle(L"正在安装文件...");
     ui::BeginProgressStage(9);

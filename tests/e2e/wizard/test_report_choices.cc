@@ -9,15 +9,15 @@ namespace wizard_test {
 class TestReportChoices : public task::TaskBase {
  public:
   void Run(task_object::RuntimeObject*) override {
-    for (const char* key : {"NeedRunExe", "NeedShowNewFeature", "NeedStartRunExe",
-                            "InstallPath", "NeedRestart"}) {
+    for (const char* key : {setup::kNeedRunExeKey, setup::kNeedShowNewFeatureKey, setup::kNeedStartRunExeKey,
+                            setup::kInstallPathKey, setup::kNeedRestartKey}) {
       std::string value = "(unset)";
       setup::SetupContext::GetString(key, &value);
       LOG(INFO) << "test result: " << key << "=" << value;
     }
     int32_t desktop = -1, quick_launch = -1;
-    setup::SetupContext::GetInt("CreateShortcutDesktop", &desktop);
-    setup::SetupContext::GetInt("CreateShortcutQuickLaunch", &quick_launch);
+    setup::SetupContext::GetInt(setup::kCreateShortcutDesktopKey, &desktop);
+    setup::SetupContext::GetInt(setup::kCreateShortcutQuickLaunchKey, &quick_launch);
     LOG(INFO) << "test result: CreateShortcutDesktop=" << desktop;
     LOG(INFO) << "test result: CreateShortcutQuickLaunch=" << quick_launch;
   }

@@ -8,10 +8,10 @@ namespace wizard_test {
 class TestWizardSetup : public task::TaskBase {
  public:
   void Run(task_object::RuntimeObject*) override {
-    setup::SetupContext::SetInt("SetupSize", 52428800);
-    setup::SetupContext::SetInt("ShortcutDesktop", 1);
-    setup::SetupContext::SetInt("ShortcutQuickLaunch", 0);
-    setup::SetupContext::SetWString("PreviousInstallPath", L"C:\\Program Files\\Orvane\\Vela");
+    setup::SetupContext::SetInt(setup::kSetupSizeKey, 52428800);
+    setup::SetupContext::SetInt(setup::kShortcutDesktopKey, 1);
+    setup::SetupContext::SetInt(setup::kShortcutQuickLaunchKey, 0);
+    setup::SetupContext::SetWString(setup::kPreviousInstallPathKey, L"C:\\Program Files\\Orvane\\Vela");
   }
 };
 

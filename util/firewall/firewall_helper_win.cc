@@ -1,4 +1,4 @@
-#include "after_install/firewall_helper.h"
+#include "util/firewall/firewall_helper.h"
 
 #include <windows.h>
 #include <netfw.h>
@@ -9,7 +9,7 @@
 #include "base/scoped_com_apartment.h"
 #include "base/utf_string_conversions.h"
 
-namespace after_install {
+namespace firewall {
 
 namespace {
 
@@ -91,4 +91,4 @@ void AuthorizeApplication(const std::wstring& image_path,
   }
 }
 
-}  // namespace after_install
+}  // namespace firewall

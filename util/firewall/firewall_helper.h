@@ -1,9 +1,9 @@
-#ifndef AFTER_INSTALL_FIREWALL_HELPER_H_
-#define AFTER_INSTALL_FIREWALL_HELPER_H_
+#ifndef UTIL_FIREWALL_FIREWALL_HELPER_H_
+#define UTIL_FIREWALL_FIREWALL_HELPER_H_
 
 #include <string>
 
-namespace after_install {
+namespace firewall {
 
 // Lists |image_path| as an authorised application named |name| in the
 // current profile of the local Windows Firewall, unless it is listed and
@@ -11,6 +11,6 @@ namespace after_install {
 void AuthorizeApplication(const std::wstring& image_path,
                           const std::wstring& name);
 
-}  // namespace after_install
+}  // namespace firewall
 
-#endif  // AFTER_INSTALL_FIREWALL_HELPER_H_
+#endif  // UTIL_FIREWALL_FIREWALL_HELPER_H_

@@ -1,9 +1,9 @@
-#ifndef PRE_INSTALL_PAYLOAD_RESOURCE_H_
-#define PRE_INSTALL_PAYLOAD_RESOURCE_H_
+#ifndef SEVENZ_PAYLOAD_RESOURCE_H_
+#define SEVENZ_PAYLOAD_RESOURCE_H_
 
 #include <windows.h>
 
-namespace pre_install {
+namespace _7z {
 
 // Payload archives carried as resources of type "MSI".
 inline constexpr int kProductFilesPayload = 101;
@@ -16,6 +16,6 @@ inline HRSRC FindPayload(int id) {
                          L"MSI");
 }
 
-}  // namespace pre_install
+}  // namespace _7z
 
-#endif  // PRE_INSTALL_PAYLOAD_RESOURCE_H_
+#endif  // SEVENZ_PAYLOAD_RESOURCE_H_
