@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "setup/setup_context_keys.h"
 #include "tinyxml2.h"
 
 namespace setup {
@@ -132,6 +133,41 @@ TEST(FlowDocumentsTest, SilentDocument) {
             document.nodes.at("CheckExtractComponentResult_Selector").in_objects);
   EXPECT_EQ(std::vector<std::string>{"ChangeState=Again"},
             document.nodes.at("Again_Exit").conditions);
+}
+
+// The documents route on what the steps write: a key or value spelled one
+// way in a document and another in the code is a route that never matches.
+TEST(FlowDocumentsTest, ConditionsAndParamsUseTheStepsVocabulary) {
+  const std::map<std::string, std::set<std::string>> kRoutes = {
+      {kCheckResultKey, {kResultOK, kResultCancel, kResultFailedToCheckTrusted}},
+      {kChangeStateKey,
+       {kStateFirst, kStatePrevious, kStateNext, kStateAgain, kStateCancel, kStateExit}},
+      {kIsValidPathKey, {kTrue, kFalse}},
+      {kComponentExtractResultKey, {kResultOK, kResultFailed}},
+      {kExtractFilesResultKey, {kResultSuccess, kResultFailed}},
+      {kDisableLumoProtectResultKey, {kResultFailed}},
+      {kPreviousInstallTypeKey, {kNewSetup, kNone}},
+      {kRebootKey, {kTrue, kFalse}},
+      {kNeedShowNewFeatureKey, {kTrue}},
+  };
+  const std::set<std::string> kWindowKeys = {
+      kDialogCheckSystemHandleKey, kLicenseDialogHandleKey,
+      kSelectInstallDirDialogHandleKey, kInstallProgressDialogHandleKey,
+      kCompletedDialogHandleKey};
+  for (const char* file : {"interactive_flow.xml", "silent_flow.xml"}) {
+    for (const auto& [name, node] : Load(file).nodes) {
+      for (const std::string& condition : node.conditions) {
+        const size_t equals = condition.find('=');
+        ASSERT_NE(std::string::npos, equals) << file << " " << name;
+        const auto route = kRoutes.find(condition.substr(0, equals));
+        ASSERT_NE(kRoutes.end(), route) << file << " " << name << ": " << condition;
+        EXPECT_EQ(1u, route->second.count(condition.substr(equals + 1)))
+            << file << " " << name << ": " << condition;
+      }
+      for (const std::string& param : node.params)
+        EXPECT_EQ(1u, kWindowKeys.count(param)) << file << " " << name << ": " << param;
+    }
+  }
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ inline constexpr char kLumoPCDetectorTempPathKey[] = "LumoPCDetectorTempPath";  
 inline constexpr char kLumoDownloaderExtractResultKey[] =
     "LumoDownloaderExtractResult";                                      // T
 inline constexpr char kInstallLPResultKey[] = "InstallLPResult";        // T
+// Tested by the silent flow, written by no step (its check never runs).
+inline constexpr char kDisableLumoProtectResultKey[] = "DisableLumoProtectResult";  // T
 
 // The previous installation and its removal.
 inline constexpr char kPreviousInstallTypeKey[] = "PreviousInstallType";  // T
