@@ -69,6 +69,16 @@ struct RegKeyTraits {
 // An open registry key.
 using ScopedRegKey = GenericScopedHandle<RegKeyTraits>;
 
+struct FindHandleTraits {
+  using Handle = HANDLE;
+  static Handle NullHandle() { return INVALID_HANDLE_VALUE; }
+  static bool IsValid(Handle h) { return h != INVALID_HANDLE_VALUE; }
+  static void Close(Handle h) { ::FindClose(h); }
+};
+
+// A directory search from FindFirstFile().
+using ScopedFindHandle = GenericScopedHandle<FindHandleTraits>;
+
 }  // namespace base
 
 #endif  // BASE_SCOPED_HANDLE_WIN_H_

@@ -10,6 +10,7 @@
 #include "base/at_exit.h"
 #include "base/ref_counted.h"
 #include "gtest/gtest.h"
+#include "resources/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/window_property.h"
 #include "task/runtime_object.h"
@@ -45,7 +46,7 @@ class PageSwitchTest : public testing::Test {
     window_class.hInstance = ::GetModuleHandleW(nullptr);
     window_class.lpszClassName = L"OrvanePageStandIn";
     ::RegisterClassW(&window_class);
-    const int templates[] = {1003, 1006, 1007, 1008};
+    const int templates[] = {IDD_LICENSE, IDD_INSTALL_DIR, IDD_INSTALL_PROGRESS, IDD_COMPLETED};
     for (int i = 0; i < kWizardPageCount; ++i) {
       pages_[i] = ::CreateWindowW(L"OrvanePageStandIn", L"page", WS_POPUP, 10, 10, 540, 400,
                                   nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);

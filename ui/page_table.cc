@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "resources/resource_ids.h"
 #include "ui/dialog/completed_dialog.h"
 #include "ui/dialog/install_progress_dialog.h"
 #include "ui/dialog/license_dialog.h"
@@ -18,10 +19,10 @@ struct PageKind {
 };
 
 constexpr PageKind kPages[kWizardPageCount] = {
-    {1003, LicenseDialogProc},
-    {1006, SelectInstallDirDialogProc},
-    {1007, InstallProgressDialogProc},
-    {1008, CompletedDialogProc},
+    {IDD_LICENSE, LicenseDialogProc},
+    {IDD_INSTALL_DIR, SelectInstallDirDialogProc},
+    {IDD_INSTALL_PROGRESS, InstallProgressDialogProc},
+    {IDD_COMPLETED, CompletedDialogProc},
 };
 
 HWND CreateFrom(const PageKind& kind) {

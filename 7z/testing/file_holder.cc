@@ -7,24 +7,25 @@
 
 #include <cwchar>
 
+#include "base/scoped_handle_win.h"
+
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3 && argc != 5) return 2;
-  HANDLE held = INVALID_HANDLE_VALUE;
+  base::ScopedHandle held;
   if (argc == 5) {
     const DWORD share = std::wcscmp(argv[4], L"delete") == 0
                             ? FILE_SHARE_READ | FILE_SHARE_DELETE
                             : 0;
-    held = ::CreateFileW(argv[3], GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (held == INVALID_HANDLE_VALUE) return 3;
+    held.Set(::CreateFileW(argv[3], GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!held.IsValid()) return 3;
   }
-  HANDLE ready = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[1]);
-  HANDLE release = ::OpenEventW(SYNCHRONIZE, FALSE, argv[2]);
-  if (!ready || !release) return 4;
-  ::SetEvent(ready);
-  const DWORD waited = ::WaitForSingleObject(release, 60 * 1000);
-  if (held != INVALID_HANDLE_VALUE) ::CloseHandle(held);
-  ::CloseHandle(ready);
-  ::CloseHandle(release);
+  const base::ScopedHandle ready(::OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[1]));
+  const base::ScopedHandle release(::OpenEventW(SYNCHRONIZE, FALSE, argv[2]));
+  if (!ready.IsValid() || !release.IsValid()) return 4;
+  ::SetEvent(ready.Get());
+  const DWORD waited = ::WaitForSingleObject(release.Get(), 60 * 1000);
+  // The file is let go before the process ends.
+  held.Close();
   return waited == WAIT_OBJECT_0 ? 0 : 5;
 }

@@ -34,8 +34,9 @@ void ListFilesBelow(const std::wstring& root, const std::wstring& relative,
                     std::set<std::wstring>* files) {
   WIN32_FIND_DATAW data;
   const std::wstring folder = base::JoinPath(root, relative);
-  HANDLE find = ::FindFirstFileW(base::JoinPath(folder, L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
+  base::ScopedFindHandle find(
+      ::FindFirstFileW(base::JoinPath(folder, L"*").c_str(), &data));
+  if (!find.IsValid()) return;
   do {
     const std::wstring name = data.cFileName;
     if (name == L"." || name == L"..") continue;
@@ -44,8 +45,7 @@ void ListFilesBelow(const std::wstring& root, const std::wstring& relative,
       ListFilesBelow(root, path, files);
     else
       files->insert(path);
-  } while (::FindNextFileW(find, &data));
-  ::FindClose(find);
+  } while (::FindNextFileW(find.Get(), &data));
 }
 
 }  // namespace
@@ -97,17 +97,18 @@ std::set<std::wstring> ListFiles(const std::wstring& root) {
 
 std::vector<std::wstring> PendingFileRenames() {
   std::vector<std::wstring> entries;
-  HKEY key = nullptr;
+  HKEY opened = nullptr;
   if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE,
                       L"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
-                      0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+                      0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
     return entries;
+  const base::ScopedRegKey key(opened);
   DWORD size = 0;
-  if (::RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr,
-                         nullptr, &size) == ERROR_SUCCESS &&
+  if (::RegQueryValueExW(key.Get(), L"PendingFileRenameOperations", nullptr,
+                         nullptr, nullptr, &size) == ERROR_SUCCESS &&
       size > 0) {
     std::vector<wchar_t> data(size / sizeof(wchar_t) + 2, L'\0');
-    if (::RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr,
+    if (::RegQueryValueExW(key.Get(), L"PendingFileRenameOperations", nullptr,
                            nullptr, reinterpret_cast<BYTE*>(data.data()),
                            &size) == ERROR_SUCCESS) {
       const size_t count = size / sizeof(wchar_t);
@@ -125,7 +126,6 @@ std::vector<std::wstring> PendingFileRenames() {
       }
     }
   }
-  ::RegCloseKey(key);
   return entries;
 }
 
@@ -155,8 +155,8 @@ FileInUse::FileInUse(const std::wstring& path, Mode mode) {
                               L"_" + std::to_wstring(++serial);
   const std::wstring ready_name = L"SevenzTestReady_" + suffix;
   const std::wstring release_name = L"SevenzTestRelease_" + suffix;
-  ready_ = ::CreateEventW(nullptr, TRUE, FALSE, ready_name.c_str());
-  release_ = ::CreateEventW(nullptr, TRUE, FALSE, release_name.c_str());
+  ready_.Set(::CreateEventW(nullptr, TRUE, FALSE, ready_name.c_str()));
+  release_.Set(::CreateEventW(nullptr, TRUE, FALSE, release_name.c_str()));
   const std::wstring holder =
       base::JoinPath(ModuleDirectory(), L"sevenz_file_holder.exe");
   std::wstring program = holder;
@@ -175,20 +175,15 @@ FileInUse::FileInUse(const std::wstring& path, Mode mode) {
   if (!::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr,
                         FALSE, 0, nullptr, nullptr, &startup, &process))
     return;
-  ::CloseHandle(process.hThread);
-  process_ = process.hProcess;
-  const HANDLE waits[] = {ready_, process_};
+  const base::ScopedHandle thread(process.hThread);
+  process_.Set(process.hProcess);
+  const HANDLE waits[] = {ready_.Get(), process_.Get()};
   ok_ = ::WaitForMultipleObjects(2, waits, FALSE, 30 * 1000) == WAIT_OBJECT_0;
 }
 
 FileInUse::~FileInUse() {
-  if (release_) ::SetEvent(release_);
-  if (process_) {
-    ::WaitForSingleObject(process_, 30 * 1000);
-    ::CloseHandle(process_);
-  }
-  if (ready_) ::CloseHandle(ready_);
-  if (release_) ::CloseHandle(release_);
+  if (release_.IsValid()) ::SetEvent(release_.Get());
+  if (process_.IsValid()) ::WaitForSingleObject(process_.Get(), 30 * 1000);
 }
 
 HRESULT FakeFilePathCallback::QueryInterface(REFIID iid, void** object) {

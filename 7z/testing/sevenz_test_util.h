@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "7z/ifile_path_callback.h"
+#include "base/scoped_handle_win.h"
 #include "util/file_security/file_security_helper.h"
 
 namespace _7z {
@@ -65,9 +66,9 @@ class FileInUse {
 
  private:
   bool ok_ = false;
-  HANDLE process_ = nullptr;
-  HANDLE ready_ = nullptr;
-  HANDLE release_ = nullptr;
+  base::ScopedHandle process_;
+  base::ScopedHandle ready_;
+  base::ScopedHandle release_;
 };
 
 // Placement rules of a test: top archive folders mapped to folders, and

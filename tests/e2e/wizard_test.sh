@@ -22,6 +22,20 @@ shots_root="${ORVANE_BUILD_DIR:?}/wizard_screenshots"
 
 # --- helpers ---------------------------------------------------------------
 
+# The number of a control by its name in the setup's resource-id header, the
+# one place the ids are written down.
+resource_id() {
+    awk -v name="$1" '$1 == "#define" && $2 == name { print $3; found = 1 }
+        END { exit !found }' "$ORVANE_SOURCE_DIR/resources/resource_ids.h" ||
+        fail "no resource id $1 in resources/resource_ids.h"
+}
+for name in IDC_AGREEMENT IDC_NEXT IDC_PREVIOUS IDC_INSTALL_PATH IDC_INSTALL IDC_NEW_FEATURES \
+    IDC_FINISH IDC_STEP_WELCOME IDC_STEP_OPTIONS IDC_STEP_INSTALL IDC_STEP_FINISH \
+    IDCANCEL IDYES IDNO; do
+    value=$(resource_id "$name")
+    printf -v "$name" '%s' "$value"
+done
+
 log_file=""
 driver_pid=""
 shots=""
@@ -79,7 +93,7 @@ click_control() {
 # shows).
 check_step_labels() {
     local id at left top right bottom text
-    for id in 3005 3004 3002 3001; do
+    for id in "$IDC_STEP_WELCOME" "$IDC_STEP_OPTIONS" "$IDC_STEP_INSTALL" "$IDC_STEP_FINISH"; do
         at=$(probe rect "$id") || fail "step label $id is not shown"
         read -r left top right bottom <<<"$at"
         for _ in $(seq 20); do
@@ -177,10 +191,10 @@ walk_everything() {
     shot license "$page_w" "$page_h"
     # A point of the agreement box right of its text: the band shows there.
     local banner_x banner_y before during after box
-    box=$(probe control 1020) || fail "no agreement box"
+    box=$(probe control "$IDC_AGREEMENT") || fail "no agreement box"
     banner_x=$(scale 470); banner_y=$(( $(cut -d' ' -f2 <<<"$box") - window_y ))
     before=$(pixel "$banner_x" "$banner_y")
-    click_control 1015
+    click_control "$IDC_NEXT"
     sleep 0.25
     during=$(pixel "$banner_x" "$banner_y")
     shot license_blink "$page_w" "$page_h"
@@ -191,23 +205,23 @@ walk_everything() {
     assert_eq 0 "$(grep -c 'wizard page 1 shown' "$log_file" || true)" "pages shown after next without agreement"
 
     echo "== [$dpi] licence: with agreement Alt+N goes on; back and forward again"
-    click_check_box 1020 1
+    click_check_box "$IDC_AGREEMENT" 1
     # The access key: the keyboard hook gives the page dialog keys.
     xdotool key alt+n
     wait_log 'wizard page 1 shown'
     wait_window "$page_w" "$page_h"
     check_step_labels
     shot directory "$page_w" "$page_h"
-    click_control 1014
+    click_control "$IDC_PREVIOUS"
     wait_log 'wizard page 0 shown' 2
-    click_control 1015
+    click_control "$IDC_NEXT"
     wait_log 'wizard page 1 shown' 2
     wait_window "$page_w" "$page_h"
 
     echo "== [$dpi] directory: an invalid path is refused with a message box"
-    click_control 1040
+    click_control "$IDC_INSTALL_PATH"
     xdotool key End shift+Home BackSpace type 'no drive here'
-    click_control 1016
+    click_control "$IDC_INSTALL"
     wait_window "$box_w" "$box_h"
     shot message_box "$box_w" "$box_h"
     xdotool key Return
@@ -216,17 +230,17 @@ walk_everything() {
     wait_window "$page_w" "$page_h"
 
     echo "== [$dpi] directory: cancel asks; no keeps the page"
-    click_control 2
+    click_control "$IDCANCEL"
     wait_window "$box_w" "$box_h"
     shot cancel_question "$box_w" "$box_h"
-    click_control 7
+    click_control "$IDNO"
     wait_log 'wizard page 1 stays' 2
     wait_window "$page_w" "$page_h"
 
     echo "== [$dpi] directory: a valid path goes to the progress page"
-    click_control 1040
+    click_control "$IDC_INSTALL_PATH"
     xdotool key End shift+Home BackSpace type 'C:\Program Files\Orvane\Vela2013'
-    click_control 1016
+    click_control "$IDC_INSTALL"
     wait_log 'wizard page 2 shown'
     wait_window "$page_w" "$page_h"
     sleep 0.8
@@ -245,8 +259,8 @@ walk_everything() {
     wait_window "$page_w" "$page_h"
     check_step_labels
     shot completed "$page_w" "$page_h"
-    click_check_box 1046 0
-    click_control 1017
+    click_check_box "$IDC_NEW_FEATURES" 0
+    click_control "$IDC_FINISH"
     wait_driver_exit
     assert_eq 1 "$(grep -c 'test result: NeedShowNewFeature=false' "$log_file")" "NeedShowNewFeature"
     assert_eq 1 "$(grep -c 'test result: NeedStartRunExe=true' "$log_file")" "NeedStartRunExe"
@@ -276,9 +290,9 @@ dpi=96
 start_driver
 wait_log 'wizard page 0 shown'
 wait_window "$(scale 540)" "$(scale 400)"
-click_control 2
+click_control "$IDCANCEL"
 wait_window "$(scale 340)" "$(scale 150)"
-click_control 6
+click_control "$IDYES"
 wait_driver_exit
 assert_eq 0 "$(grep -c 'test result:' "$log_file" || true)" "results of a cancelled run"
 grep -q 'flow ends' "$log_file" || grep -q 'TaskExit' "$log_file" ||

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "data_report/install_result.h"
+#include "resources/resource_ids.h"
 #include "ui/dialog/page_util.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdiplus_raii.h"
@@ -16,9 +17,6 @@ namespace ui {
 
 namespace {
 
-constexpr int kTemplate = 1002;
-constexpr int kText = 1011;
-constexpr int kPicture = 2023;
 constexpr UINT kTrayIconId = 10;
 constexpr wchar_t kCheckingText[] = L"正在检查安装环境，请稍候...";
 constexpr wchar_t kQuitQuestion[] = L"您确定要退出[ProductName]的安装吗?";
@@ -26,7 +24,7 @@ constexpr wchar_t kRestoreTip[] = L"单击这里恢复";
 
 void DrawCheckSystem(HDC dc, HWND) {
   ScopedGpGraphics graphics = GraphicsForDc(dc);
-  DrawSkinImageScaled(graphics.get(), kPicture, ScaleX(20), ScaleY(44));
+  DrawSkinImageScaled(graphics.get(), IDB_CHECK_SYSTEM, ScaleX(20), ScaleY(44));
 }
 
 NOTIFYICONDATAW TrayIcon(HWND window) {
@@ -62,16 +60,16 @@ void OnInit(HWND window) {
   AttachFramedSkin(window, DrawCheckSystem);
   UseStandardButtonPainter(window);
   ::SetWindowTextW(window, WithProductName(kSetupCaption).c_str());
-  SetControlTexts(window, {{IDCANCEL, L"取消"}, {kText, kCheckingText}});
+  SetControlTexts(window, {{IDCANCEL, L"取消"}, {IDC_TEXT, kCheckingText}});
   ::EnableWindow(::GetDlgItem(window, IDCANCEL), FALSE);
-  ::EnableWindow(::GetDlgItem(window, kCloseButton), FALSE);
+  ::EnableWindow(::GetDlgItem(window, IDCLOSE), FALSE);
   const WPARAM body =
       reinterpret_cast<WPARAM>(SkinResources::GetInstance()->Font(SkinFont::kBody));
   ::SendDlgItemMessageW(window, IDCANCEL, WM_SETFONT, body, TRUE);
-  ::SendDlgItemMessageW(window, kText, WM_SETFONT, body, TRUE);
+  ::SendDlgItemMessageW(window, IDC_TEXT, WM_SETFONT, body, TRUE);
   RECT client;
   ::GetClientRect(window, &client);
-  PlaceControls(window, {{kText, 86, 58, 240, 20}});
+  PlaceControls(window, {{IDC_TEXT, 86, 58, 240, 20}});
   HWND cancel = ::GetDlgItem(window, IDCANCEL);
   RECT cancel_rect;
   ::GetWindowRect(cancel, &cancel_rect);
@@ -92,13 +90,13 @@ INT_PTR CALLBACK CheckSystemProc(HWND window, UINT message, WPARAM wparam,
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
         case IDCANCEL:
-        case kCloseButton:
+        case IDCLOSE:
           if (SkinMessageBox(kQuitQuestion, kSetupCaption, window,
                              MB_YESNO | MB_ICONINFORMATION) == IDYES) {
             data_report::InstallResult::GetInstance()->SetResultPair(2, 1);
           }
           return TRUE;
-        case kMinimizeButton:
+        case IDC_MINIMIZE:
           MinimizeToTray(window);
           return TRUE;
       }
@@ -123,7 +121,7 @@ INT_PTR CALLBACK CheckSystemProc(HWND window, UINT message, WPARAM wparam,
 }  // namespace
 
 HWND CreateCheckSystemDialog() {
-  return ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kTemplate),
+  return ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_CHECK_SYSTEM),
                               nullptr, CheckSystemProc, 0);
 }
 

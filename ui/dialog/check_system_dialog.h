@@ -5,7 +5,7 @@
 
 namespace ui {
 
-// The small window shown while the system is checked (template 1002).
+// The small window shown while the system is checked (template IDD_CHECK_SYSTEM).
 // Modeless and without owner; hidden until shown. Minimising it moves it to
 // a notification-area icon; a click on the icon brings it back. UI thread.
 HWND CreateCheckSystemDialog();

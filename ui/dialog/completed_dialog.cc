@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "resources/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "ui/dialog/page_util.h"
@@ -14,19 +15,13 @@ namespace ui {
 
 namespace {
 
-constexpr int kRunNow = 1045;
-constexpr int kNewFeatures = 1046;
-constexpr int kAutoStart = 1047;
-constexpr int kHomePage = 1038;
-constexpr int kFinish = 1017;
-constexpr int kSeparatorImage = 152;
 constexpr int kBoxGap = 6;  // pixels between the check boxes, not scaled
 
 void DrawCompletedPage(HDC dc, HWND page) {
-  DrawPageBackground(dc, 200);
+  DrawPageBackground(dc, IDB_PAGE_BACKGROUND);
   {
     ScopedGpGraphics graphics = GraphicsForDc(dc);
-    DrawSkinImageScaled(graphics.get(), kSeparatorImage, ScaleX(78), ScaleY(90));
+    DrawSkinImageScaled(graphics.get(), IDB_SEPARATOR, ScaleX(78), ScaleY(90));
   }
   DrawPageSteps(dc, page, 4);
 }
@@ -39,26 +34,26 @@ RECT ChildRect(HWND page, int id) {
 }
 
 void OnInit(HWND page) {
-  PlaceControls(page, {{kHeading, 78, 66, 380, 22}, {kRunNow, 80, 110, 380, 20}});
+  PlaceControls(page, {{IDC_HEADING, 78, 66, 380, 22}, {IDC_RUN_NOW, 80, 110, 380, 20}});
   InitWizardPage(page, DrawCompletedPage);
-  SetControlTexts(page, {{kHeading, L"安装完成"},
-                         {kRunNow, L"立即运行[ProductName]"},
-                         {kNewFeatures, L"显示新特性"},
-                         {kAutoStart, L"开机时自动启动[ProductName]"},
-                         {kHomePage, L"设置Orvane网为主页"},
-                         {kPrevious, L"上一步(&P)"},
-                         {kFinish, L"完成(&F)"},
+  SetControlTexts(page, {{IDC_HEADING, L"安装完成"},
+                         {IDC_RUN_NOW, L"立即运行[ProductName]"},
+                         {IDC_NEW_FEATURES, L"显示新特性"},
+                         {IDC_AUTO_START, L"开机时自动启动[ProductName]"},
+                         {IDC_HOME_PAGE, L"设置Orvane网为主页"},
+                         {IDC_PREVIOUS, L"上一步(&P)"},
+                         {IDC_FINISH, L"完成(&F)"},
                          {IDCANCEL, L"取消(&C)"}});
-  ::EnableWindow(::GetDlgItem(page, kHomePage), FALSE);
-  ::ShowWindow(::GetDlgItem(page, kHomePage), SW_HIDE);
-  LayoutBottomButtons(page, {kFinish, IDCANCEL, kPrevious});
+  ::EnableWindow(::GetDlgItem(page, IDC_HOME_PAGE), FALSE);
+  ::ShowWindow(::GetDlgItem(page, IDC_HOME_PAGE), SW_HIDE);
+  LayoutBottomButtons(page, {IDC_FINISH, IDCANCEL, IDC_PREVIOUS});
 
   const HFONT link = SkinResources::GetInstance()->Font(SkinFont::kLink);
-  RECT box = ChildRect(page, kRunNow);
+  RECT box = ChildRect(page, IDC_RUN_NOW);
   const int width = box.right - box.left;
   const int height = box.bottom - box.top;
   int top = box.top;
-  for (int id : {kAutoStart, kRunNow, kNewFeatures}) {
+  for (int id : {IDC_AUTO_START, IDC_RUN_NOW, IDC_NEW_FEATURES}) {
     ::SetWindowPos(::GetDlgItem(page, id), nullptr, box.left, top, width, height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
     ::SendDlgItemMessageW(page, id, WM_SETFONT, reinterpret_cast<WPARAM>(link), TRUE);
@@ -70,8 +65,8 @@ void OnInit(HWND page) {
 void OnDelayInit(HWND page) {
   std::string restart;
   if (setup::SetupContext::GetString(setup::kNeedRestartKey, &restart) && restart == setup::kTrue) {
-    ::CheckDlgButton(page, kRunNow, BST_UNCHECKED);
-    ::EnableWindow(::GetDlgItem(page, kRunNow), FALSE);
+    ::CheckDlgButton(page, IDC_RUN_NOW, BST_UNCHECKED);
+    ::EnableWindow(::GetDlgItem(page, IDC_RUN_NOW), FALSE);
   }
 }
 
@@ -81,9 +76,9 @@ const char* Checked(HWND page, int id) {
 
 void Finish(HWND page) {
   ::ShowWindow(page, SW_HIDE);
-  setup::SetupContext::SetString(setup::kNeedRunExeKey, Checked(page, kRunNow));
-  setup::SetupContext::SetString(setup::kNeedShowNewFeatureKey, Checked(page, kNewFeatures));
-  setup::SetupContext::SetString(setup::kNeedStartRunExeKey, Checked(page, kAutoStart));
+  setup::SetupContext::SetString(setup::kNeedRunExeKey, Checked(page, IDC_RUN_NOW));
+  setup::SetupContext::SetString(setup::kNeedShowNewFeatureKey, Checked(page, IDC_NEW_FEATURES));
+  setup::SetupContext::SetString(setup::kNeedStartRunExeKey, Checked(page, IDC_AUTO_START));
   ChooseAndEndRun(setup::kStateExit);
 }
 
@@ -96,11 +91,11 @@ INT_PTR CALLBACK CompletedDialogProc(HWND page, UINT message, WPARAM wparam, LPA
       return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
-        case kFinish:
-        case kCloseButton:
+        case IDC_FINISH:
+        case IDCLOSE:
           Finish(page);
           break;
-        case kMinimizeButton:
+        case IDC_MINIMIZE:
           ::ShowWindow(page, SW_MINIMIZE);
           break;
       }

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-// The completed page (template 1008, step 4): run now, show what is new,
+// The completed page (template IDD_COMPLETED, step 4): run now, show what is new,
 // start with Windows. Finish or close write "NeedRunExe",
 // "NeedShowNewFeature", "NeedStartRunExe" ("true"/"false") and
 // "ChangeState" = "Exit". WM_SETUP_DELAY_INIT turns run-now off when the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "resources/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/window_property.h"
@@ -20,9 +21,6 @@ namespace ui {
 
 namespace {
 
-constexpr int kTitle = 1011;
-constexpr int kBar = 1044;
-constexpr int kWelcomeLabel = 3005;
 constexpr int kProgressPageIndex = 2;
 constexpr UINT_PTR kAnimationTimer = 4;
 constexpr uint32_t kIdleCreep = 25;
@@ -47,7 +45,7 @@ RECT SlideRect() {
 }
 
 void DrawProgressPage(HDC dc, HWND page) {
-  DrawPageBackground(dc, 105);
+  DrawPageBackground(dc, IDB_PROGRESS_BACKGROUND);
   DrawPageSteps(dc, page, 3);
 }
 
@@ -69,16 +67,16 @@ bool EraseWithSlide(HWND page, HDC dc) {
 }
 
 void OnInit(HWND page) {
-  PlaceControls(page, {{kTitle, 20, 374, 300, 20}});
+  PlaceControls(page, {{IDC_TEXT, 20, 374, 300, 20}});
   InitWizardPage(page, DrawProgressPage);
   SetSkinEraseCallback(page, EraseWithSlide);
-  SetControlTexts(page, {{kPrevious, L"上一步(&P)"},
-                         {kInstall, L"安装(&I)"},
+  SetControlTexts(page, {{IDC_PREVIOUS, L"上一步(&P)"},
+                         {IDC_INSTALL, L"安装(&I)"},
                          {IDCANCEL, L"取消(&C)"}});
-  ::EnableWindow(::GetDlgItem(page, kCloseButton), FALSE);
-  LayoutBottomButtons(page, {IDCANCEL, kInstall, kPrevious});
+  ::EnableWindow(::GetDlgItem(page, IDCLOSE), FALSE);
+  LayoutBottomButtons(page, {IDCANCEL, IDC_INSTALL, IDC_PREVIOUS});
 
-  HWND bar = ::GetDlgItem(page, kBar);
+  HWND bar = ::GetDlgItem(page, IDC_PROGRESS_BAR);
   ::SetWindowPos(bar, nullptr, ScaleX(2), ScaleY(361), ScaleX(536), ScaleY(10),
                  SWP_NOZORDER | SWP_NOACTIVATE);
   AttachProgressBar(bar);
@@ -87,12 +85,12 @@ void OnInit(HWND page) {
   SetProgressBarWindow(bar);
 
   RECT welcome, bar_rect, title;
-  ::GetWindowRect(::GetDlgItem(page, kWelcomeLabel), &welcome);
+  ::GetWindowRect(::GetDlgItem(page, IDC_STEP_WELCOME), &welcome);
   ::GetWindowRect(bar, &bar_rect);
   ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&welcome), 2);
   ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&bar_rect), 2);
-  ::GetWindowRect(::GetDlgItem(page, kTitle), &title);
-  ::SetWindowPos(::GetDlgItem(page, kTitle), nullptr, welcome.left + ScaleX(3),
+  ::GetWindowRect(::GetDlgItem(page, IDC_TEXT), &title);
+  ::SetWindowPos(::GetDlgItem(page, IDC_TEXT), nullptr, welcome.left + ScaleX(3),
                  bar_rect.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
   Slides() = SlideShow();
@@ -104,7 +102,7 @@ void OnAnimationTick(HWND page) {
     const uint32_t position = std::min<uint32_t>(GetIdleProgressPosition() + kIdleCreep,
                                                  kProgressScale);
     SetIdleProgressPosition(position);
-    ::SendDlgItemMessageW(page, kBar, WM_SETUP_PROGRESS_POS, position, 0);
+    ::SendDlgItemMessageW(page, IDC_PROGRESS_BAR, WM_SETUP_PROGRESS_POS, position, 0);
   }
   SlideShow& show = Slides();
   if (show.current < 0) return;
@@ -130,7 +128,7 @@ void OnAnimationTick(HWND page) {
 void ShowTitle(HWND page) {
   std::wstring title;
   setup::SetupContext::GetWString(setup::kProcressTitleKey, &title);
-  ::SetDlgItemTextW(page, kTitle, title.c_str());
+  ::SetDlgItemTextW(page, IDC_TEXT, title.c_str());
 }
 
 }  // namespace
@@ -142,7 +140,7 @@ INT_PTR CALLBACK InstallProgressDialogProc(HWND page, UINT message, WPARAM wpara
       OnInit(page);
       return TRUE;
     case WM_COMMAND:
-      if (LOWORD(wparam) == kMinimizeButton) ::ShowWindow(page, SW_MINIMIZE);
+      if (LOWORD(wparam) == IDC_MINIMIZE) ::ShowWindow(page, SW_MINIMIZE);
       return TRUE;
     case WM_SETUP_PROGRESS_START:
       ::SetTimer(page, kAnimationTimer, 50, nullptr);

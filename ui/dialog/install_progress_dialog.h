@@ -5,7 +5,7 @@
 
 namespace ui {
 
-// The progress page (template 1007, step 3): the bar that the installation
+// The progress page (template IDD_INSTALL_PROGRESS, step 3): the bar that the installation
 // tasks move (Part of skin_util's progress reporting), the title they set,
 // and slides that fade in and out while the installation runs. Before the
 // first stage begins the bar creeps forward by itself. Its buttons stay

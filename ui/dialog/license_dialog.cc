@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "resources/resource_ids.h"
 #include "setup/setup_context_keys.h"
 #include "ui/dialog/page_util.h"
 #include "ui/skin/dpi.h"
@@ -12,11 +13,6 @@ namespace ui {
 
 namespace {
 
-constexpr int kIntro = 1029;
-constexpr int kLicenceText = 1021;
-constexpr int kAgreement = 1020;
-constexpr int kBannerImage = 102;
-constexpr int kLicenceResource = 2018;
 constexpr UINT_PTR kBlinkTimer = 1;
 constexpr int kBlinkSteps = 20;
 
@@ -34,7 +30,7 @@ Blink& PageBlink() {
 
 std::wstring LicenceText() {
   HMODULE module = ::GetModuleHandleW(nullptr);
-  HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(kLicenceResource), L"LICENSE");
+  HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(IDR_LICENSE), L"LICENSE");
   if (!info) return std::wstring();
   HGLOBAL loaded = ::LoadResource(module, info);
   const auto* data = static_cast<const wchar_t*>(loaded ? ::LockResource(loaded) : nullptr);
@@ -44,7 +40,7 @@ std::wstring LicenceText() {
 }
 
 void DrawLicencePage(HDC dc, HWND page) {
-  DrawPageBackground(dc, 200);
+  DrawPageBackground(dc, IDB_PAGE_BACKGROUND);
   DrawPageSteps(dc, page, 1);
 }
 
@@ -59,53 +55,53 @@ RECT ChildRect(HWND page, int id) {
 // the banner image over the banner rectangle at the current opacity.
 bool PaintAgreementBackground(HWND page, HWND control, HDC dc) {
   const Blink& blink = PageBlink();
-  if (::GetDlgCtrlID(control) != kAgreement || !blink.running) return false;
-  const RECT box = ChildRect(page, kAgreement);
+  if (::GetDlgCtrlID(control) != IDC_AGREEMENT || !blink.running) return false;
+  const RECT box = ChildRect(page, IDC_AGREEMENT);
   CopySkinBackground(page, box, dc);
   ScopedGpGraphics graphics = GraphicsForDc(dc);
   RECT banner = blink.banner;
   ::OffsetRect(&banner, -box.left, -box.top);
-  DrawSkinImage(graphics.get(), kBannerImage, banner, blink.opacity);
+  DrawSkinImage(graphics.get(), IDB_AGREEMENT_BANNER, banner, blink.opacity);
   return true;
 }
 
 void OnInit(HWND page) {
-  PlaceControls(page, {{kHeading, 17, 70, 500, 20},
-                       {kIntro, 17, 72, 506, 20},
-                       {kLicenceText, 0, 96, 540, 200},
-                       {kAgreement, 17, 320, 480, 20}});
+  PlaceControls(page, {{IDC_HEADING, 17, 70, 500, 20},
+                       {IDC_LICENSE_INTRO, 17, 72, 506, 20},
+                       {IDC_LICENSE_TEXT, 0, 96, 540, 200},
+                       {IDC_AGREEMENT, 17, 320, 480, 20}});
   InitWizardPage(page, DrawLicencePage);
-  SetControlTexts(page, {{kHeading, L"欢迎使用[ProductName]"},
-                         {kIntro, L"在安装软件前, 请仔细阅读下面的软件许可协议和青少年上网安全指引。"},
-                         {kAgreement, L"我已阅读并同意软件许可协议和青少年上网安全指引"},
-                         {kPrevious, L"上一步(&P)"},
-                         {kNext, L"下一步(&N)"},
+  SetControlTexts(page, {{IDC_HEADING, L"欢迎使用[ProductName]"},
+                         {IDC_LICENSE_INTRO, L"在安装软件前, 请仔细阅读下面的软件许可协议和青少年上网安全指引。"},
+                         {IDC_AGREEMENT, L"我已阅读并同意软件许可协议和青少年上网安全指引"},
+                         {IDC_PREVIOUS, L"上一步(&P)"},
+                         {IDC_NEXT, L"下一步(&N)"},
                          {IDCANCEL, L"取消(&C)"}});
-  const RECT check_template = ChildRect(page, kAgreement);
-  RECT edit = ChildRect(page, kLicenceText);
+  const RECT check_template = ChildRect(page, IDC_AGREEMENT);
+  RECT edit = ChildRect(page, IDC_LICENSE_TEXT);
   RECT client;
   ::GetClientRect(page, &client);
-  ::SetWindowPos(::GetDlgItem(page, kLicenceText), nullptr, ScaleX(1), edit.top + ScaleY(3),
+  ::SetWindowPos(::GetDlgItem(page, IDC_LICENSE_TEXT), nullptr, ScaleX(1), edit.top + ScaleY(3),
                  client.right - ScaleX(2), edit.bottom - edit.top + ScaleY(7),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-  LayoutBottomButtons(page, {IDCANCEL, kNext, kPrevious});
+  LayoutBottomButtons(page, {IDCANCEL, IDC_NEXT, IDC_PREVIOUS});
 
-  edit = ChildRect(page, kLicenceText);
+  edit = ChildRect(page, IDC_LICENSE_TEXT);
   RECT window;
   ::GetWindowRect(page, &window);
   Blink& blink = PageBlink();
   blink.banner = {0, edit.bottom, window.right - window.left,
                   window.bottom - window.top - ScaleY(35)};
   const int box_height = check_template.bottom - check_template.top;
-  ::SetWindowPos(::GetDlgItem(page, kAgreement), nullptr, ScaleX(17),
+  ::SetWindowPos(::GetDlgItem(page, IDC_AGREEMENT), nullptr, ScaleX(17),
                  (blink.banner.top + blink.banner.bottom - box_height) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   const int margin = check_template.left - ScaleX(1);
-  ::SendDlgItemMessageW(page, kLicenceText, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+  ::SendDlgItemMessageW(page, IDC_LICENSE_TEXT, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                         MAKELPARAM(margin, margin));
-  ::SetDlgItemTextW(page, kLicenceText, LicenceText().c_str());
-  ::SendDlgItemMessageW(page, kLicenceText, EM_SETREADONLY, TRUE, 0);
-  ::EnableWindow(::GetDlgItem(page, kNext), TRUE);
+  ::SetDlgItemTextW(page, IDC_LICENSE_TEXT, LicenceText().c_str());
+  ::SendDlgItemMessageW(page, IDC_LICENSE_TEXT, EM_SETREADONLY, TRUE, 0);
+  ::EnableWindow(::GetDlgItem(page, IDC_NEXT), TRUE);
   SetSkinStaticBackgroundCallback(page, PaintAgreementBackground);
 }
 
@@ -114,7 +110,7 @@ void StopBlink(HWND page) {
   if (!blink.running) return;
   ::KillTimer(page, kBlinkTimer);
   blink.running = false;
-  ::InvalidateRect(::GetDlgItem(page, kAgreement), nullptr, TRUE);
+  ::InvalidateRect(::GetDlgItem(page, IDC_AGREEMENT), nullptr, TRUE);
 }
 
 void StartBlink(HWND page) {
@@ -134,29 +130,29 @@ void OnBlinkTick(HWND page) {
     blink.opacity -= 0.1f;
     if (blink.opacity < 0.1f) blink.opacity = 0.0f;
   }
-  ::InvalidateRect(::GetDlgItem(page, kAgreement), nullptr, TRUE);
+  ::InvalidateRect(::GetDlgItem(page, IDC_AGREEMENT), nullptr, TRUE);
   if (++blink.step >= kBlinkSteps) StopBlink(page);
 }
 
 void OnCommand(HWND page, int id) {
   switch (id) {
     case IDCANCEL:
-    case kCloseButton:
+    case IDCLOSE:
       ChooseAndEndRun(setup::kStateCancel);
       break;
-    case kPrevious:
+    case IDC_PREVIOUS:
       StopBlink(page);
       ChooseAndEndRun(setup::kStatePrevious);
       break;
-    case kNext:
-      if (::IsDlgButtonChecked(page, kAgreement) == BST_CHECKED) {
+    case IDC_NEXT:
+      if (::IsDlgButtonChecked(page, IDC_AGREEMENT) == BST_CHECKED) {
         StopBlink(page);
         ChooseAndEndRun(setup::kStateNext);
       } else {
         StartBlink(page);
       }
       break;
-    case kMinimizeButton:
+    case IDC_MINIMIZE:
       ::ShowWindow(page, SW_MINIMIZE);
       break;
   }

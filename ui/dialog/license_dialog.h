@@ -5,7 +5,7 @@
 
 namespace ui {
 
-// The licence page (template 1003, step 1): the licence text and the
+// The licence page (template IDD_LICENSE, step 1): the licence text and the
 // agreement box. "下一步" goes on only with the box checked; without it the
 // band under the box blinks for one second. Writes "ChangeState" ("Next",
 // "Previous", "Cancel") and ends the page's wait.

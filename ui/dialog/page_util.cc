@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/logging.h"
+#include "resources/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "ui/skin/dpi.h"
@@ -73,7 +74,7 @@ void LayoutBottomButtons(HWND page, std::initializer_list<int> right_to_left) {
 
 void DrawPageBackground(HDC dc, int background) {
   ScopedGpGraphics graphics = GraphicsForDc(dc);
-  const SkinImage* page_image = SkinResources::GetInstance()->Image(200);
+  const SkinImage* page_image = SkinResources::GetInstance()->Image(IDB_PAGE_BACKGROUND);
   const int width = page_image ? page_image->width : 540;
   const int height = page_image ? page_image->height : 400;
   const RECT dest = {0, 0, ScaleX(width), ScaleY(height)};

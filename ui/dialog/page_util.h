@@ -12,12 +12,6 @@
 namespace ui {
 
 // Controls that several page templates share.
-inline constexpr int kCloseButton = 8;
-inline constexpr int kHeading = 1010;
-inline constexpr int kMinimizeButton = 1013;
-inline constexpr int kPrevious = 1014;
-inline constexpr int kNext = 1015;
-inline constexpr int kInstall = 1016;
 
 // A control's place at 96 DPI, in client pixels.
 struct ControlPlace {
@@ -56,7 +50,8 @@ void InitWizardPage(HWND page, SkinDrawCallback draw);
 // bottom, ScaleX(5) apart.
 void LayoutBottomButtons(HWND page, std::initializer_list<int> right_to_left);
 
-// The common part of a page's drawing: image |background| (200 or 105)
+// The common part of a page's drawing: image |background| (IDB_PAGE_BACKGROUND or
+// IDB_PROGRESS_BACKGROUND)
 // scaled over the page. Then DrawPageSteps after the page's own extras.
 void DrawPageBackground(HDC dc, int background);
 void DrawPageSteps(HDC dc, HWND page, int step);

@@ -7,6 +7,7 @@
 
 #include "base/at_exit.h"
 #include "gtest/gtest.h"
+#include "resources/resource_ids.h"
 #include "setup/setup_context.h"
 #include "ui/dialog/check_system_dialog.h"
 #include "ui/dialog/page_util.h"
@@ -63,11 +64,11 @@ class PagesTest : public testing::Test {
 TEST_F(PagesTest, CheckSystemWindowWaitsAndHidesToTheNotificationArea) {
   window_ = CreateCheckSystemDialog();
   ASSERT_NE(nullptr, window_);
-  EXPECT_EQ(L"正在检查安装环境，请稍候...", Text(1011));
+  EXPECT_EQ(L"正在检查安装环境，请稍候...", Text(IDC_TEXT));
   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window_, IDCANCEL)));
-  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window_, 8)));
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window_, IDCLOSE)));
   ::ShowWindow(window_, SW_SHOW);
-  Command(1013);
+  Command(IDC_MINIMIZE);
   EXPECT_FALSE(::IsWindowVisible(window_));
   ::SendMessageW(window_, WM_SETUP_TRAY, 9, WM_LBUTTONDOWN);
   EXPECT_FALSE(::IsWindowVisible(window_)) << "another icon's click";
@@ -77,19 +78,19 @@ TEST_F(PagesTest, CheckSystemWindowWaitsAndHidesToTheNotificationArea) {
 
 TEST_F(PagesTest, LicencePageShowsTheLicenceAndNeedsTheAgreement) {
   ASSERT_NE(nullptr, Page(0));
-  EXPECT_EQ(0u, Text(1021).find(L"OrvaneVela2013 软件许可协议")) << "the mark is not shown";
-  EXPECT_EQ(L"欢迎使用OrvaneVela2013", Text(1010));
-  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(window_, 1015)));
+  EXPECT_EQ(0u, Text(IDC_LICENSE_TEXT).find(L"OrvaneVela2013 软件许可协议")) << "the mark is not shown";
+  EXPECT_EQ(L"欢迎使用OrvaneVela2013", Text(IDC_HEADING));
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(window_, IDC_NEXT)));
   RECT client;
   ::GetClientRect(window_, &client);
   EXPECT_EQ(ScaleX(540), client.right);
   EXPECT_EQ(ScaleY(400), client.bottom);
 
   setup::SetupContext::SetString("ChangeState", "First");
-  Command(1015);
+  Command(IDC_NEXT);
   EXPECT_EQ("First", String("ChangeState")) << "no agreement, no next";
-  ::CheckDlgButton(window_, 1020, BST_CHECKED);
-  Command(1015);
+  ::CheckDlgButton(window_, IDC_AGREEMENT, BST_CHECKED);
+  Command(IDC_NEXT);
   EXPECT_EQ("Next", String("ChangeState"));
   Command(IDCANCEL);
   EXPECT_EQ("Cancel", String("ChangeState"));
@@ -97,24 +98,26 @@ TEST_F(PagesTest, LicencePageShowsTheLicenceAndNeedsTheAgreement) {
 
 TEST_F(PagesTest, DirectoryPageShowsTheSpaceAndWritesTheChoices) {
   ASSERT_NE(nullptr, Page(1));
-  EXPECT_EQ(L"C:\\windows", Text(1040));
-  EXPECT_EQ(150, static_cast<int>(::SendDlgItemMessageW(window_, 1040, EM_GETLIMITTEXT, 0, 0)));
-  EXPECT_TRUE(Checked(1035));
-  EXPECT_FALSE(Checked(1036));
+  EXPECT_EQ(L"C:\\windows", Text(IDC_INSTALL_PATH));
+  EXPECT_EQ(150, static_cast<int>(
+                     ::SendDlgItemMessageW(window_, IDC_INSTALL_PATH, EM_GETLIMITTEXT, 0, 0)));
+  EXPECT_TRUE(Checked(IDC_SHORTCUT_DESKTOP));
+  EXPECT_FALSE(Checked(IDC_SHORTCUT_QUICK_LAUNCH));
   // The page itself is hidden: its controls' own visibility is the style.
-  EXPECT_NE(0, ::GetWindowLongW(::GetDlgItem(window_, 1043), GWL_STYLE) & WS_VISIBLE);
-  EXPECT_EQ(0u, Text(1043).find(L"所需空间: 50.0M    可用空间: ")) << Text(1043).c_str();
+  EXPECT_NE(0, ::GetWindowLongW(::GetDlgItem(window_, IDC_SPACE_TEXT), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(0u, Text(IDC_SPACE_TEXT).find(L"所需空间: 50.0M    可用空间: "))
+      << Text(IDC_SPACE_TEXT).c_str();
 
-  ::SetDlgItemTextW(window_, 1040, L"C:\\Program Files\\Orvane\\New");
-  EXPECT_NE(0, ::GetWindowLongW(::GetDlgItem(window_, 1043), GWL_STYLE) & WS_VISIBLE)
+  ::SetDlgItemTextW(window_, IDC_INSTALL_PATH, L"C:\\Program Files\\Orvane\\New");
+  EXPECT_NE(0, ::GetWindowLongW(::GetDlgItem(window_, IDC_SPACE_TEXT), GWL_STYLE) & WS_VISIBLE)
       << "a folder still to be made shows its drive's space";
-  ::SetDlgItemTextW(window_, 1040, L"Q:\\nowhere");
-  EXPECT_EQ(0, ::GetWindowLongW(::GetDlgItem(window_, 1043), GWL_STYLE) & WS_VISIBLE)
+  ::SetDlgItemTextW(window_, IDC_INSTALL_PATH, L"Q:\\nowhere");
+  EXPECT_EQ(0, ::GetWindowLongW(::GetDlgItem(window_, IDC_SPACE_TEXT), GWL_STYLE) & WS_VISIBLE)
       << "a missing drive hides the space";
 
-  ::SetDlgItemTextW(window_, 1040, L"D:\\Apps\\Vela");
-  ::CheckDlgButton(window_, 1036, BST_CHECKED);
-  Command(1016);
+  ::SetDlgItemTextW(window_, IDC_INSTALL_PATH, L"D:\\Apps\\Vela");
+  ::CheckDlgButton(window_, IDC_SHORTCUT_QUICK_LAUNCH, BST_CHECKED);
+  Command(IDC_INSTALL);
   std::wstring path;
   ASSERT_TRUE(setup::SetupContext::GetWString("InstallPath", &path));
   EXPECT_EQ(L"D:\\Apps\\Vela", path);
@@ -124,7 +127,7 @@ TEST_F(PagesTest, DirectoryPageShowsTheSpaceAndWritesTheChoices) {
   EXPECT_EQ(1, desktop);
   EXPECT_EQ(1, quick_launch);
   EXPECT_EQ("Next", String("ChangeState"));
-  Command(1014);
+  Command(IDC_PREVIOUS);
   EXPECT_EQ("Previous", String("ChangeState"));
 }
 
@@ -133,12 +136,12 @@ TEST_F(PagesTest, CompletedPageWritesTheChoicesAndARestartTurnsRunNowOff) {
     SCOPED_TRACE(restart ? "restart needed" : "no restart");
     setup::SetupContext::SetString("NeedRestart", restart ? "true" : "false");
     ASSERT_NE(nullptr, Page(3));
-    EXPECT_TRUE(Checked(1045) && Checked(1046) && Checked(1047));
-    EXPECT_FALSE(::GetWindowLongW(::GetDlgItem(window_, 1038), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_TRUE(Checked(IDC_RUN_NOW) && Checked(IDC_NEW_FEATURES) && Checked(IDC_AUTO_START));
+    EXPECT_FALSE(::GetWindowLongW(::GetDlgItem(window_, IDC_HOME_PAGE), GWL_STYLE) & WS_VISIBLE);
     ::SendMessageW(window_, WM_SETUP_DELAY_INIT, 0, 0);
-    EXPECT_EQ(!restart, ::IsWindowEnabled(::GetDlgItem(window_, 1045)) != FALSE);
-    ::CheckDlgButton(window_, 1046, BST_UNCHECKED);
-    Command(1017);
+    EXPECT_EQ(!restart, ::IsWindowEnabled(::GetDlgItem(window_, IDC_RUN_NOW)) != FALSE);
+    ::CheckDlgButton(window_, IDC_NEW_FEATURES, BST_UNCHECKED);
+    Command(IDC_FINISH);
     EXPECT_EQ(restart ? "false" : "true", String("NeedRunExe"));
     EXPECT_EQ("false", String("NeedShowNewFeature"));
     EXPECT_EQ("true", String("NeedStartRunExe"));
@@ -152,10 +155,11 @@ TEST_F(PagesTest, ProgressPageStoresItsBarAndShowsTheTitle) {
   ASSERT_NE(nullptr, Page(2));
   int32_t bar = 0;
   ASSERT_TRUE(setup::SetupContext::GetInt("ProgressHandle", &bar));
-  EXPECT_EQ(::GetDlgItem(window_, 1044), reinterpret_cast<HWND>(static_cast<intptr_t>(bar)));
+  EXPECT_EQ(::GetDlgItem(window_, IDC_PROGRESS_BAR),
+            reinterpret_cast<HWND>(static_cast<intptr_t>(bar)));
   setup::SetupContext::SetWString("ProcressTitle", L"正在安装文件...");
   ::SendMessageW(window_, WM_SETUP_PROGRESS_TITLE, 0, 0);
-  EXPECT_EQ(L"正在安装文件...", Text(1011));
+  EXPECT_EQ(L"正在安装文件...", Text(IDC_TEXT));
   ::ShowWindow(window_, SW_SHOW);
   ::SendMessageW(window_, WM_SETUP_PROGRESS_FAIL, 0, 0);
   EXPECT_FALSE(::IsWindowVisible(window_));

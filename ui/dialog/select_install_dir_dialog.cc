@@ -9,6 +9,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
+#include "resources/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "ui/dialog/page_util.h"
@@ -22,14 +23,6 @@ namespace ui {
 
 namespace {
 
-constexpr int kCaption = 1011;
-constexpr int kPathEdit = 1040;
-constexpr int kBrowse = 1041;
-constexpr int kSpaceText = 1043;
-constexpr int kShortcutCaption = 2030;
-constexpr int kDesktop = 1035;
-constexpr int kQuickLaunch = 1036;
-constexpr int kSeparatorImage = 152;
 constexpr int kMaxPathLength = 150;
 constexpr int kPathBuffer = 260;
 constexpr wchar_t kBrowseTitle[] = L"请选择安装路径：";
@@ -42,12 +35,12 @@ std::wstring& Prefix() {
 }
 
 void DrawDirectoryPage(HDC dc, HWND page) {
-  DrawPageBackground(dc, 200);
+  DrawPageBackground(dc, IDB_PAGE_BACKGROUND);
   {
     ScopedGpGraphics graphics = GraphicsForDc(dc);
     for (int y : {90, 266}) {
       const RECT rule = {ScaleX(20), ScaleY(y), ScaleX(520), ScaleY(y) + ScaleY(2)};
-      DrawSkinImage(graphics.get(), kSeparatorImage, rule);
+      DrawSkinImage(graphics.get(), IDB_SEPARATOR, rule);
     }
   }
   DrawPageSteps(dc, page, 2);
@@ -55,7 +48,7 @@ void DrawDirectoryPage(HDC dc, HWND page) {
 
 std::wstring EditText(HWND page) {
   wchar_t text[kPathBuffer] = {};
-  ::GetDlgItemTextW(page, kPathEdit, text, kPathBuffer);
+  ::GetDlgItemTextW(page, IDC_INSTALL_PATH, text, kPathBuffer);
   return text;
 }
 
@@ -78,7 +71,7 @@ std::wstring NearestExistingFolder(std::wstring path) {
 }
 
 void UpdateSpaceText(HWND page) {
-  HWND space = ::GetDlgItem(page, kSpaceText);
+  HWND space = ::GetDlgItem(page, IDC_SPACE_TEXT);
   const std::wstring folder = NearestExistingFolder(EditText(page));
   ULARGE_INTEGER available = {};
   if (folder.empty() ||
@@ -122,80 +115,81 @@ void Browse(HWND page) {
     SkinMessageBox(kPathTooLong, kSetupCaption, page, MB_OK | MB_ICONERROR);
     return;
   }
-  ::SetDlgItemTextW(page, kPathEdit, path);
+  ::SetDlgItemTextW(page, IDC_INSTALL_PATH, path);
 }
 
 void Install(HWND page) {
   setup::SetupContext::SetInt(setup::kCreateShortcutDesktopKey,
-                              ::IsDlgButtonChecked(page, kDesktop) == BST_CHECKED);
+                              ::IsDlgButtonChecked(page, IDC_SHORTCUT_DESKTOP) == BST_CHECKED);
   setup::SetupContext::SetInt(setup::kCreateShortcutQuickLaunchKey,
-                              ::IsDlgButtonChecked(page, kQuickLaunch) == BST_CHECKED);
+                              ::IsDlgButtonChecked(page, IDC_SHORTCUT_QUICK_LAUNCH) == BST_CHECKED);
   setup::SetupContext::SetWString(setup::kInstallPathKey, EditText(page));
   ChooseAndEndRun(setup::kStateNext);
 }
 
 void OnInit(HWND page) {
-  PlaceControls(page, {{kHeading, 28, 70, 300, 20},
-                       {kCaption, 28, 104, 300, 20},
-                       {kPathEdit, 28, 128, 390, 24},
-                       {kBrowse, 428, 129, 69, 22},
-                       {kSpaceText, 28, 164, 480, 20},
-                       {kShortcutCaption, 28, 240, 300, 20}});
+  PlaceControls(page, {{IDC_HEADING, 28, 70, 300, 20},
+                       {IDC_TEXT, 28, 104, 300, 20},
+                       {IDC_INSTALL_PATH, 28, 128, 390, 24},
+                       {IDC_BROWSE, 428, 129, 69, 22},
+                       {IDC_SPACE_TEXT, 28, 164, 480, 20},
+                       {IDC_SHORTCUT_CAPTION, 28, 240, 300, 20}});
   InitWizardPage(page, DrawDirectoryPage);
   RECT box;
-  ::GetWindowRect(::GetDlgItem(page, kDesktop), &box);
+  ::GetWindowRect(::GetDlgItem(page, IDC_SHORTCUT_DESKTOP), &box);
   const int box_height = box.bottom - box.top;
   const int box_width = ScaleY(105) + ScaleX(14);
-  ::SetWindowPos(::GetDlgItem(page, kDesktop), nullptr, ScaleX(43), ScaleY(278), box_width,
-                 box_height, SWP_NOZORDER | SWP_NOACTIVATE);
-  ::SetWindowPos(::GetDlgItem(page, kQuickLaunch), nullptr, ScaleX(43),
+  ::SetWindowPos(::GetDlgItem(page, IDC_SHORTCUT_DESKTOP), nullptr, ScaleX(43), ScaleY(278),
+                 box_width, box_height, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(::GetDlgItem(page, IDC_SHORTCUT_QUICK_LAUNCH), nullptr, ScaleX(43),
                  ScaleY(278) + ScaleY(6) + box_height, box_width, box_height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-  ::CheckDlgButton(page, kDesktop, CheckedFromProperty(setup::kShortcutDesktopKey) ? BST_CHECKED : BST_UNCHECKED);
-  ::CheckDlgButton(page, kQuickLaunch,
+  ::CheckDlgButton(page, IDC_SHORTCUT_DESKTOP,
+                   CheckedFromProperty(setup::kShortcutDesktopKey) ? BST_CHECKED : BST_UNCHECKED);
+  ::CheckDlgButton(page, IDC_SHORTCUT_QUICK_LAUNCH,
                    CheckedFromProperty(setup::kShortcutQuickLaunchKey) ? BST_CHECKED : BST_UNCHECKED);
-  SetControlTexts(page, {{kHeading, L"请选择安装路径"},
-                         {kCaption, L"程序安装目录"},
-                         {kBrowse, L"浏览(&B)"},
-                         {kPrevious, L"上一步(&P)"},
-                         {kInstall, L"安装(&I)"},
+  SetControlTexts(page, {{IDC_HEADING, L"请选择安装路径"},
+                         {IDC_TEXT, L"程序安装目录"},
+                         {IDC_BROWSE, L"浏览(&B)"},
+                         {IDC_PREVIOUS, L"上一步(&P)"},
+                         {IDC_INSTALL, L"安装(&I)"},
                          {IDCANCEL, L"取消(&C)"},
-                         {kShortcutCaption, L"快捷方式选项"},
-                         {kDesktop, L"桌面"},
-                         {kQuickLaunch, L"快速启动栏"}});
+                         {IDC_SHORTCUT_CAPTION, L"快捷方式选项"},
+                         {IDC_SHORTCUT_DESKTOP, L"桌面"},
+                         {IDC_SHORTCUT_QUICK_LAUNCH, L"快速启动栏"}});
   int32_t setup_size = 0;
   const bool found = setup::SetupContext::GetInt(setup::kSetupSizeKey, &setup_size);
   DCHECK(found) << setup::kSetupSizeKey;
   Prefix() = SpacePrefix(setup_size);
-  ::SendDlgItemMessageW(page, kPathEdit, EM_LIMITTEXT, kMaxPathLength, 0);
+  ::SendDlgItemMessageW(page, IDC_INSTALL_PATH, EM_LIMITTEXT, kMaxPathLength, 0);
   std::wstring previous;
   setup::SetupContext::GetWString(setup::kPreviousInstallPathKey, &previous);
-  ::SetDlgItemTextW(page, kPathEdit, previous.c_str());
+  ::SetDlgItemTextW(page, IDC_INSTALL_PATH, previous.c_str());
   UpdateSpaceText(page);
-  LayoutBottomButtons(page, {IDCANCEL, kInstall, kPrevious});
-  ::SetWindowPos(::GetDlgItem(page, kBrowse), nullptr, 0, 0, ScaleX(69), ScaleY(22),
+  LayoutBottomButtons(page, {IDCANCEL, IDC_INSTALL, IDC_PREVIOUS});
+  ::SetWindowPos(::GetDlgItem(page, IDC_BROWSE), nullptr, 0, 0, ScaleX(69), ScaleY(22),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void OnCommand(HWND page, int id, int code) {
   switch (id) {
-    case kPathEdit:
+    case IDC_INSTALL_PATH:
       if (code == EN_CHANGE) UpdateSpaceText(page);
       break;
-    case kBrowse:
+    case IDC_BROWSE:
       Browse(page);
       break;
-    case kInstall:
+    case IDC_INSTALL:
       Install(page);
       break;
-    case kPrevious:
+    case IDC_PREVIOUS:
       ChooseAndEndRun(setup::kStatePrevious);
       break;
     case IDCANCEL:
-    case kCloseButton:
+    case IDCLOSE:
       ChooseAndEndRun(setup::kStateCancel);
       break;
-    case kMinimizeButton:
+    case IDC_MINIMIZE:
       ::ShowWindow(page, SW_MINIMIZE);
       break;
   }
@@ -213,7 +207,7 @@ INT_PTR CALLBACK SelectInstallDirDialogProc(HWND page, UINT message, WPARAM wpar
       OnCommand(page, LOWORD(wparam), HIWORD(wparam));
       return TRUE;
     case WM_LBUTTONDOWN:
-      if (::GetFocus() == ::GetDlgItem(page, kPathEdit)) ::SetFocus(page);
+      if (::GetFocus() == ::GetDlgItem(page, IDC_INSTALL_PATH)) ::SetFocus(page);
       return FALSE;
     case WM_DESTROY:
       DetachSkin(page);

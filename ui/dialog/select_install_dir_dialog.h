@@ -5,7 +5,7 @@
 
 namespace ui {
 
-// The installation-directory page (template 1006, step 2): the path (at
+// The installation-directory page (template IDD_INSTALL_DIR, step 2): the path (at
 // most 150 characters), the space it needs and the space free there, a
 // folder browser and the two shortcut choices. Its install button writes
 // "InstallPath", "CreateShortcutDesktop", "CreateShortcutQuickLaunch" and

@@ -1,4 +1,5 @@
 // The standard look of skinned buttons.
+#include "resources/resource_ids.h"
 #include "ui/skin/gdi_raii.h"
 #include "ui/skin/gdiplus_raii.h"
 #include "ui/skin/skin.h"
@@ -8,8 +9,6 @@ namespace ui {
 
 namespace {
 
-constexpr int kCloseButton = 8;
-constexpr int kMinimizeButton = 1013;
 constexpr int kMaxButtonText = 256;
 
 void DrawButtonText(HDC dc, HWND button, ButtonVisual state) {
@@ -44,7 +43,7 @@ void PaintStandardButton(HDC dc, HWND button, ButtonVisual state, bool focused) 
     ScopedGpGraphics graphics = GraphicsForDc(dc);
     DrawSkinImage(graphics.get(), ButtonImageId(id, state), rect);
   }
-  if (id == kCloseButton || id == kMinimizeButton) return;
+  if (id == IDCLOSE || id == IDC_MINIMIZE) return;
   if (focused) {
     RECT focus = rect;
     ::InflateRect(&focus, -3, -3);

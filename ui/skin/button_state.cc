@@ -1,11 +1,8 @@
 #include "ui/skin/button_state.h"
 
-namespace ui {
+#include "resources/resource_ids.h"
 
-namespace {
-constexpr int kCloseButtonId = 8;
-constexpr int kMinimizeButtonId = 1013;
-}  // namespace
+namespace ui {
 
 ButtonVisual ButtonVisualState(bool enabled, bool pressed, bool hovering,
                                bool is_default) {
@@ -16,39 +13,39 @@ ButtonVisual ButtonVisualState(bool enabled, bool pressed, bool hovering,
 }
 
 int ButtonImageId(int id, ButtonVisual state) {
-  if (id == kCloseButtonId) {
+  if (id == IDCLOSE) {
     switch (state) {
-      case kButtonPressed: return 157;
-      case kButtonHover: return 156;
-      case kButtonDisabled: return 175;
-      default: return 155;
+      case kButtonPressed: return IDB_CLOSE_PRESSED;
+      case kButtonHover: return IDB_CLOSE_HOVER;
+      case kButtonDisabled: return IDB_CLOSE_DISABLED;
+      default: return IDB_CLOSE;
     }
   }
-  if (id == kMinimizeButtonId) {
+  if (id == IDC_MINIMIZE) {
     switch (state) {
-      case kButtonPressed: return 161;
-      case kButtonHover: return 160;
-      default: return 158;
+      case kButtonPressed: return IDB_MINIMIZE_PRESSED;
+      case kButtonHover: return IDB_MINIMIZE_HOVER;
+      default: return IDB_MINIMIZE;
     }
   }
   switch (state) {
-    case kButtonDisabled: return 179;
-    case kButtonPressed: return 178;
-    case kButtonHover: return 177;
-    case kButtonNormal: return 176;
-    case kButtonDefault: return 168;
+    case kButtonDisabled: return IDB_BUTTON_DISABLED;
+    case kButtonPressed: return IDB_BUTTON_PRESSED;
+    case kButtonHover: return IDB_BUTTON_HOVER;
+    case kButtonNormal: return IDB_BUTTON;
+    case kButtonDefault: return IDB_BUTTON_DEFAULT;
   }
-  return 176;
+  return IDB_BUTTON;
 }
 
 int CurrentStepLabelForTemplate(int template_id) {
   switch (template_id) {
-    case 1003: return 3005;
-    case 1005:
-    case 1006: return 3004;
-    case 1007:
-    case 205: return 3002;
-    case 1008: return 3001;
+    case IDD_LICENSE: return IDC_STEP_WELCOME;
+    case IDD_INSTALL_DIR_SIMPLE:
+    case IDD_INSTALL_DIR: return IDC_STEP_OPTIONS;
+    case IDD_INSTALL_PROGRESS:
+    case IDD_STEP_BAR_PAGE: return IDC_STEP_INSTALL;
+    case IDD_COMPLETED: return IDC_STEP_FINISH;
     default: return 0;
   }
 }

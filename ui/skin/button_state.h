@@ -17,7 +17,7 @@ ButtonVisual ButtonVisualState(bool enabled, bool pressed, bool hovering,
                                bool is_default);
 
 // The skin image a button of control |id| is drawn with in |state|:
-// close (8) and minimise (1013) have their own images, every other button
+// close (IDCLOSE) and minimise (IDC_MINIMIZE) have their own images, every other button
 // the push-button set.
 int ButtonImageId(int id, ButtonVisual state);
 

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "base/logging.h"
+#include "base/scoped_handle_win.h"
+#include "resources/resource_ids.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdi_raii.h"
 #include "ui/skin/gdiplus_raii.h"
@@ -16,13 +18,8 @@ namespace ui {
 
 namespace {
 
-constexpr int kMessageBoxTemplate = 1001;
-constexpr int kContinueTemplate = 1009;
-constexpr int kText = 1011;
-constexpr int kLink = 2033;
-constexpr int kCloseButton = 8;
-constexpr int kContinueButton = 1048;
-constexpr int kAllButtons[] = {kMessageBoxOk, kMessageBoxCancel, 6, 7, 3, 4, 5};
+constexpr int kAllButtons[] = {IDC_MESSAGE_OK, IDC_MESSAGE_CANCEL, IDYES, IDNO,
+                               IDABORT,        IDRETRY,            IDIGNORE};
 constexpr wchar_t kCleanupTool[] = L"cleanmgr.exe";
 
 struct BoxState {
@@ -42,9 +39,9 @@ BoxState* StateOf(HWND box) {
 
 int IconImageForStyle(UINT style) {
   switch (style) {
-    case MB_ICONERROR: return 2025;
-    case MB_ICONWARNING: return 2027;
-    case MB_ICONINFORMATION: return 2026;
+    case MB_ICONERROR: return IDB_ICON_ERROR;
+    case MB_ICONWARNING: return IDB_ICON_WARNING;
+    case MB_ICONINFORMATION: return IDB_ICON_INFORMATION;
     default: return 0;
   }
 }
@@ -102,8 +99,9 @@ void OpenLink(HWND box, const BoxState& state) {
     LOG(ERROR) << "start cleanmgr.exe failed, ErrorID = " << ::GetLastError();
     return;
   }
-  ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
+  const base::ScopedHandle thread(process.hThread);
+  // Held while its window is looked for, so its id stays its own.
+  const base::ScopedHandle process_handle(process.hProcess);
   ::Sleep(300);
   ProcessWindowSearch search = {process.dwProcessId, nullptr};
   ::EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
@@ -143,7 +141,7 @@ LRESULT CALLBACK LinkProc(HWND link, UINT message, WPARAM wparam, LPARAM lparam)
 }
 
 void SetUpLink(HWND box, BoxState& state, const std::optional<LayoutRect>& place) {
-  HWND link = ::GetDlgItem(box, kLink);
+  HWND link = ::GetDlgItem(box, IDC_LINK);
   HFONT font = SkinResources::GetInstance()->Font(SkinFont::kLink);
   ::SendMessageW(link, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   ::SetWindowTextW(link, state.link_text.c_str());
@@ -167,14 +165,14 @@ void SetUpButtons(HWND box, int set, int width, int height) {
     int id;
     const wchar_t* text;
   };
-  const Text texts[] = {{kMessageBoxOk, L"确定(&O)"}, {kMessageBoxCancel, L"取消(&C)"},
+  const Text texts[] = {{IDC_MESSAGE_OK, L"确定(&O)"}, {IDC_MESSAGE_CANCEL, L"取消(&C)"},
                         {6, L"是(&Y)"},              {7, L"否(&N)"},
                         {3, L"放弃(&A)"},            {4, L"重试(&R)"},
                         {5, L"忽略(&I)"}};
   for (const Text& t : texts) ::SetDlgItemTextW(box, t.id, t.text);
   if (set == kContinueCancelSet) {
-    ::SetDlgItemTextW(box, kMessageBoxOk, L"继续(&C)");
-    ::SetDlgItemTextW(box, kMessageBoxCancel, L"取消");
+    ::SetDlgItemTextW(box, IDC_MESSAGE_OK, L"继续(&C)");
+    ::SetDlgItemTextW(box, IDC_MESSAGE_CANCEL, L"取消");
   }
   for (int id : kAllButtons) ::ShowWindow(::GetDlgItem(box, id), SW_HIDE);
   const MessageBoxButtons buttons = ButtonsForSet(set);
@@ -196,7 +194,7 @@ void SetUpButtons(HWND box, int set, int width, int height) {
 }
 
 void SetUpText(HWND box, const BoxState& state) {
-  HWND label = ::GetDlgItem(box, kText);
+  HWND label = ::GetDlgItem(box, IDC_TEXT);
   HFONT body = SkinResources::GetInstance()->Font(SkinFont::kBody);
   ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(body), TRUE);
   RECT rect;
@@ -208,7 +206,7 @@ void SetUpText(HWND box, const BoxState& state) {
 
 void OnInit(HWND box, BoxState& state) {
   ::SetWindowLongPtrW(box, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
-  HWND label = ::GetDlgItem(box, kText);
+  HWND label = ::GetDlgItem(box, IDC_TEXT);
   HFONT body = SkinResources::GetInstance()->Font(SkinFont::kBody);
   RECT label_rect;
   ::GetClientRect(label, &label_rect);
@@ -247,14 +245,14 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lp
       BoxState* state = StateOf(box);
       if (!state) return FALSE;
       const int id = LOWORD(wparam);
-      if (id == kLink) {
+      if (id == IDC_LINK) {
         if (HIWORD(wparam) == STN_CLICKED) OpenLink(box, *state);
         return TRUE;
       }
       int result = 0;
       if (id == IDOK) {
         result = ResultForEnter(state->set);
-      } else if (id == IDCANCEL || id == kCloseButton) {
+      } else if (id == IDCANCEL || id == IDCLOSE) {
         result = ResultForEscape(state->set);
       } else {
         result = ResultForButton(state->set, id);
@@ -265,7 +263,7 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lp
     case WM_DESTROY:
       DetachSkin(box);
       if (BoxState* state = StateOf(box); state && state->link_previous) {
-        ::SetWindowLongPtrW(::GetDlgItem(box, kLink), GWLP_WNDPROC,
+        ::SetWindowLongPtrW(::GetDlgItem(box, IDC_LINK), GWLP_WNDPROC,
                             reinterpret_cast<LONG_PTR>(state->link_previous));
       }
       ::SetWindowLongPtrW(box, DWLP_USER, 0);
@@ -277,7 +275,7 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lp
 void OnContinueInit(HWND prompt, const BoxState& state) {
   ::SetWindowLongPtrW(prompt, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
   ::SetWindowPos(prompt, nullptr, 0, 0, 355, 150, SWP_NOMOVE | SWP_NOZORDER);
-  HWND label = ::GetDlgItem(prompt, kText);
+  HWND label = ::GetDlgItem(prompt, IDC_TEXT);
   Place(label, {80, 47, 280, 60});
   HFONT body = SkinResources::GetInstance()->Font(SkinFont::kBody);
   ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(body), TRUE);
@@ -285,13 +283,13 @@ void OnContinueInit(HWND prompt, const BoxState& state) {
     const TextMeasure measure(label, body);
     ::SetWindowTextW(label, WrapToWidth(state.text, 280 - 20, std::cref(measure)).c_str());
   }
-  ::SetDlgItemTextW(prompt, kContinueButton, L"继续(&O)");
+  ::SetDlgItemTextW(prompt, IDC_CONTINUE, L"继续(&O)");
   ::SetDlgItemTextW(prompt, IDCANCEL, L"取消(&C)");
   const int cancel_left = 355 - 8 - 69;
   const int top = 150 - 6 - 22;
   Place(::GetDlgItem(prompt, IDCANCEL), {cancel_left, top, 69, 22});
-  Place(::GetDlgItem(prompt, kContinueButton), {cancel_left - 8 - 69, top, 69, 22});
-  for (int id : {IDCANCEL, kContinueButton})
+  Place(::GetDlgItem(prompt, IDC_CONTINUE), {cancel_left - 8 - 69, top, 69, 22});
+  for (int id : {IDCANCEL, IDC_CONTINUE})
     ::SendDlgItemMessageW(prompt, id, WM_SETFONT, reinterpret_cast<WPARAM>(body), TRUE);
   ::SendMessageW(prompt, WM_SETICON, ICON_SMALL,
                  reinterpret_cast<LPARAM>(SkinResources::GetInstance()->small_icon()));
@@ -307,12 +305,12 @@ INT_PTR CALLBACK ContinuePromptProc(HWND prompt, UINT message, WPARAM wparam, LP
       return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
-        case kContinueButton:
+        case IDC_CONTINUE:
         case IDOK:
           ::EndDialog(prompt, 1);
           return TRUE;
         case IDCANCEL:
-        case kCloseButton:
+        case IDCLOSE:
           ::EndDialog(prompt, 2);
           return TRUE;
       }
@@ -338,7 +336,7 @@ int RunSkinnedMessageBox(HWND owner, const std::wstring& text, const std::wstrin
   state.link_text = link_text;
   state.link_target = link_target;
   return static_cast<int>(::DialogBoxParamW(::GetModuleHandleW(nullptr),
-                                            MAKEINTRESOURCEW(kMessageBoxTemplate), owner,
+                                            MAKEINTRESOURCEW(IDD_MESSAGE_BOX), owner,
                                             MessageBoxProc, reinterpret_cast<LPARAM>(&state)));
 }
 
@@ -347,7 +345,7 @@ int RunSkinnedContinuePrompt(const std::wstring& text, const std::wstring& capti
   state.text = text;
   state.caption = caption;
   return static_cast<int>(::DialogBoxParamW(::GetModuleHandleW(nullptr),
-                                            MAKEINTRESOURCEW(kContinueTemplate), nullptr,
+                                            MAKEINTRESOURCEW(IDD_CONTINUE_PROMPT), nullptr,
                                             ContinuePromptProc,
                                             reinterpret_cast<LPARAM>(&state)));
 }

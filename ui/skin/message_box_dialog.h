@@ -7,7 +7,7 @@
 
 namespace ui {
 
-// The skinned message box (template 1001), modal on the calling thread and
+// The skinned message box (template IDD_MESSAGE_BOX), modal on the calling thread and
 // owned by |owner|. |type| is a message-box type: button set (low four
 // bits) and icon style (0x10 error, 0x30 warning, 0x40 information). A
 // non-empty |link_text| shows a link under the text that opens
@@ -17,7 +17,7 @@ int RunSkinnedMessageBox(HWND owner, const std::wstring& text,
                          const std::wstring& caption, UINT type,
                          const std::wstring& link_text, const std::wstring& link_target);
 
-// The continue/cancel question (template 1009), modal, without owner:
+// The continue/cancel question (template IDD_CONTINUE_PROMPT), modal, without owner:
 // 1 to continue, 2 to cancel.
 int RunSkinnedContinuePrompt(const std::wstring& text, const std::wstring& caption);
 

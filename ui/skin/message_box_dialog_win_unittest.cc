@@ -11,6 +11,7 @@
 
 #include "base/at_exit.h"
 #include "gtest/gtest.h"
+#include "resources/resource_ids.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_util.h"
@@ -90,10 +91,10 @@ TEST_F(SkinnedBoxTest, ContinueSetRenamesItsButtonsEnterContinuesEscapeCancels) 
     BoxThread shown([] { return Ask(9); });
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
-    EXPECT_EQ(L"继续(&C)", Text(::GetDlgItem(box, 1018)));
-    EXPECT_EQ(L"取消", Text(::GetDlgItem(box, 1019)));
+    EXPECT_EQ(L"继续(&C)", Text(::GetDlgItem(box, IDC_MESSAGE_OK)));
+    EXPECT_EQ(L"取消", Text(::GetDlgItem(box, IDC_MESSAGE_CANCEL)));
     for (int id : {6, 7, 3, 4, 5}) EXPECT_FALSE(Shown(box, id)) << id;
-    EXPECT_EQ(L"OrvaneVela2013 问题", Text(::GetDlgItem(box, 1011)));
+    EXPECT_EQ(L"OrvaneVela2013 问题", Text(::GetDlgItem(box, IDC_TEXT)));
     ::PostMessageW(box, WM_COMMAND, command, 0);
     EXPECT_EQ(expected, shown.Join());
   }
@@ -105,16 +106,16 @@ TEST_F(SkinnedBoxTest, OnlyTheSetsButtonsEndTheBox) {
   ASSERT_TRUE(box);
   EXPECT_TRUE(Shown(box, IDYES));
   EXPECT_TRUE(Shown(box, IDNO));
-  EXPECT_FALSE(Shown(box, 1018));
+  EXPECT_FALSE(Shown(box, IDC_MESSAGE_OK));
   // OK is not one of yes/no: the box stays and the next answer counts.
-  ::PostMessageW(box, WM_COMMAND, 1018, 0);
+  ::PostMessageW(box, WM_COMMAND, IDC_MESSAGE_OK, 0);
   ::PostMessageW(box, WM_COMMAND, IDNO, 0);
   EXPECT_EQ(IDNO, shown.Join());
 
   BoxThread closed([] { return Ask(MB_YESNO); });
   box = WaitForBox();
   ASSERT_TRUE(box);
-  ::PostMessageW(box, WM_COMMAND, 8, 0);  // the close button
+  ::PostMessageW(box, WM_COMMAND, IDCLOSE, 0);
   EXPECT_EQ(IDNO, closed.Join());
 }
 
@@ -144,7 +145,7 @@ TEST_F(SkinnedBoxTest, ShortTextsGetTheSmallBoxLongOnesGrowAndButtonsSitBottomRi
   EXPECT_EQ(ScaleX(340), size.cx);
   // Seven lines (the last one empty) of 18 pixels and the frame around them.
   EXPECT_EQ(ScaleY(7 * 18 + 96), size.cy);
-  EXPECT_EQ(size.cy - ScaleY(6), ControlRect(box, 1018).bottom);
+  EXPECT_EQ(size.cy - ScaleY(6), ControlRect(box, IDC_MESSAGE_OK).bottom);
   ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);  // Escape in set 0 is OK
   EXPECT_EQ(IDOK, long_box.Join());
 }
@@ -153,24 +154,25 @@ TEST_F(SkinnedBoxTest, InstallFileErrorShowsItsFeedbackLink) {
   BoxThread shown([] { return ShowInstallFileError(nullptr); });
   HWND box = WaitForBox();
   ASSERT_TRUE(box);
-  EXPECT_TRUE(Shown(box, 2033));
-  EXPECT_EQ(L"反馈问题", Text(::GetDlgItem(box, 2033)));
-  EXPECT_TRUE(Shown(box, 1018));
-  EXPECT_FALSE(Shown(box, 1019));
-  ::PostMessageW(box, WM_COMMAND, 1018, 0);
+  EXPECT_TRUE(Shown(box, IDC_LINK));
+  EXPECT_EQ(L"反馈问题", Text(::GetDlgItem(box, IDC_LINK)));
+  EXPECT_TRUE(Shown(box, IDC_MESSAGE_OK));
+  EXPECT_FALSE(Shown(box, IDC_MESSAGE_CANCEL));
+  ::PostMessageW(box, WM_COMMAND, IDC_MESSAGE_OK, 0);
   EXPECT_EQ(IDOK, shown.Join());
 }
 
 TEST_F(SkinnedBoxTest, ContinuePromptAnswersContinueOrCancel) {
-  for (const auto& [command, expected] : {std::pair{1048, 1}, std::pair{8, 2}}) {
+  for (const auto& [command, expected] :
+       {std::pair{IDC_CONTINUE, IDOK}, std::pair{IDCLOSE, IDCANCEL}}) {
     BoxThread shown([] { return SkinContinuePrompt(L"请关闭[ProductName]后点击「继续」。"); });
     HWND prompt = WaitForBox();
     ASSERT_TRUE(prompt);
     EXPECT_EQ(355, WindowSize(prompt).cx);
     EXPECT_EQ(150, WindowSize(prompt).cy);
-    EXPECT_EQ(L"继续(&O)", Text(::GetDlgItem(prompt, 1048)));
+    EXPECT_EQ(L"继续(&O)", Text(::GetDlgItem(prompt, IDC_CONTINUE)));
     EXPECT_NE(std::wstring::npos,
-              Text(::GetDlgItem(prompt, 1011)).find(L"OrvaneVela2013"));
+              Text(::GetDlgItem(prompt, IDC_TEXT)).find(L"OrvaneVela2013"));
     ::PostMessageW(prompt, WM_COMMAND, command, 0);
     EXPECT_EQ(expected, shown.Join());
   }

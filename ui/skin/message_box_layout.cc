@@ -14,43 +14,44 @@ MessageBoxButtons ButtonsForSet(int set) {
   switch (set) {
     case 1:
     case kContinueCancelSet:
-      return {{kMessageBoxOk, kMessageBoxCancel}, kMessageBoxOk};
-    case 2: return {{3, 4, 5}, 4};
-    case 3: return {{6, 7, kMessageBoxCancel}, 6};
-    case 4: return {{6, 7}, 6};
-    case 5: return {{4, kMessageBoxCancel}, 4};
-    default: return {{kMessageBoxOk}, kMessageBoxOk};
+      return {{IDC_MESSAGE_OK, IDC_MESSAGE_CANCEL}, IDC_MESSAGE_OK};
+    case 2: return {{IDABORT, IDRETRY, IDIGNORE}, IDRETRY};
+    case 3: return {{IDYES, IDNO, IDC_MESSAGE_CANCEL}, IDYES};
+    case 4: return {{IDYES, IDNO}, IDYES};
+    case 5: return {{IDRETRY, IDC_MESSAGE_CANCEL}, IDRETRY};
+    default: return {{IDC_MESSAGE_OK}, IDC_MESSAGE_OK};
   }
 }
 
 int ResultForEnter(int set) {
-  if (set == 2 || set == 5) return 4;
-  if (set == 3 || set == 4) return 6;
-  return 1;
+  if (set == 2 || set == 5) return IDRETRY;
+  if (set == 3 || set == 4) return IDYES;
+  return IDOK;
 }
 
 int ResultForEscape(int set) {
   switch (set) {
-    case 0: return 1;
-    case 2: return 3;
-    case 4: return 7;
-    default: return 2;
+    case 0: return IDOK;
+    case 2: return IDABORT;
+    case 4: return IDNO;
+    default: return IDCANCEL;
   }
 }
 
 int ResultForButton(int set, int control_id) {
-  const int value = control_id == kMessageBoxOk       ? 1
-                    : control_id == kMessageBoxCancel ? 2
-                                                      : control_id;
+  // The box's own OK and cancel answer as the system's.
+  const int value = control_id == IDC_MESSAGE_OK       ? IDOK
+                    : control_id == IDC_MESSAGE_CANCEL ? IDCANCEL
+                                                       : control_id;
   bool accepted = false;
   switch (set) {
-    case 0: accepted = value == 1; break;
+    case 0: accepted = value == IDOK; break;
     case 1:
-    case kContinueCancelSet: accepted = value == 1 || value == 2; break;
-    case 2: accepted = value >= 3 && value <= 5; break;
-    case 3: accepted = value == 6 || value == 7 || value == 2; break;
-    case 4: accepted = value == 6 || value == 7; break;
-    case 5: accepted = value == 4 || value == 2; break;
+    case kContinueCancelSet: accepted = value == IDOK || value == IDCANCEL; break;
+    case 2: accepted = value == IDABORT || value == IDRETRY || value == IDIGNORE; break;
+    case 3: accepted = value == IDYES || value == IDNO || value == IDCANCEL; break;
+    case 4: accepted = value == IDYES || value == IDNO; break;
+    case 5: accepted = value == IDRETRY || value == IDCANCEL; break;
     default: accepted = true; break;
   }
   return accepted ? value : 0;

@@ -7,13 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/resource_ids.h"
 #include "ui/skin/skin_layout.h"
 
 namespace ui {
 
 // The skinned message box's buttons (control ids) and their results.
-inline constexpr int kMessageBoxOk = 1018;
-inline constexpr int kMessageBoxCancel = 1019;
 // The button set of the continue/cancel question: OK and cancel renamed.
 inline constexpr int kContinueCancelSet = 9;
 
@@ -25,9 +24,9 @@ struct MessageBoxButtons {
 // The buttons of button set |set| (a message-box type & 0x0F). A set the
 // box does not know shows OK alone.
 MessageBoxButtons ButtonsForSet(int set);
-// What Enter (command 1) returns for |set|.
+// What Enter (command IDOK) returns for |set|.
 int ResultForEnter(int set);
-// What Escape or the close button (commands 2 and 8) return.
+// What Escape or the close button (commands IDCANCEL and IDCLOSE) return.
 int ResultForEscape(int set);
 // What a click on button |control_id| returns, or 0 when that button is not
 // one of the set's (the box stays).

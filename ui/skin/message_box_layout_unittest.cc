@@ -1,9 +1,13 @@
 #include "ui/skin/message_box_layout.h"
 
 #include "gtest/gtest.h"
+#include "resources/resource_ids.h"
 
 namespace ui {
 namespace {
+
+// The small numbers in the tables are the system's own: MessageBox's button
+// ids and results (IDOK 1 to IDNO 7), which the box must return.
 
 // Every character 10 pixels wide.
 int TenPixelsEach(std::wstring_view text) { return static_cast<int>(text.size()) * 10; }
@@ -14,9 +18,14 @@ TEST(MessageBoxButtonsTest, EachSetShowsItsButtonsAndDefault) {
     std::vector<int> ids;
     int default_id;
   } cases[] = {
-      {0, {1018}, 1018},          {1, {1018, 1019}, 1018}, {2, {3, 4, 5}, 4},
-      {3, {6, 7, 1019}, 6},       {4, {6, 7}, 6},          {5, {4, 1019}, 4},
-      {9, {1018, 1019}, 1018},    {7, {1018}, 1018},
+      {0, {IDC_MESSAGE_OK}, IDC_MESSAGE_OK},
+      {1, {IDC_MESSAGE_OK, IDC_MESSAGE_CANCEL}, IDC_MESSAGE_OK},
+      {2, {3, 4, 5}, 4},
+      {3, {6, 7, IDC_MESSAGE_CANCEL}, 6},
+      {4, {6, 7}, 6},
+      {5, {4, IDC_MESSAGE_CANCEL}, 4},
+      {9, {IDC_MESSAGE_OK, IDC_MESSAGE_CANCEL}, IDC_MESSAGE_OK},
+      {7, {IDC_MESSAGE_OK}, IDC_MESSAGE_OK},
   };
   for (const Case& c : cases) {
     const MessageBoxButtons buttons = ButtonsForSet(c.set);
@@ -30,14 +39,14 @@ TEST(MessageBoxButtonsTest, KeysAndClicksGiveTheSetsResults) {
     int set, enter, escape;
     std::vector<std::pair<int, int>> clicks;  // control id -> result (0 stays)
   } cases[] = {
-      {0, 1, 1, {{1018, 1}, {1019, 0}, {6, 0}}},
-      {1, 1, 2, {{1018, 1}, {1019, 2}, {4, 0}}},
-      {2, 4, 3, {{3, 3}, {4, 4}, {5, 5}, {1018, 0}, {1019, 0}}},
-      {3, 6, 2, {{6, 6}, {7, 7}, {1019, 2}, {1018, 0}}},
-      {4, 6, 7, {{6, 6}, {7, 7}, {1019, 0}}},
-      {5, 4, 2, {{4, 4}, {1019, 2}, {3, 0}}},
-      {9, 1, 2, {{1018, 1}, {1019, 2}, {6, 0}}},
-      {12, 1, 2, {{1018, 1}, {5, 5}}},
+      {0, 1, 1, {{IDC_MESSAGE_OK, 1}, {IDC_MESSAGE_CANCEL, 0}, {6, 0}}},
+      {1, 1, 2, {{IDC_MESSAGE_OK, 1}, {IDC_MESSAGE_CANCEL, 2}, {4, 0}}},
+      {2, 4, 3, {{3, 3}, {4, 4}, {5, 5}, {IDC_MESSAGE_OK, 0}, {IDC_MESSAGE_CANCEL, 0}}},
+      {3, 6, 2, {{6, 6}, {7, 7}, {IDC_MESSAGE_CANCEL, 2}, {IDC_MESSAGE_OK, 0}}},
+      {4, 6, 7, {{6, 6}, {7, 7}, {IDC_MESSAGE_CANCEL, 0}}},
+      {5, 4, 2, {{4, 4}, {IDC_MESSAGE_CANCEL, 2}, {3, 0}}},
+      {9, 1, 2, {{IDC_MESSAGE_OK, 1}, {IDC_MESSAGE_CANCEL, 2}, {6, 0}}},
+      {12, 1, 2, {{IDC_MESSAGE_OK, 1}, {5, 5}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.enter, ResultForEnter(c.set)) << "set " << c.set;

@@ -1,5 +1,6 @@
 #include "ui/skin/progress_bar.h"
 
+#include "resources/resource_ids.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdi_raii.h"
 #include "ui/skin/gdiplus_raii.h"
@@ -12,7 +13,6 @@ namespace ui {
 
 namespace {
 
-constexpr int kFillImage = 165;
 
 struct BarState {
   WNDPROC previous = nullptr;
@@ -33,7 +33,7 @@ int FillWidth(HWND bar, const BarState& state, int position) {
 
 // The fill for the current position, centred in the bar's height.
 void DrawFill(HWND bar, HDC dc, const BarState& state) {
-  const SkinImage* image = SkinResources::GetInstance()->Image(kFillImage);
+  const SkinImage* image = SkinResources::GetInstance()->Image(IDB_PROGRESS_FILL);
   if (!image || !*image) return;
   RECT client;
   ::GetClientRect(bar, &client);

@@ -4,6 +4,7 @@
 
 #include "base/logging.h"
 #include "base/message_loop.h"
+#include "resources/resource_ids.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdiplus_raii.h"
 #include "ui/skin/skin_layout.h"
@@ -14,17 +15,10 @@ namespace ui {
 
 namespace {
 
-constexpr int kFrameImage = 184;
-constexpr int kPageImage = 200;
-constexpr int kCloseImage = 155;
-constexpr int kMinimizeImage = 158;
-constexpr int kCloseButton = 8;
-constexpr int kMinimizeButton = 1013;
-constexpr int kTitleLabel = 1009;
-constexpr int kBodyFontButtons[] = {1014, 1016, 2, 1015, 1017};
+constexpr int kBodyFontButtons[] = {IDC_PREVIOUS, IDC_INSTALL, IDCANCEL, IDC_NEXT, IDC_FINISH};
 
 void DrawFrame(HDC dc, HWND window, int width, int height) {
-  const SkinImage* frame = SkinResources::GetInstance()->Image(kFrameImage);
+  const SkinImage* frame = SkinResources::GetInstance()->Image(IDB_FRAME);
   ScopedGpGraphics graphics = GraphicsForDc(dc);
   if (frame && *frame && graphics) {
     for (const SliceCopy& copy :
@@ -104,15 +98,15 @@ void LayoutFrame(const SkinnedWindow& record) {
   for (int id : kBodyFontButtons) {
     if (HWND control = ::GetDlgItem(window, id)) ::SendMessageW(control, WM_SETFONT, body, TRUE);
   }
-  if (HWND close = ::GetDlgItem(window, kCloseButton)) {
-    const SkinImage* image = skin->Image(kCloseImage);
+  if (HWND close = ::GetDlgItem(window, IDCLOSE)) {
+    const SkinImage* image = skin->Image(IDB_CLOSE);
     const int width = image ? ScaleX(image->width) : ScaleX(39);
     const int height = image ? ScaleY(image->height) : ScaleY(20);
     const int close_x = record.width - width;
     ::SetWindowPos(close, nullptr, close_x, ScaleX(-1), width, height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
-    if (HWND minimize = ::GetDlgItem(window, kMinimizeButton)) {
-      const SkinImage* min_image = skin->Image(kMinimizeImage);
+    if (HWND minimize = ::GetDlgItem(window, IDC_MINIMIZE)) {
+      const SkinImage* min_image = skin->Image(IDB_MINIMIZE);
       const int min_width = min_image ? ScaleX(min_image->width) : ScaleX(28);
       const int min_height = min_image ? ScaleY(min_image->height) : ScaleY(20);
       ::SetWindowPos(minimize, nullptr, close_x - ScaleX(1) - min_width, ScaleX(-1),
@@ -121,7 +115,7 @@ void LayoutFrame(const SkinnedWindow& record) {
                           ::GetWindowLongPtrW(window, GWL_STYLE) | WS_MINIMIZEBOX);
     }
   }
-  if (HWND title = ::GetDlgItem(window, kTitleLabel)) {
+  if (HWND title = ::GetDlgItem(window, IDC_TITLE)) {
     ::SendMessageW(title, WM_SETFONT,
                    reinterpret_cast<WPARAM>(skin->Font(SkinFont::kTitle)), TRUE);
     RECT bounds;
@@ -145,7 +139,7 @@ bool AttachSkin(HWND window, SkinDrawCallback draw, bool framed) {
   record.previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
       window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SkinWindowProc)));
   LayoutFrame(record);
-  if (HRGN region = BuildCornerRegion(window, framed ? kFrameImage : kPageImage)) {
+  if (HRGN region = BuildCornerRegion(window, framed ? IDB_FRAME : IDB_PAGE_BACKGROUND)) {
     // The window owns the region from here on.
     ::SetWindowRgn(window, region, TRUE);
   }

@@ -26,7 +26,7 @@ using StaticBackgroundCallback = bool (*)(HWND window, HWND control, HDC dc);
 bool LoadSkin();
 
 // Skins a dialog from its WM_INITDIALOG: the back buffer (framed: the frame
-// image 184 around the window, the small icon, then |draw|; plain: |draw|
+// image IDB_FRAME around the window, the small icon, then |draw|; plain: |draw|
 // alone), owner-drawn buttons, the window procedure, the caption buttons and
 // title, and the rounded shape. False, changing nothing, when |window| is
 // skinned already. UI thread.
@@ -55,7 +55,7 @@ HRGN BuildCornerRegion(HWND window, int png_id);
 // options, 3 install, 4 finish) and returns the current label's left and
 // bottom, where its underline goes.
 POINT DrawStepBar(HWND window, int step);
-// The standard underline (image 601) under a label whose left/bottom is
+// The standard underline (image IDB_UNDERLINE) under a label whose left/bottom is
 // |at|, into |dc|.
 void DrawStepUnderline(HDC dc, POINT at);
 

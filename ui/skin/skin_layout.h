@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "resources/resource_ids.h"
+
 namespace ui {
 
 struct LayoutRect {
@@ -30,8 +32,9 @@ std::array<SliceCopy, 9> NineSliceCopies(int image_width, int image_height,
 
 // The step labels of the wizard, in the order they are placed.
 enum StepLabel { kStepWelcome, kStepOptions, kStepInstall, kStepFinish, kStepCount };
-// Their control ids, same order (3005, 3004, 3002, 3001).
-inline constexpr int kStepLabelIds[kStepCount] = {3005, 3004, 3002, 3001};
+// Their control ids, same order.
+inline constexpr int kStepLabelIds[kStepCount] = {IDC_STEP_WELCOME, IDC_STEP_OPTIONS,
+                                                  IDC_STEP_INSTALL, IDC_STEP_FINISH};
 
 struct StepBarPlacement {
   // Left/top of each label, absent when the page has no such label.

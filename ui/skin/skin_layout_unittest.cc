@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "gtest/gtest.h"
+#include "resources/resource_ids.h"
 #include "ui/skin/button_state.h"
 #include "ui/skin/corner_mask.h"
 #include "ui/skin/scaling.h"
@@ -147,25 +148,31 @@ TEST(ButtonStateTest, DisabledBeatsPressedBeatsHoverBeatsDefault) {
     ButtonVisual state;
     int push_image, close_image, minimize_image;
   } cases[] = {
-      {false, true, true, true, kButtonDisabled, 179, 175, 158},
-      {true, true, true, true, kButtonPressed, 178, 157, 161},
-      {true, false, true, true, kButtonHover, 177, 156, 160},
-      {true, false, false, true, kButtonDefault, 168, 155, 158},
-      {true, false, false, false, kButtonNormal, 176, 155, 158},
+      {false, true, true, true, kButtonDisabled, IDB_BUTTON_DISABLED, IDB_CLOSE_DISABLED,
+       IDB_MINIMIZE},
+      {true, true, true, true, kButtonPressed, IDB_BUTTON_PRESSED, IDB_CLOSE_PRESSED,
+       IDB_MINIMIZE_PRESSED},
+      {true, false, true, true, kButtonHover, IDB_BUTTON_HOVER, IDB_CLOSE_HOVER,
+       IDB_MINIMIZE_HOVER},
+      {true, false, false, true, kButtonDefault, IDB_BUTTON_DEFAULT, IDB_CLOSE, IDB_MINIMIZE},
+      {true, false, false, false, kButtonNormal, IDB_BUTTON, IDB_CLOSE, IDB_MINIMIZE},
   };
   for (const Case& c : cases) {
     const ButtonVisual state =
         ButtonVisualState(c.enabled, c.pressed, c.hovering, c.is_default);
     EXPECT_EQ(c.state, state);
-    EXPECT_EQ(c.push_image, ButtonImageId(1015, state)) << state;
-    EXPECT_EQ(c.close_image, ButtonImageId(8, state)) << state;
-    EXPECT_EQ(c.minimize_image, ButtonImageId(1013, state)) << state;
+    EXPECT_EQ(c.push_image, ButtonImageId(IDC_NEXT, state)) << state;
+    EXPECT_EQ(c.close_image, ButtonImageId(IDCLOSE, state)) << state;
+    EXPECT_EQ(c.minimize_image, ButtonImageId(IDC_MINIMIZE, state)) << state;
   }
 }
 
 TEST(StepBarTest, EachPageTemplateMarksItsStep) {
-  const std::pair<int, int> cases[] = {{1003, 3005}, {1005, 3004}, {1006, 3004}, {1007, 3002},
-                                       {205, 3002},  {1008, 3001}, {1002, 0},    {1001, 0}};
+  const std::pair<int, int> cases[] = {
+      {IDD_LICENSE, IDC_STEP_WELCOME},          {IDD_INSTALL_DIR_SIMPLE, IDC_STEP_OPTIONS},
+      {IDD_INSTALL_DIR, IDC_STEP_OPTIONS},      {IDD_INSTALL_PROGRESS, IDC_STEP_INSTALL},
+      {IDD_STEP_BAR_PAGE, IDC_STEP_INSTALL},    {IDD_COMPLETED, IDC_STEP_FINISH},
+      {IDD_CHECK_SYSTEM, 0},                    {IDD_MESSAGE_BOX, 0}};
   for (const auto& [template_id, label] : cases) {
     EXPECT_EQ(label, CurrentStepLabelForTemplate(template_id)) << template_id;
   }

@@ -6,6 +6,7 @@
 
 #include "base/logging.h"
 #include "base/singleton.h"
+#include "resources/resource_ids.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/scaling.h"
 
@@ -13,14 +14,16 @@ namespace ui {
 
 namespace {
 
-// Every image of the skin. 107 and 2037 are asked for too, as they always
-// were; no resource carries them, so they stay empty.
-constexpr int kImageIds[] = {102, 105, 107, 152, 153, 155, 156, 157, 158, 160,
-                             161, 165, 168, 175, 176, 177, 178, 179, 184, 185,
-                             200, 601, 2023, 2025, 2026, 2027, 2037};
-constexpr int kFirstSlideId = 501;
-constexpr int kSlideCountId = 132;
-constexpr int kIconId = 108;
+// Every image of the skin. The two unshipped ones are asked for too, as
+// they always were; no resource carries them, so they stay empty.
+constexpr int kImageIds[] = {
+    IDB_AGREEMENT_BANNER, IDB_PROGRESS_BACKGROUND, IDB_UNSHIPPED_107,  IDB_SEPARATOR,
+    IDB_MARKER_LIGHT,     IDB_CLOSE,               IDB_CLOSE_HOVER,    IDB_CLOSE_PRESSED,
+    IDB_MINIMIZE,         IDB_MINIMIZE_HOVER,      IDB_MINIMIZE_PRESSED, IDB_PROGRESS_FILL,
+    IDB_BUTTON_DEFAULT,   IDB_CLOSE_DISABLED,      IDB_BUTTON,         IDB_BUTTON_HOVER,
+    IDB_BUTTON_PRESSED,   IDB_BUTTON_DISABLED,     IDB_FRAME,          IDB_MARKER_DARK,
+    IDB_PAGE_BACKGROUND,  IDB_UNDERLINE,           IDB_CHECK_SYSTEM,   IDB_ICON_ERROR,
+    IDB_ICON_INFORMATION, IDB_ICON_WARNING,        IDB_UNSHIPPED_2037};
 
 // The bytes of resource |id| of |type|, or an empty view.
 std::pair<const void*, DWORD> ResourceBytes(HMODULE module, int id,
@@ -65,7 +68,7 @@ SkinImage LoadPng(HMODULE module, int id) {
 
 // The "CFG" resource: a UTF-16 number after the byte-order mark.
 int SlideCount(HMODULE module) {
-  const auto [data, size] = ResourceBytes(module, kSlideCountId, L"CFG");
+  const auto [data, size] = ResourceBytes(module, IDR_SLIDE_COUNT, L"CFG");
   if (!data) return 0;
   std::wstring text(static_cast<const wchar_t*>(data), size / sizeof(wchar_t));
   if (text.empty()) return 0;
@@ -113,12 +116,12 @@ bool SkinResources::Load(HMODULE module) {
     if (image) images_.emplace(id, std::move(image));
   }
   const int slides = SlideCount(module);
-  for (int i = 0; i < slides; ++i) slides_.push_back(LoadPng(module, kFirstSlideId + i));
+  for (int i = 0; i < slides; ++i) slides_.push_back(LoadPng(module, IDB_SLIDE_FIRST + i));
   LoadFonts();
   small_icon_.Set(static_cast<HICON>(
-      ::LoadImageW(module, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, 16, 16, 0)));
+      ::LoadImageW(module, MAKEINTRESOURCEW(IDI_SETUP), IMAGE_ICON, 16, 16, 0)));
   big_icon_.Set(static_cast<HICON>(
-      ::LoadImageW(module, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, 32, 32, 0)));
+      ::LoadImageW(module, MAKEINTRESOURCEW(IDI_SETUP), IMAGE_ICON, 32, 32, 0)));
   LOG(INFO) << "skin loaded: " << images_.size() << " images, " << slides_.size()
             << " slides";
   return true;

@@ -7,6 +7,7 @@
 #include "base/logging.h"
 #include "base/singleton.h"
 #include "base/utf_string_conversions.h"
+#include "resources/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/window_property.h"
@@ -35,7 +36,6 @@ constexpr wchar_t kFeedbackPage[] =
 
 constexpr wchar_t kContinueQuote[] = L"「继续」";
 constexpr wchar_t kOkQuote[] = L"「确定」";
-constexpr int kFrameImage = 184;
 
 // The progress state. Written by the installation tasks' thread and read by
 // the UI thread's idle-animation timer, hence atomics.
@@ -60,7 +60,7 @@ std::wstring Truncated(std::wstring text, size_t buffer_length) {
 
 // The skinned boxes need the frame image; without it the system's are used.
 bool IsSkinFrameLoaded() {
-  return SkinResources::GetInstance()->Image(kFrameImage) != nullptr;
+  return SkinResources::GetInstance()->Image(IDB_FRAME) != nullptr;
 }
 
 void SendBarPosition(uint32_t position) {

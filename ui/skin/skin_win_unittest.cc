@@ -4,6 +4,7 @@
 
 #include "base/at_exit.h"
 #include "gtest/gtest.h"
+#include "resources/resource_ids.h"
 #include "setup/setup_context.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdi_raii.h"
@@ -14,9 +15,6 @@
 
 namespace ui {
 namespace {
-
-constexpr int kCheckSystemTemplate = 1002;
-constexpr int kLicenceTemplate = 1003;
 
 // The test binary carries the setup's own skin and dialog resources.
 class SkinTest : public testing::Test {
@@ -51,7 +49,7 @@ class SkinTest : public testing::Test {
   }
   static void DrawPage(HDC dc, HWND) {
     ScopedGpGraphics graphics = GraphicsForDc(dc);
-    DrawSkinImageScaled(graphics.get(), 200, 0, 0);
+    DrawSkinImageScaled(graphics.get(), IDB_PAGE_BACKGROUND, 0, 0);
   }
 
   HWND Create(int template_id, DLGPROC proc) {
@@ -68,11 +66,19 @@ TEST_F(SkinTest, EveryImageHasItsSizeAndTheSlidesFollowTheCount) {
   struct Case {
     int id, width, height;
   } cases[] = {
-      {102, 538, 51}, {105, 540, 400}, {152, 188, 2},   {153, 8, 14},   {155, 39, 20},
-      {156, 39, 20},  {157, 39, 20},   {175, 39, 20},   {158, 28, 20},  {160, 28, 20},
-      {161, 28, 20},  {165, 538, 4},   {168, 69, 22},   {176, 69, 22},  {177, 69, 22},
-      {178, 69, 22},  {179, 69, 22},   {184, 340, 190}, {185, 8, 14},   {200, 540, 400},
-      {601, 35, 2},   {2023, 52, 52},  {2025, 40, 40},  {2026, 40, 40}, {2027, 40, 40},
+      {IDB_AGREEMENT_BANNER, 538, 51},   {IDB_PROGRESS_BACKGROUND, 540, 400},
+      {IDB_SEPARATOR, 188, 2},           {IDB_MARKER_LIGHT, 8, 14},
+      {IDB_CLOSE, 39, 20},               {IDB_CLOSE_HOVER, 39, 20},
+      {IDB_CLOSE_PRESSED, 39, 20},       {IDB_CLOSE_DISABLED, 39, 20},
+      {IDB_MINIMIZE, 28, 20},            {IDB_MINIMIZE_HOVER, 28, 20},
+      {IDB_MINIMIZE_PRESSED, 28, 20},    {IDB_PROGRESS_FILL, 538, 4},
+      {IDB_BUTTON_DEFAULT, 69, 22},      {IDB_BUTTON, 69, 22},
+      {IDB_BUTTON_HOVER, 69, 22},        {IDB_BUTTON_PRESSED, 69, 22},
+      {IDB_BUTTON_DISABLED, 69, 22},     {IDB_FRAME, 340, 190},
+      {IDB_MARKER_DARK, 8, 14},          {IDB_PAGE_BACKGROUND, 540, 400},
+      {IDB_UNDERLINE, 35, 2},            {IDB_CHECK_SYSTEM, 52, 52},
+      {IDB_ICON_ERROR, 40, 40},          {IDB_ICON_INFORMATION, 40, 40},
+      {IDB_ICON_WARNING, 40, 40},
   };
   SkinResources* skin = SkinResources::GetInstance();
   for (const Case& c : cases) {
@@ -81,8 +87,8 @@ TEST_F(SkinTest, EveryImageHasItsSizeAndTheSlidesFollowTheCount) {
     EXPECT_EQ(c.width, image->width) << "image " << c.id;
     EXPECT_EQ(c.height, image->height) << "image " << c.id;
   }
-  EXPECT_EQ(nullptr, skin->Image(107));
-  EXPECT_EQ(nullptr, skin->Image(2037));
+  EXPECT_EQ(nullptr, skin->Image(IDB_UNSHIPPED_107));
+  EXPECT_EQ(nullptr, skin->Image(IDB_UNSHIPPED_2037));
   ASSERT_EQ(2u, skin->slides().size());
   for (const SkinImage& slide : skin->slides()) {
     EXPECT_EQ(538, slide.width);
@@ -106,7 +112,7 @@ TEST_F(SkinTest, FontsUseTheScreenDpiHeight) {
 }
 
 TEST_F(SkinTest, AttachingTwiceFailsAndDetachRestoresTheProcedures) {
-  HWND window = Create(kCheckSystemTemplate, FramedProc);
+  HWND window = Create(IDD_CHECK_SYSTEM, FramedProc);
   ASSERT_NE(nullptr, window);
   const LONG_PTR skinned = ::GetWindowLongPtrW(window, GWLP_WNDPROC);
   EXPECT_FALSE(AttachFramedSkin(window, nullptr));
@@ -125,7 +131,7 @@ TEST_F(SkinTest, AttachingTwiceFailsAndDetachRestoresTheProcedures) {
 }
 
 TEST_F(SkinTest, FrameLayoutPutsCaptionButtonsTopRightAndTheTitleBeside) {
-  HWND window = Create(kCheckSystemTemplate, FramedProc);
+  HWND window = Create(IDD_CHECK_SYSTEM, FramedProc);
   ASSERT_NE(nullptr, window);
   RECT client;
   ::GetClientRect(window, &client);
@@ -139,26 +145,26 @@ TEST_F(SkinTest, FrameLayoutPutsCaptionButtonsTopRightAndTheTitleBeside) {
   EXPECT_EQ(client.right, close.right);
   EXPECT_EQ(ScaleX(-1), close.top);
   EXPECT_EQ(ScaleX(39), close.right - close.left);
-  const RECT minimize = rect_of(1013);
+  const RECT minimize = rect_of(IDC_MINIMIZE);
   EXPECT_EQ(close.left - ScaleX(1), minimize.right);
   EXPECT_NE(0, ::GetWindowLongPtrW(window, GWL_STYLE) & WS_MINIMIZEBOX);
-  const RECT title = rect_of(1009);
+  const RECT title = rect_of(IDC_TITLE);
   EXPECT_EQ(25, title.left);
   EXPECT_EQ(6, title.top);
   EXPECT_EQ(25, title.bottom - title.top);
 
   ::SetWindowTextW(window, L"标题");
   wchar_t text[16] = {};
-  ::GetWindowTextW(::GetDlgItem(window, 1009), text, 16);
+  ::GetWindowTextW(::GetDlgItem(window, IDC_TITLE), text, 16);
   EXPECT_STREQ(L"标题", text);
 }
 
 TEST_F(SkinTest, CornerRegionCutsTheTransparentCorners) {
-  HWND window = Create(kLicenceTemplate, PlainProc);
+  HWND window = Create(IDD_LICENSE, PlainProc);
   ASSERT_NE(nullptr, window);
   RECT client;
   ::GetClientRect(window, &client);
-  HRGN region = BuildCornerRegion(window, 200);
+  HRGN region = BuildCornerRegion(window, IDB_PAGE_BACKGROUND);
   ASSERT_NE(nullptr, region);
   EXPECT_FALSE(::PtInRegion(region, 0, 0));
   EXPECT_FALSE(::PtInRegion(region, client.right - 1, 0));
@@ -168,11 +174,11 @@ TEST_F(SkinTest, CornerRegionCutsTheTransparentCorners) {
   EXPECT_TRUE(::PtInRegion(region, client.right / 2, 0));
   EXPECT_TRUE(::PtInRegion(region, 0, client.bottom / 2));
   ::DeleteObject(region);
-  EXPECT_EQ(nullptr, BuildCornerRegion(window, 107)) << "no image, no region";
+  EXPECT_EQ(nullptr, BuildCornerRegion(window, IDB_UNSHIPPED_107)) << "no image, no region";
 }
 
 TEST_F(SkinTest, BackBufferHoldsThePageImage) {
-  HWND window = Create(kLicenceTemplate, PlainProc);
+  HWND window = Create(IDD_LICENSE, PlainProc);
   ASSERT_NE(nullptr, window);
   HDC back = SkinBackBuffer(window);
   ASSERT_NE(nullptr, back);
@@ -183,12 +189,12 @@ TEST_F(SkinTest, BackBufferHoldsThePageImage) {
 }
 
 TEST_F(SkinTest, StepBarPlacesTheLabelsAndReturnsTheCurrentOne) {
-  HWND window = Create(kLicenceTemplate, PlainProc);
+  HWND window = Create(IDD_LICENSE, PlainProc);
   ASSERT_NE(nullptr, window);
   const POINT at = DrawStepBar(window, 2);
-  EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(window, 3003)));
+  EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(window, IDC_STEP_CHOOSE)));
   RECT options;
-  ::GetWindowRect(::GetDlgItem(window, 3004), &options);
+  ::GetWindowRect(::GetDlgItem(window, IDC_STEP_OPTIONS), &options);
   ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&options), 2);
   EXPECT_EQ(options.left, at.x);
   EXPECT_EQ(options.bottom, at.y);
@@ -196,16 +202,16 @@ TEST_F(SkinTest, StepBarPlacesTheLabelsAndReturnsTheCurrentOne) {
   ::GetClientRect(window, &client);
   EXPECT_EQ(client.bottom - ScaleY(363), options.top);
   wchar_t text[8] = {};
-  ::GetWindowTextW(::GetDlgItem(window, 3005), text, 8);
+  ::GetWindowTextW(::GetDlgItem(window, IDC_STEP_WELCOME), text, 8);
   EXPECT_STREQ(L"欢迎", text);
   RECT welcome;
-  ::GetWindowRect(::GetDlgItem(window, 3005), &welcome);
+  ::GetWindowRect(::GetDlgItem(window, IDC_STEP_WELCOME), &welcome);
   EXPECT_EQ(options.right - options.left, welcome.right - welcome.left)
       << "every label gets the size of the widest word";
 }
 
 TEST_F(SkinTest, RuntimeResultsReachTheSetupContext) {
-  HWND window = Create(kCheckSystemTemplate, FramedProc);
+  HWND window = Create(IDD_CHECK_SYSTEM, FramedProc);
   ASSERT_NE(nullptr, window);
   const LPARAM reboot = static_cast<LPARAM>(0x80070BC2);
   ::SendMessageW(window, 0x0800, 4, reboot);
@@ -224,9 +230,9 @@ TEST_F(SkinTest, RuntimeResultsReachTheSetupContext) {
 }
 
 TEST_F(SkinTest, ButtonDisabledAtAttachIsGreyUntilEnabled) {
-  HWND window = Create(kLicenceTemplate, PlainProc);
+  HWND window = Create(IDD_LICENSE, PlainProc);
   ASSERT_NE(nullptr, window);
-  HWND next = ::GetDlgItem(window, 1015);  // disabled in the template
+  HWND next = ::GetDlgItem(window, IDC_NEXT);  // disabled in the template
   RECT rect;
   ::GetClientRect(next, &rect);
   auto drawn_pixel = [&] {
@@ -236,11 +242,11 @@ TEST_F(SkinTest, ButtonDisabledAtAttachIsGreyUntilEnabled) {
     ScopedSelectObject select(dc.Get(), bitmap.Get());
     DRAWITEMSTRUCT item = {};
     item.CtlType = ODT_BUTTON;
-    item.CtlID = 1015;
+    item.CtlID = IDC_NEXT;
     item.hwndItem = next;
     item.hDC = dc.Get();
     item.rcItem = rect;
-    EXPECT_EQ(1, ::SendMessageW(window, WM_DRAWITEM, 1015,
+    EXPECT_EQ(1, ::SendMessageW(window, WM_DRAWITEM, IDC_NEXT,
                                 reinterpret_cast<LPARAM>(&item)));
     return ::GetPixel(dc.Get(), 3, rect.bottom / 2);
   };

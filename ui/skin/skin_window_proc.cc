@@ -2,6 +2,7 @@
 #include <windowsx.h>
 
 #include "base/logging.h"
+#include "resources/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "ui/skin/setup_messages.h"
@@ -17,19 +18,18 @@ constexpr UINT_PTR kHideTimer = 1002;
 constexpr UINT_PTR kRepaintTimer = 1004;
 constexpr UINT kRepaintDelayMs = 100;
 constexpr int kEnterScanCode = 28;
-constexpr int kTitleLabel = 1009;
-constexpr int kProgressBar = 1044;
-constexpr int kLicenceEdit = 1021;
-constexpr int kLinkLabel = 2033;
-constexpr int kStepLabelFirst = 3001;
-constexpr int kStepLabelLast = 3005;
+// The step labels' ids are one run of numbers.
+constexpr int kStepLabelFirst = IDC_STEP_FINISH;
+constexpr int kStepLabelLast = IDC_STEP_WELCOME;
 constexpr int kLicencePageIndex = 0;
 // 3010 (success, restart needed) as an HRESULT.
 constexpr LPARAM kResultRebootRequired = static_cast<LPARAM>(0x80070BC2);
 constexpr const char* kRuntimeKeys[] = {setup::kRuntimeCrtKey, setup::kRuntimeMfcKey, setup::kRuntimeMfcLocalKey,
                                         setup::kRuntimeAtlKey};
 // Controls repainted when Alt shows or hides the keyboard cues.
-constexpr int kAltRepaintIds[] = {1011, 1009, 1010, 1012, 7, 6, 1018, 1019, 3, 4, 5, 2033};
+constexpr int kAltRepaintIds[] = {IDC_TEXT, IDC_TITLE,      IDC_HEADING,        IDC_EXTRA_TEXT,
+                                   IDNO,     IDYES,          IDC_MESSAGE_OK,     IDC_MESSAGE_CANCEL,
+                                   IDABORT,  IDRETRY,        IDIGNORE,           IDC_LINK};
 
 HBRUSH LicenceEditBrush() {
   static HBRUSH brush = ::CreateSolidBrush(RGB(210, 230, 242));
@@ -53,9 +53,9 @@ RECT RectInWindow(HWND window, HWND control) {
 LRESULT OnCtlColorStatic(SkinnedWindow& record, HDC dc, HWND control) {
   const int id = ::GetDlgCtrlID(control);
   if (IsEdit(control)) {
-    if (id == kProgressBar) {
+    if (id == IDC_PROGRESS_BAR) {
       ::SetBkColor(dc, RGB(235, 235, 235));
-    } else if (id == kLicenceEdit && CurrentPageIndex() == kLicencePageIndex &&
+    } else if (id == IDC_LICENSE_TEXT && CurrentPageIndex() == kLicencePageIndex &&
                CurrentWizardPage().window == record.window) {
       ::SetBkMode(dc, TRANSPARENT);
       return reinterpret_cast<LRESULT>(LicenceEditBrush());
@@ -68,7 +68,7 @@ LRESULT OnCtlColorStatic(SkinnedWindow& record, HDC dc, HWND control) {
     const bool current = id == CurrentStepLabelForTemplate(CurrentWizardPage().template_id);
     ::SetTextColor(dc, current ? RGB(255, 255, 255) : RGB(26, 76, 105));
   }
-  if (id == kLinkLabel) ::SetTextColor(dc, RGB(22, 112, 235));
+  if (id == IDC_LINK) ::SetTextColor(dc, RGB(22, 112, 235));
   if (!record.static_background ||
       !record.static_background(record.window, control, dc)) {
     CopySkinBackground(record.window, RectInWindow(record.window, control), dc);
@@ -107,7 +107,7 @@ LRESULT CALLBACK SkinWindowProc(HWND window, UINT message, WPARAM wparam,
   const WNDPROC previous = record->previous;
   switch (message) {
     case WM_SETTEXT:
-      if (HWND title = ::GetDlgItem(window, kTitleLabel))
+      if (HWND title = ::GetDlgItem(window, IDC_TITLE))
         ::SetWindowTextW(title, reinterpret_cast<const wchar_t*>(lparam));
       break;
     case WM_ERASEBKGND: {

@@ -1,6 +1,7 @@
 // The wizard's step bar: five labels, one of them current.
 #include <string>
 
+#include "resources/resource_ids.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdi_raii.h"
 #include "ui/skin/gdiplus_raii.h"
@@ -17,11 +18,8 @@ struct StepWord {
   const wchar_t* text;
 };
 constexpr StepWord kStepWords[] = {
-    {3005, L"欢迎"}, {3004, L"选项"}, {3003, L"选择"}, {3002, L"安装"}, {3001, L"完成"}};
-constexpr int kHiddenStepLabel = 3003;
-constexpr int kMainText = 1011;
-constexpr int kHeading = 1010;
-constexpr int kUnderlineImage = 601;
+    {IDC_STEP_WELCOME, L"欢迎"}, {IDC_STEP_OPTIONS, L"选项"}, {IDC_STEP_CHOOSE, L"选择"},
+    {IDC_STEP_INSTALL, L"安装"},  {IDC_STEP_FINISH, L"完成"}};
 
 // The largest extent of the five words, each measured as its label draws it.
 SIZE LargestWordExtent(HWND window) {
@@ -48,7 +46,7 @@ POINT DrawStepBar(HWND window, int step) {
   for (const StepWord& word : kStepWords) {
     if (HWND label = ::GetDlgItem(window, word.id)) ::SetWindowTextW(label, word.text);
   }
-  if (HWND hidden = ::GetDlgItem(window, kHiddenStepLabel)) ::ShowWindow(hidden, SW_HIDE);
+  if (HWND hidden = ::GetDlgItem(window, IDC_STEP_CHOOSE)) ::ShowWindow(hidden, SW_HIDE);
   const SIZE size = LargestWordExtent(window);
   RECT client;
   ::GetClientRect(window, &client);
@@ -64,7 +62,7 @@ POINT DrawStepBar(HWND window, int step) {
                    r.height, SWP_NOZORDER | SWP_NOACTIVATE);
     if (i == StepLabelIndex(step)) current = {r.x, r.y + r.height};
   }
-  const int moved = step == 3 ? kMainText : kHeading;
+  const int moved = step == 3 ? IDC_TEXT : IDC_HEADING;
   const int from_bottom = step == 3 ? ScaleY(58) : ScaleY(60);
   if (HWND control = ::GetDlgItem(window, moved)) {
     ::SetWindowPos(control, nullptr, ScaleX(10), client.bottom - from_bottom, 0, 0,
@@ -77,7 +75,7 @@ void DrawStepUnderline(HDC dc, POINT at) {
   ScopedGpGraphics graphics = GraphicsForDc(dc);
   const RECT dest = {at.x - ScaleX(2), at.y + ScaleY(1), at.x + ScaleX(33),
                      at.y + ScaleY(3)};
-  DrawSkinImage(graphics.get(), kUnderlineImage, dest);
+  DrawSkinImage(graphics.get(), IDB_UNDERLINE, dest);
 }
 
 }  // namespace ui
