@@ -15,6 +15,7 @@
 #include "base/path_util.h"
 #include "data_report/install_result.h"
 #include "7z/payload_resource.h"
+#include "resources/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/xml_resource.h"
@@ -25,8 +26,6 @@
 namespace install {
 
 namespace {
-
-constexpr int kFilesDocumentResource = 4001;
 
 void ForwardProgress(uint32_t completed_low, uint32_t, uint32_t total_low,
                      uint32_t) {
@@ -59,7 +58,7 @@ bool InitFilePathRules(_7z::CFilePathCallback* rules) {
   DCHECK(result);
   const std::wstring document = base::JoinPath(component_directory, L"files.xml");
   if (result && base::CreateDirectoryAndParents(component_directory))
-    setup::WriteXmlResourceToFile(document, kFilesDocumentResource);
+    setup::WriteXmlResourceToFile(document, IDR_FILES_DOCUMENT);
   return rules->Init(document) == S_OK;
 }
 
@@ -83,7 +82,7 @@ void ExtractFiles::Run(task_object::RuntimeObject*) {
     setup::SetupContext::SetString(setup::kExtractFilesResultKey, setup::kResultFailed);
     return;
   }
-  HRSRC payload = _7z::FindPayload(_7z::kProductFilesPayload);
+  HRSRC payload = _7z::FindPayload(IDR_PAYLOAD_FILES);
   if (!payload) {
     LOG(ERROR) << "can't open IDR_MSI1";
     setup::SetupContext::SetString(setup::kExtractFilesResultKey, setup::kResultFailed);

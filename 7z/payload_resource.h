@@ -5,12 +5,8 @@
 
 namespace _7z {
 
-// Payload archives carried as resources of type "MSI".
-inline constexpr int kProductFilesPayload = 101;
-inline constexpr int kComponentsPayload = 102;
-inline constexpr int kDownloaderPayload = 105;
-
-// The payload |id| of this executable, or null when it carries none.
+// The payload archive |id| (IDR_PAYLOAD_... of resources/resource_ids.h, type
+// "MSI") of this executable, or null when it carries none.
 inline HRSRC FindPayload(int id) {
   return ::FindResourceW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
                          L"MSI");

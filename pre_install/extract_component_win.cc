@@ -6,6 +6,7 @@
 #include "base/logging.h"
 #include "base/utf_string_conversions.h"
 #include "7z/payload_resource.h"
+#include "resources/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -17,7 +18,7 @@ void ExtractComponent::Run(task_object::RuntimeObject*) {
   const bool result =
       setup::SetupContext::GetWString(setup::kLumoSetupTempPathKey, &directory);
   DCHECK(result);
-  HRSRC payload = _7z::FindPayload(_7z::kComponentsPayload);
+  HRSRC payload = _7z::FindPayload(IDR_PAYLOAD_COMPONENTS);
   const bool extracted =
       result && payload &&
       _7z::ExtractRes(::GetModuleHandleW(nullptr), payload, directory);

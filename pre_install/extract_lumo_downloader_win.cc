@@ -3,6 +3,7 @@
 #include <string>
 
 #include "7z/extract_res.h"
+#include "resources/resource_ids.h"
 #include "util/firewall/firewall_helper.h"
 #include "base/file_util.h"
 #include "base/logging.h"
@@ -19,7 +20,7 @@ void ExtractLumoDownloader::Run(task_object::RuntimeObject*) {
   const bool result =
       setup::SetupContext::GetWString(setup::kLumoDownloaderTempPathKey, &directory);
   DCHECK(result);
-  HRSRC payload = _7z::FindPayload(_7z::kDownloaderPayload);
+  HRSRC payload = _7z::FindPayload(IDR_PAYLOAD_DOWNLOADER);
   if (!result || !payload ||
       !_7z::ExtractRes(::GetModuleHandleW(nullptr), payload, directory)) {
     LOG(ERROR) << "LumoDownloader 解压失败";

@@ -3,12 +3,13 @@
 #include "7z/get_size_callback.h"
 #include "base/logging.h"
 #include "7z/payload_resource.h"
+#include "resources/resource_ids.h"
 #include "task/task_factory.h"
 
 namespace pre_install {
 
 void GetExtractSize::Run(task_object::RuntimeObject*) {
-  HRSRC payload = _7z::FindPayload(_7z::kProductFilesPayload);
+  HRSRC payload = _7z::FindPayload(IDR_PAYLOAD_FILES);
   if (!payload) {
     LOG(ERROR) << "can't open IDR_MSI1";
     DCHECK(false);

@@ -147,4 +147,15 @@
 // Type "CFG": the number of slides, UTF-16 with a byte-order mark.
 #define IDR_SLIDE_COUNT 132
 
+// --- Embedded documents (type "XML") and payload archives (type "MSI") ------
+#define IDR_FLOW_INTERACTIVE 4000
+#define IDR_FILES_DOCUMENT 4001
+#define IDR_REGISTRY_DOCUMENT 4002
+#define IDR_REGSVR_DOCUMENT 4003
+#define IDR_FLOW_SILENT 4004
+#define IDR_PAYLOAD_FILES 101
+#define IDR_PAYLOAD_COMPONENTS 102
+// The download helper's archive; this build ships none.
+#define IDR_PAYLOAD_DOWNLOADER 105
+
 #endif  // RESOURCES_RESOURCE_IDS_H_

@@ -6,6 +6,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/scoped_com_apartment.h"
+#include "resources/resource_ids.h"
 #include "setup/run_mode.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -53,13 +54,13 @@ class SetupMainRunnerImpl : public SetupMainRunner {
     // unusable is found, logged and ends the run in the dispatcher.
     if (command_line.HasSwitch(kSilentSwitch)) {
       SetupContext::SetString(setup::kInstallModeKey, kInstallModeSilent);
-      parameters.write_xml_resource(flow_file, kSilentFlowResourceId);
+      parameters.write_xml_resource(flow_file, IDR_FLOW_SILENT);
       LOG(INFO) << "install mode: silent";
       SetRunModeCode(kRunModeSilent);
     } else {
       SetupContext::SetString(setup::kInstallModeKey, kInstallModeNormal);
       SetRunModeCode(kRunModeNormal);
-      parameters.write_xml_resource(flow_file, kInteractiveFlowResourceId);
+      parameters.write_xml_resource(flow_file, IDR_FLOW_INTERACTIVE);
     }
     if (command_line.HasSwitch(kNoInteractionSwitch))
       SetRunModeCode(kRunModeNoInteraction);

@@ -7,10 +7,6 @@
 
 namespace setup {
 
-// XML resource ids of the two flow documents.
-constexpr int kInteractiveFlowResourceId = 4000;
-constexpr int kSilentFlowResourceId = 4004;
-
 // The name of the flow file in the setup temp folder.
 extern const wchar_t kFlowFileName[];
 

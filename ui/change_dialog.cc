@@ -15,8 +15,6 @@ namespace ui {
 
 namespace {
 
-constexpr UINT_PTR kHideTimer = 1002;
-constexpr UINT_PTR kEndNestedRunTimer = 1003;
 constexpr int kProgressPage = 2;
 
 // The new page takes the old one's place on the screen; the old one hides

@@ -24,9 +24,6 @@
 namespace ui {
 namespace {
 
-constexpr UINT_PTR kHideTimer = 1002;
-constexpr UINT_PTR kEndNestedRunTimer = 1003;
-
 std::map<HWND, std::vector<UINT>>& Received() {
   static std::map<HWND, std::vector<UINT>> received;
   return received;

@@ -1,7 +1,8 @@
 #ifndef UI_SKIN_SETUP_MESSAGES_H_
 #define UI_SKIN_SETUP_MESSAGES_H_
 
-// The setup's own window messages. Plain numbers, so portable code and
+// The setup's own window messages, and the timers every skinned window
+// handles. Plain numbers, so portable code and
 // tests can name them without <windows.h>; the values never change.
 
 namespace ui {
@@ -18,6 +19,12 @@ inline constexpr unsigned int WM_SETUP_PROGRESS_TITLE = 0x2B14;
 inline constexpr unsigned int WM_SETUP_PROGRESS_START = 0x2B15;
 inline constexpr unsigned int WM_SETUP_PROGRESS_DONE = 0x2B16;
 inline constexpr unsigned int WM_SETUP_PROGRESS_FAIL = 0x2B17;
+
+// Timer ids a skinned window acts on: hide itself, end the nested run that
+// waits on it, repaint once after being shown.
+inline constexpr unsigned int kHideTimer = 1002;
+inline constexpr unsigned int kEndNestedRunTimer = 1003;
+inline constexpr unsigned int kRepaintTimer = 1004;
 
 }  // namespace ui
 

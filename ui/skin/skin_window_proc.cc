@@ -13,9 +13,6 @@ namespace ui {
 
 namespace {
 
-constexpr UINT_PTR kEndNestedRunTimer = 1003;
-constexpr UINT_PTR kHideTimer = 1002;
-constexpr UINT_PTR kRepaintTimer = 1004;
 constexpr UINT kRepaintDelayMs = 100;
 constexpr int kEnterScanCode = 28;
 // The step labels' ids are one run of numbers.
