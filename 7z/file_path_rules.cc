@@ -46,6 +46,16 @@ bool StartsWithIgnoringCase(std::wstring_view lowered_path,
   return lowered_path.starts_with(base::WideToLower(base::UTF8ToWide(prefix)));
 }
 
+// True when |folder| is the whole first name of |lowered_path|: the path is
+// the folder itself or continues with a separator, so "Files" never takes
+// "FilesExtra\\a.txt" or a top-level "Filesystem.dll".
+bool IsLeadingFolder(std::wstring_view lowered_path, const std::string& folder) {
+  if (!StartsWithIgnoringCase(lowered_path, folder)) return false;
+  const size_t length = base::UTF8ToWide(folder).size();
+  return lowered_path.size() == length || lowered_path[length] == L'\\' ||
+         lowered_path[length] == L'/';
+}
+
 bool AnyIsPrefix(const std::vector<std::string>& prefixes, std::wstring_view path) {
   const std::wstring lowered = base::WideToLower(path);
   for (const std::string& prefix : prefixes) {
@@ -95,7 +105,7 @@ bool FilePathRules::GetExtractPath(std::wstring_view item_path,
   extract_path->clear();
   const std::wstring lowered = base::WideToLower(item_path);
   for (const auto& [folder, destination] : rules_.mapping) {
-    if (!StartsWithIgnoringCase(lowered, folder)) continue;
+    if (!IsLeadingFolder(lowered, folder)) continue;
     // Without a destination the item would land relative to the current
     // directory; treat it as unmapped so the extraction stops instead.
     if (destination.empty()) {

@@ -95,8 +95,12 @@ TEST(FilePathRulesTest, GetExtractPath) {
       // Only the leading folder is replaced; later parts are names.
       {L"Files\\Plugins\\Files\\UserFiles.dll", true,
        L"D:\\Prog\\Vela\\Plugins\\Files\\UserFiles.dll"},
-      // "Files" comes before "FilesExtra" and is a prefix of it.
-      {L"FilesExtra\\a.txt", true, L"D:\\Prog\\VelaExtra\\a.txt"},
+      // "Files" comes before "FilesExtra" in key order, but only a whole
+      // leading folder name matches: neither a longer folder nor a
+      // top-level file that begins with the name lands beside the folder.
+      {L"FilesExtra\\a.txt", true, L"C:\\Extra\\a.txt"},
+      {L"Filesystem.dll", false, L""},
+      {L"CommonX\\b.dll", false, L""},
       {L"Application Data\\Orvane\\Lumo\\a.ini", true,
        L"C:\\Users\\Lin\\AppData\\Roaming\\Orvane\\Lumo\\a.ini"},
       {L"LocalAppData\\Orvane\\b.dat", true,

@@ -228,11 +228,15 @@ pending_operations)
     echo keep >"$WINEPREFIX/drive_c/Other/a.tmp"
     wine "$helper_exe" schedule 'C:\Other\a.tmp' >/dev/null 2>&1
     wine "$helper_exe" schedule "$install_win\\Bin\\Vela.exe" >/dev/null 2>&1
+    # Another program's, in a sibling folder whose name begins with ours.
+    wine "$helper_exe" schedule "${install_win}Beta\\b.tmp" >/dev/null 2>&1
     pending_operations | grep -q 'Vela2013\\Bin\\Vela.exe' || fail "setup of the case"
     run_setup Success
     ops=$(pending_operations)
     grep -q 'Other\\a.tmp' <<<"$ops" || fail "another program's operation was lost"
-    ! grep -q 'Vela2013' <<<"$ops" || fail "a stale operation below the install path survived"
+    grep -q 'Vela2013Beta\\b.tmp' <<<"$ops" ||
+      fail "an operation in a sibling folder was lost"
+    ! grep -q 'Vela2013\\' <<<"$ops" || fail "a stale operation below the install path survived"
     restart_prefix
     [[ ! -e $WINEPREFIX/drive_c/Other/a.tmp ]] || fail "the other program's delete did not run"
     same_as_payload "$install/Bin/Vela.exe" 'Files/Bin/Vela.exe'
