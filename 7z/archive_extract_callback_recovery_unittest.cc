@@ -10,7 +10,6 @@
 #include "7z/extraction_error.h"
 #include "7z/testing/main_extraction_test.h"
 #include "base/file_util.h"
-#include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 #include "data_report/install_result.h"
 #include "tests/test_support/log_capture.h"
@@ -237,7 +236,7 @@ TEST_P(CopyBesideTest, CopyWithUnusableRightsIsDeleted) {
       compare ? FixtureBytes(testing_support::kLibrary_1_9_9_9, temp_.path())
               : "old client";
   ASSERT_TRUE(WriteFile(installed, installed_bytes));
-  rules_.check_directories = true;
+  rules_.check_every_file = true;
   access_.SetMasks(copy, {testing_support::FakeAccessRightApi::kFull, 0, true});
   std::optional<FileInUse> held;
   if (!compare) {
@@ -249,11 +248,12 @@ TEST_P(CopyBesideTest, CopyWithUnusableRightsIsDeleted) {
   ASSERT_NE(access_.queried_paths.end(),
             std::find(access_.queried_paths.begin(), access_.queried_paths.end(),
                       copy))
-      << "the copy was not the file whose rights were checked";
+      << "the copy was not the file whose rights were checked; checked: "
+      << testing::PrintToString(access_.queried_paths);
   EXPECT_EQ(ExtractionErrorText(kNotElevatedAccessDenied, copy), MessageError());
   EXPECT_FALSE(base::PathExists(copy));
   EXPECT_EQ(installed_bytes, ReadFileOrEmpty(installed));
-  EXPECT_FALSE(PendingAtReboot(base::BaseName(copy), base::BaseName(installed)));
+  EXPECT_FALSE(PendingAtReboot(copy, installed));
 }
 
 INSTANTIATE_TEST_SUITE_P(CompareAndReboot, CopyBesideTest, testing::Bool());

@@ -26,6 +26,7 @@
 #include "tests/test_support/scoped_temp_dir.h"
 
 #if defined(_WIN32)
+#include <objbase.h>
 #include <windows.h>
 
 #include "setup/setup_thread.h"
@@ -321,6 +322,42 @@ TEST(SetupMainRunnerTest, EndOfRunKeepsPumpingForAStepThatSendsToAWindow) {
   EXPECT_EQ(0, test::CountLinesWith(result.lines, {"did not finish in time"}));
   window.reset();
   g_main_thread_window = nullptr;
+}
+
+// Asks, on the main thread, which COM apartment it is in: a multithreaded
+// one is refused when it already is in a single-threaded apartment.
+class ApartmentProbeStep : public task::TaskBase {
+ public:
+  void Run(task_object::RuntimeObject*) override {
+    const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (SUCCEEDED(hr)) ::CoUninitialize();
+    SetupContext::SetInt("MainThreadApartment", hr);
+  }
+};
+
+bool WriteFlowWithApartmentProbe(const std::wstring& path, int) {
+  return base::WriteStringToFile(path, R"(<Tasks start="Probe">
+  <Task name="ApartmentProbeStep" class="ApartmentProbeStep">
+    <RuntimeObject name="Probe" thread="UI"><Out object="Exit"/></RuntimeObject>
+  </Task>
+  <Task name="TaskExit" class="TaskExit"><RuntimeObject name="Exit"/></Task>
+</Tasks>)");
+}
+
+TEST(SetupMainRunnerTest, MainThreadRunsInASingleThreadedApartmentUntilShutdown) {
+  static const task::TaskRegistration kApartmentProbeStep{
+      &task::CreateTaskInstance<ApartmentProbeStep>, "ApartmentProbeStep"};
+  int32_t during_run = 0;
+  const RunResult result = RunSetup(
+      {L"/s"}, &WriteFlowWithApartmentProbe,
+      [] { task::TaskFactory::GetInstance()->Register(&kApartmentProbeStep); },
+      [&] { SetupContext::GetInt("MainThreadApartment", &during_run); });
+  EXPECT_EQ(kExitCodeRunEnded, result.exit_code);
+  EXPECT_EQ(RPC_E_CHANGED_MODE, during_run);
+  // Shutdown left the apartment: entering one now is a first entry.
+  const HRESULT after = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  EXPECT_EQ(S_OK, after);
+  if (SUCCEEDED(after)) ::CoUninitialize();
 }
 #endif
 

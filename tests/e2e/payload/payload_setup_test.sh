@@ -267,8 +267,13 @@ disk_full)
     # the log name the file that could not be written.
     new_prefix
     small=$(mktemp -d)
-    if ! mount -t tmpfs -o size=96k tmpfs "$small" 2>/dev/null; then
-        echo "SKIP: mounting a small tmpfs is not permitted here"
+    if ! mount_error=$(mount -t tmpfs -o size=96k tmpfs "$small" 2>&1); then
+        rmdir "$small"
+        # Root can mount one (as in CI), so there a failure is a failure;
+        # elsewhere the case is skipped, saying why.
+        [[ $(id -u) != 0 ]] ||
+            fail "cannot mount a small tmpfs as root: $mount_error"
+        echo "SKIP: mounting a small tmpfs needs root (running as $(id -un)): $mount_error"
         exit 77
     fi
     trap 'umount "$small"; rmdir "$small"; wine_prefix_drop' EXIT
