@@ -107,6 +107,8 @@ fresh)
     # backup is the same.
     new_prefix
     run_setup Success
+    grep -Eq $'extraction outcome 1 failing code 0\r?$' <<<"$run_log" ||
+        fail "the report does not record the success"
     same_as_payload "$install/Bin/Vela.exe" 'Files/Bin/Vela.exe'
     same_as_payload "$install/Docs/使用说明.txt" 'Files/Docs/使用说明.txt'
     same_as_payload "$appdata/Orvane/Lumo/Skins/system/skin.xml" \
@@ -260,6 +262,9 @@ EOF
     assert_eq '提取安装文件失败。' "$box_text" "the message box text"
     grep -Eq '(CRCError|DataError) file:' <<<"$run_log" || fail "the damaged item is not logged"
     grep -q 'extract files fail error code:' <<<"$run_log" || fail "no failure line"
+    # The report gets outcome 2 and the failing result, ERROR_CRC's HRESULT.
+    grep -q 'extraction outcome 2 failing code 80070017' <<<"$run_log" ||
+        fail "the report does not record the failure"
     ;;
 
 disk_full)
