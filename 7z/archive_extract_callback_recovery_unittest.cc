@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "7z/archive_extract_callback.h"
+#include "7z/auto_name.h"
 #include "7z/extraction_error.h"
 #include "7z/testing/main_extraction_test.h"
 #include "base/file_util.h"
@@ -216,6 +217,36 @@ TEST_F(ArchiveExtractRecoveryTest, OlderLibraryInUseIsReplacedAtReboot) {
   EXPECT_TRUE(NeedRestart());
   EXPECT_EQ(1u,
             data_report::InstallResult::GetInstance()->pending_replacements());
+}
+
+// A held file whose every free name beside it is taken can be neither
+// moved aside nor replaced: the extraction stops with type 8 and says so.
+TEST_F(ArchiveExtractRecoveryTest, NoFreeNameToMoveAsideStopsWithTypeEight) {
+  const std::wstring readme = Install(L"Bin\\readme.txt");
+  ASSERT_TRUE(WriteFile(readme, "old readme"));
+  // The names the search looks at when each one it asks about is taken.
+  std::vector<std::wstring> taken;
+  std::wstring unused;
+  ASSERT_FALSE(MakeAutoName(
+      readme,
+      [&taken](const std::wstring& path) {
+        taken.push_back(path);
+        return true;
+      },
+      &unused));
+  for (const std::wstring& name : taken) ASSERT_TRUE(WriteFile(name, "taken"));
+  test::ScopedLogCapture log;
+  {
+    FileInUse held(readme, FileInUse::kNoSharing);
+    ASSERT_TRUE(held.ok());
+    EXPECT_TRUE(FAILED(Extract()));
+  }
+  EXPECT_EQ(ExtractionErrorText(kRenameFailed, readme), MessageError());
+  EXPECT_EQ(static_cast<uint32_t>(kRenameFailed),
+            data_report::InstallResult::GetInstance()->extraction().error_type);
+  EXPECT_EQ(1, log.CountLinesWith({"can not auto name:", "readme.txt"}));
+  EXPECT_EQ("old readme", ReadFileOrEmpty(readme));
+  EXPECT_FALSE(NeedRestart());
 }
 
 // A copy written beside an installed file whose rights turn out unusable
