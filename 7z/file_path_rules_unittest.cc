@@ -78,6 +78,7 @@ TEST(FilePathRulesTest, ExpandsOneKindOfPlaceholderPerValueAtEveryOccurrence) {
 TEST(FilePathRulesTest, GetExtractPath) {
   FilesDocument document = ShippedDocument();
   document.mapping.emplace("FilesExtra", "C:\\Extra");
+  document.mapping.emplace("Docs\\", "C:\\Docs");
   document.mapping.emplace("\xE6\x96\x87\xE4\xBB\xB6", "E:\\\xE8\xBD\xAF\xE4\xBB\xB6");
   const FilePathRules rules = ExpandedRules(std::move(document));
   const struct {
@@ -100,6 +101,9 @@ TEST(FilePathRulesTest, GetExtractPath) {
       // top-level file that begins with the name lands beside the folder.
       {L"FilesExtra\\a.txt", true, L"C:\\Extra\\a.txt"},
       {L"Filesystem.dll", false, L""},
+      // A folder written with a trailing separator maps like its name.
+      {L"Docs\\a.txt", true, L"C:\\Docs\\a.txt"},
+      {L"DocsOld\\a.txt", false, L""},
       {L"CommonX\\b.dll", false, L""},
       {L"Application Data\\Orvane\\Lumo\\a.ini", true,
        L"C:\\Users\\Lin\\AppData\\Roaming\\Orvane\\Lumo\\a.ini"},
