@@ -242,7 +242,13 @@ Z7_COM7F_IMF(CArchiveExtractCallback::SetOperationResult(Int32 result)) {
     RINOK(CloseOutput())
     bool need_check = false;
     rules_->NeedCheck(WrittenPath().c_str(), &need_check);
-    if (need_check) RINOK(CheckAccessMasks(WrittenPath()))
+    if (need_check) {
+      const HRESULT checked = CheckAccessMasks(WrittenPath());
+      if (FAILED(checked)) {
+        DeleteCopyBeside();
+        return checked;
+      }
+    }
   }
   if (!size_defined_) RINOK(GetItemSize(archive_, index_, &size_, &size_defined_))
   extracted_size_ += size_;
@@ -260,6 +266,18 @@ Z7_COM7F_IMF(CArchiveExtractCallback::SetOperationResult(Int32 result)) {
   rules_->IsPermanent(destination_.c_str(), &permanent);
   return console_->SetOperationResult(result, destination_, is_directory_,
                                       permanent);
+}
+
+// A copy written beside the installed file (for the version comparison or
+// the replacement at reboot) is of no use once the item fails; the
+// destination itself is left as it is.
+void CArchiveExtractCallback::DeleteCopyBeside() {
+  if (!compare_mode_ && !temp_output_mode_) return;
+  const std::wstring written = WrittenPath();
+  ClearItemModes();
+  if (!::DeleteFileW(written.c_str()))
+    LOG(ERROR) << "delete file : " << Utf8(written)
+               << " failed, last error : " << ::GetLastError();
 }
 
 HRESULT CArchiveExtractCallback::CheckAccessMasks(const std::wstring& path) {

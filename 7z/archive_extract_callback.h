@@ -79,6 +79,7 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   HRESULT Report(const std::wstring& path, int error_type);
   bool AdjustAccessRight(const std::wstring& path, int* code);
 
+  void DeleteCopyBeside();
   HRESULT CheckAccessMasks(const std::wstring& path);
   HRESULT FailDamagedItem(int32_t result);
   const std::wstring& WrittenPath() const;

@@ -1,10 +1,13 @@
 // The recovery ladder and the version rule of the main extraction, against
 // files really in use by another process.
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "7z/archive_extract_callback.h"
+#include "7z/auto_name.h"
 #include "7z/extraction_error.h"
 #include "7z/testing/main_extraction_test.h"
 #include "base/file_util.h"
@@ -215,6 +218,76 @@ TEST_F(ArchiveExtractRecoveryTest, OlderLibraryInUseIsReplacedAtReboot) {
   EXPECT_EQ(1u,
             data_report::InstallResult::GetInstance()->pending_replacements());
 }
+
+// A held file whose every free name beside it is taken can be neither
+// moved aside nor replaced: the extraction stops with type 8 and says so.
+TEST_F(ArchiveExtractRecoveryTest, NoFreeNameToMoveAsideStopsWithTypeEight) {
+  const std::wstring readme = Install(L"Bin\\readme.txt");
+  ASSERT_TRUE(WriteFile(readme, "old readme"));
+  // The names the search looks at when each one it asks about is taken.
+  std::vector<std::wstring> taken;
+  std::wstring unused;
+  ASSERT_FALSE(MakeAutoName(
+      readme,
+      [&taken](const std::wstring& path) {
+        taken.push_back(path);
+        return true;
+      },
+      &unused));
+  for (const std::wstring& name : taken) ASSERT_TRUE(WriteFile(name, "taken"));
+  test::ScopedLogCapture log;
+  {
+    FileInUse held(readme, FileInUse::kNoSharing);
+    ASSERT_TRUE(held.ok());
+    EXPECT_TRUE(FAILED(Extract()));
+  }
+  EXPECT_EQ(ExtractionErrorText(kRenameFailed, readme), MessageError());
+  EXPECT_EQ(static_cast<uint32_t>(kRenameFailed),
+            data_report::InstallResult::GetInstance()->extraction().error_type);
+  EXPECT_EQ(1, log.CountLinesWith({"can not auto name:", "readme.txt"}));
+  EXPECT_EQ("old readme", ReadFileOrEmpty(readme));
+  EXPECT_FALSE(NeedRestart());
+}
+
+// A copy written beside an installed file whose rights turn out unusable
+// fails the item and is deleted, as on every other failure; the installed
+// file stays. True: the newer library written beside the older one to
+// compare them; false: a held program that cannot be moved, with the new
+// one written beside it for the reboot.
+class CopyBesideTest : public ArchiveExtractRecoveryTest,
+                       public testing::WithParamInterface<bool> {};
+
+TEST_P(CopyBesideTest, CopyWithUnusableRightsIsDeleted) {
+  const bool compare = GetParam();
+  const std::wstring installed =
+      compare ? Common(L"Orvane\\core.dll") : Install(L"Bin\\Vela.exe");
+  const std::wstring copy =
+      compare ? Common(L"Orvane\\core_1.dll") : Install(L"Bin\\Vela_1.exe");
+  const std::string installed_bytes =
+      compare ? FixtureBytes(testing_support::kLibrary_1_9_9_9, temp_.path())
+              : "old client";
+  ASSERT_TRUE(WriteFile(installed, installed_bytes));
+  rules_.check_every_file = true;
+  access_.SetMasks(copy, {testing_support::FakeAccessRightApi::kFull, 0, true});
+  std::optional<FileInUse> held;
+  if (!compare) {
+    held.emplace(installed, FileInUse::kNoSharing);
+    ASSERT_TRUE(held->ok());
+  }
+  EXPECT_TRUE(FAILED(Extract()));
+  held.reset();
+  ASSERT_NE(access_.queried_paths.end(),
+            std::find(access_.queried_paths.begin(), access_.queried_paths.end(),
+                      copy))
+      << "the copy was not the file whose rights were checked; checked: "
+      << testing::PrintToString(access_.queried_paths);
+  EXPECT_EQ(ExtractionErrorText(kNotElevatedAccessDenied, copy), MessageError());
+  EXPECT_FALSE(base::PathExists(copy));
+  EXPECT_EQ(installed_bytes, ReadFileOrEmpty(installed));
+  EXPECT_FALSE(PendingAtReboot(copy, installed));
+}
+
+INSTANTIATE_TEST_SUITE_P(CompareAndReboot, CopyBesideTest, testing::Bool());
 
 }  // namespace
 }  // namespace _7z

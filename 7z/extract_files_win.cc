@@ -56,8 +56,11 @@ bool InitFilePathRules(_7z::CFilePathCallback* rules) {
   const bool result = setup::SetupContext::GetWString(setup::kLumoSetupTempPathKey,
                                                       &component_directory);
   DCHECK(result);
+  // Without the folder the document would be read from the current folder,
+  // whatever lies there.
+  if (!result || component_directory.empty()) return false;
   const std::wstring document = base::JoinPath(component_directory, L"files.xml");
-  if (result && base::CreateDirectoryAndParents(component_directory))
+  if (base::CreateDirectoryAndParents(component_directory))
     setup::WriteXmlResourceToFile(document, IDR_FILES_DOCUMENT);
   return rules->Init(document) == S_OK;
 }

@@ -10,6 +10,7 @@
 #include "7z/testing/sevenz_test_util.h"
 #include "base/at_exit.h"
 #include "base/file_util.h"
+#include "base/logging.h"
 #include "base/path_util.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
@@ -118,24 +119,43 @@ TEST(ExtractResTest, KeepsHostileItemNamesInsideTheFolder) {
   EXPECT_EQ(ListFiles(out).size(), ListFiles(temp.path()).size());
 }
 
-TEST(GetSizeCallbackTest, StoresTheTotalSizeBeforeWritingAnything) {
+// The probe stops the extraction at the size: nothing is written, and the
+// extraction ends with the probe's E_FAIL (a probe that went on would let
+// it end otherwise, which the debug assertion reports). The damaged archive
+// would also show an item decoded past the size as a CRC failure.
+TEST(GetSizeCallbackTest, StoresTheTotalSizeAndDecodesNothing) {
   base::AtExitManager exit_manager;
   test::ScopedTempDir temp;
   const std::wstring out = base::JoinPath(temp.path(), L"all");
   ASSERT_TRUE(ExtractRes(
       nullptr, FindTestArchive(testing_support::kMainArchive), out));
-  int64_t total = 0;
+  int64_t main_total = 0;
   for (const std::wstring& file : ListFiles(out))
-    total += ReadFileOrEmpty(base::JoinPath(out, file)).size();
+    main_total += ReadFileOrEmpty(base::JoinPath(out, file)).size();
 
-  setup::SetupContext::SetInt("SetupSize", -1);
-  const std::set<std::wstring> before = ListFiles(temp.path());
-  ASSERT_TRUE(ProbeExtractSize(
-      nullptr, FindTestArchive(testing_support::kMainArchive)));
-  int32_t size = 0;
-  ASSERT_TRUE(setup::SetupContext::GetInt("SetupSize", &size));
-  EXPECT_EQ(total, size);
-  EXPECT_EQ(before, ListFiles(temp.path()));
+  const struct {
+    testing_support::TestArchive archive;
+    int64_t total;
+  } kCases[] = {
+      {testing_support::kMainArchive, main_total},
+      // "fine\n" and the 4096 bytes of the damaged item.
+      {testing_support::kCorruptArchive, 5 + 4096},
+  };
+  logging::SetDcheckState(logging::ENABLE_DCHECK);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.archive);
+    setup::SetupContext::SetInt("SetupSize", -1);
+    const std::set<std::wstring> before = ListFiles(temp.path());
+    test::ScopedLogCapture log;
+    ASSERT_TRUE(ProbeExtractSize(nullptr, FindTestArchive(c.archive)));
+    int32_t size = 0;
+    ASSERT_TRUE(setup::SetupContext::GetInt("SetupSize", &size));
+    EXPECT_EQ(c.total, size);
+    EXPECT_EQ(before, ListFiles(temp.path()));
+    EXPECT_EQ(0, log.CountLinesWith({"Check failed"}))
+        << "the extraction went on past the size";
+  }
+  logging::SetDcheckState(logging::DISABLE_DCHECK);
 }
 
 TEST(GetSizeCallbackTest, ResourceThatIsNoArchiveLeavesTheSizeUnset) {

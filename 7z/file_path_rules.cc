@@ -46,6 +46,27 @@ bool StartsWithIgnoringCase(std::wstring_view lowered_path,
   return lowered_path.starts_with(base::WideToLower(base::UTF8ToWide(prefix)));
 }
 
+// A mapping folder as it begins item paths: without trailing separators,
+// so that "Files\\" maps like "Files".
+std::wstring FolderName(const std::string& folder) {
+  std::wstring name = base::UTF8ToWide(folder);
+  while (!name.empty() && (name.back() == L'\\' || name.back() == L'/'))
+    name.pop_back();
+  return name;
+}
+
+// True when |folder_name| is the whole first name of |lowered_path|: the
+// path is the folder itself or continues with a separator, so "Files" never
+// takes "FilesExtra\\a.txt" or a top-level "Filesystem.dll".
+bool IsLeadingFolder(std::wstring_view lowered_path, std::wstring_view folder_name) {
+  if (folder_name.empty()) return false;
+  const std::wstring lowered_folder = base::WideToLower(folder_name);
+  if (!lowered_path.starts_with(lowered_folder)) return false;
+  const size_t length = lowered_folder.size();
+  return lowered_path.size() == length || lowered_path[length] == L'\\' ||
+         lowered_path[length] == L'/';
+}
+
 bool AnyIsPrefix(const std::vector<std::string>& prefixes, std::wstring_view path) {
   const std::wstring lowered = base::WideToLower(path);
   for (const std::string& prefix : prefixes) {
@@ -95,7 +116,8 @@ bool FilePathRules::GetExtractPath(std::wstring_view item_path,
   extract_path->clear();
   const std::wstring lowered = base::WideToLower(item_path);
   for (const auto& [folder, destination] : rules_.mapping) {
-    if (!StartsWithIgnoringCase(lowered, folder)) continue;
+    const std::wstring name = FolderName(folder);
+    if (!IsLeadingFolder(lowered, name)) continue;
     // Without a destination the item would land relative to the current
     // directory; treat it as unmapped so the extraction stops instead.
     if (destination.empty()) {
@@ -106,7 +128,7 @@ bool FilePathRules::GetExtractPath(std::wstring_view item_path,
     // that happens to spell the folder name ("Files\\UserFiles.dat") is a
     // file name, not a placeholder.
     std::wstring mapped = base::UTF8ToWide(destination);
-    mapped.append(item_path.substr(base::UTF8ToWide(folder).size()));
+    mapped.append(item_path.substr(name.size()));
     *extract_path = std::move(mapped);
     return true;
   }

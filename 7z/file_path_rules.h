@@ -49,9 +49,9 @@ class FilePathRules {
   explicit FilePathRules(FilesDocument expanded) : rules_(std::move(expanded)) {}
 
   // Maps an archive item path to its destination: the first folder in key
-  // order whose lower-cased name begins the lower-cased item path decides,
-  // and every occurrence of that folder name, spelled as in the document,
-  // is replaced by its destination. False, with an empty |*extract_path|,
+  // order whose lower-cased name is the whole first name of the lower-cased
+  // item path decides, and that leading folder is replaced by its
+  // destination. False, with an empty |*extract_path|,
   // when no folder matches or the matching one has no destination.
   bool GetExtractPath(std::wstring_view item_path,
                       std::wstring* extract_path) const;

@@ -78,6 +78,7 @@ TEST(FilePathRulesTest, ExpandsOneKindOfPlaceholderPerValueAtEveryOccurrence) {
 TEST(FilePathRulesTest, GetExtractPath) {
   FilesDocument document = ShippedDocument();
   document.mapping.emplace("FilesExtra", "C:\\Extra");
+  document.mapping.emplace("Docs\\", "C:\\Docs");
   document.mapping.emplace("\xE6\x96\x87\xE4\xBB\xB6", "E:\\\xE8\xBD\xAF\xE4\xBB\xB6");
   const FilePathRules rules = ExpandedRules(std::move(document));
   const struct {
@@ -95,8 +96,15 @@ TEST(FilePathRulesTest, GetExtractPath) {
       // Only the leading folder is replaced; later parts are names.
       {L"Files\\Plugins\\Files\\UserFiles.dll", true,
        L"D:\\Prog\\Vela\\Plugins\\Files\\UserFiles.dll"},
-      // "Files" comes before "FilesExtra" and is a prefix of it.
-      {L"FilesExtra\\a.txt", true, L"D:\\Prog\\VelaExtra\\a.txt"},
+      // "Files" comes before "FilesExtra" in key order, but only a whole
+      // leading folder name matches: neither a longer folder nor a
+      // top-level file that begins with the name lands beside the folder.
+      {L"FilesExtra\\a.txt", true, L"C:\\Extra\\a.txt"},
+      {L"Filesystem.dll", false, L""},
+      // A folder written with a trailing separator maps like its name.
+      {L"Docs\\a.txt", true, L"C:\\Docs\\a.txt"},
+      {L"DocsOld\\a.txt", false, L""},
+      {L"CommonX\\b.dll", false, L""},
       {L"Application Data\\Orvane\\Lumo\\a.ini", true,
        L"C:\\Users\\Lin\\AppData\\Roaming\\Orvane\\Lumo\\a.ini"},
       {L"LocalAppData\\Orvane\\b.dat", true,

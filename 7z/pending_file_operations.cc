@@ -1,5 +1,7 @@
 #include "7z/pending_file_operations.h"
 
+#include <algorithm>
+
 #include "base/case_conversion.h"
 
 namespace install {
@@ -15,6 +17,36 @@ std::wstring TakeString(std::u16string_view raw, size_t* pos) {
   std::wstring text(raw.begin() + *pos, raw.begin() + end);
   *pos = end + 1;
   return text;
+}
+
+// |path| lower-cased, with '/' as '\\', without the "\\??\\" or "\\\\?\\"
+// prefix the system writes (a UNC one given back its "\\\\") and without
+// trailing separators, so that paths compare as paths.
+std::wstring ComparablePath(std::wstring_view path) {
+  std::wstring text = base::WideToLower(path);
+  std::replace(text.begin(), text.end(), L'/', L'\\');
+  for (std::wstring_view prefix : {L"\\??\\", L"\\\\?\\"}) {
+    if (text.starts_with(prefix)) {
+      text.erase(0, prefix.size());
+      if (text.starts_with(L"unc\\"))
+        text.replace(0, 4, L"\\\\");
+      break;
+    }
+  }
+  while (!text.empty() && text.back() == L'\\')
+    text.pop_back();
+  return text;
+}
+
+// True for an empty path, a drive ("d:") or a share ("\\\\server\\share").
+bool IsRoot(const std::wstring& comparable) {
+  if (comparable.size() <= 2)
+    return true;
+  if (!comparable.starts_with(L"\\\\"))
+    return false;
+  const size_t server_end = comparable.find(L'\\', 2);
+  return server_end == std::wstring::npos ||
+         comparable.find(L'\\', server_end + 1) == std::wstring::npos;
 }
 
 }  // namespace
@@ -52,10 +84,19 @@ std::u16string SerializePendingFileOperations(
 std::vector<PendingFileOperation> DropOperationsBelow(
     const std::vector<PendingFileOperation>& operations,
     const std::wstring& install_path) {
-  const std::wstring lower_install = base::WideToLower(install_path);
+  const std::wstring folder = ComparablePath(install_path);
+  // A drive or share root holds every other program's files: none of its
+  // pending operations can be told apart as ours, so all are kept.
+  if (IsRoot(folder))
+    return operations;
   std::vector<PendingFileOperation> kept;
   for (const PendingFileOperation& operation : operations) {
-    if (base::WideToLower(operation.source).find(lower_install) == std::wstring::npos)
+    const std::wstring source = ComparablePath(operation.source);
+    const bool below =
+        source == folder || (source.size() > folder.size() &&
+                             source.starts_with(folder) &&
+                             source[folder.size()] == L'\\');
+    if (!below)
       kept.push_back(operation);
   }
   return kept;

@@ -24,16 +24,19 @@ std::vector<PendingFileOperation> ParsePendingFileOperations(
 // terminator at the end.
 std::u16string SerializePendingFileOperations(
     const std::vector<PendingFileOperation>& operations);
-// Drops the operations whose source lies below |install_path| (a substring
-// test without regard to case), keeping the others in order.
+// Drops the operations whose source is |install_path| or lies below it,
+// keeping the others in order. Paths compare without case, with '/' as '\\'
+// and without the system's "\\??\\" prefix; "D:\\Vela" never takes
+// "D:\\Vela2\\...". A drive or share root as |install_path| drops nothing:
+// the operations of every other program on it would go too.
 std::vector<PendingFileOperation> DropOperationsBelow(
     const std::vector<PendingFileOperation>& operations,
     const std::wstring& install_path);
 
 // Removes from the machine's pending reboot-time operations every one
-// whose source lies below |install_path|, so that a scheduled delete of an
-// earlier run cannot remove the files about to be installed. Operations of
-// other programs are kept. Windows only.
+// whose source is |install_path| or lies below it (as DropOperationsBelow),
+// so that a scheduled delete of an earlier run cannot remove the files about
+// to be installed. Operations of other programs are kept. Windows only.
 void ClearPendingFileOperationsBelow(const std::wstring& install_path);
 
 }  // namespace install

@@ -50,6 +50,52 @@ TEST(PendingFileOperationsTest, DropsOnlySourcesBelowTheInstallPath) {
   EXPECT_EQ(L"\\??\\D:\\Keep\\k.tmp", kept[1].source);
 }
 
+// Another program's operations beside the install folder, below a sibling
+// folder whose name begins with the install folder's, and below a folder of
+// the same name elsewhere; ours below the folder and on the folder itself.
+TEST(PendingFileOperationsTest, DropsOnlyTheInstallFolderAndBelowAsPaths) {
+  const std::vector<PendingFileOperation> operations = {
+      {L"\\??\\D:\\Vela\\Bin\\old.dll", L""},
+      {L"\\??\\D:\\Vela2\\other.dll", L""},
+      {L"\\??\\D:\\Vela2\\Vela\\x.dll", L"\\??\\D:\\Vela2\\Vela\\y.dll"},
+      {L"\\??\\D:\\Vela.bak", L""},
+      {L"\\??\\D:\\Other\\Vela\\z.dll", L""},
+      {L"\\??\\C:\\Vela\\c.dll", L""},
+      {L"\\??\\d:\\vela", L""},
+      {L"\\??\\D:/Vela/Bin/x.exe_1", L"!\\??\\D:\\Vela\\Bin\\x.exe"},
+  };
+  const std::vector<std::wstring> kOthers = {
+      L"\\??\\D:\\Vela2\\other.dll", L"\\??\\D:\\Vela2\\Vela\\x.dll",
+      L"\\??\\D:\\Vela.bak", L"\\??\\D:\\Other\\Vela\\z.dll",
+      L"\\??\\C:\\Vela\\c.dll"};
+  for (const wchar_t* install : {L"D:\\Vela", L"d:\\VELA\\", L"D:/Vela/"}) {
+    SCOPED_TRACE(testing::Message() << "install folder " << install);
+    std::vector<std::wstring> kept;
+    for (const PendingFileOperation& operation :
+         DropOperationsBelow(operations, install))
+      kept.push_back(operation.source);
+    EXPECT_EQ(kOthers, kept);
+  }
+}
+
+TEST(PendingFileOperationsTest, ARootInstallFolderDropsNothing) {
+  const std::vector<PendingFileOperation> operations = {
+      {L"\\??\\D:\\Windows\\update.dll", L"\\??\\D:\\Windows\\system.dll"},
+      {L"\\??\\D:\\Bin\\old.dll", L""},
+      {L"\\??\\UNC\\server\\share\\Vela\\a.dll", L""},
+  };
+  for (const wchar_t* install :
+       {L"D:\\", L"D:", L"d:/", L"\\\\server\\share", L"\\\\server\\share\\"}) {
+    SCOPED_TRACE(testing::Message() << "install folder " << install);
+    EXPECT_EQ(operations.size(), DropOperationsBelow(operations, install).size());
+  }
+  // A folder on a share is an ordinary install folder.
+  const std::vector<PendingFileOperation> kept =
+      DropOperationsBelow(operations, L"\\\\Server\\Share\\Vela");
+  ASSERT_EQ(2u, kept.size());
+  EXPECT_EQ(L"\\??\\D:\\Bin\\old.dll", kept[1].source);
+}
+
 #if defined(_WIN32)
 std::u16string ReadPendingValue(bool* present) {
   HKEY raw = nullptr;
@@ -79,17 +125,27 @@ TEST(PendingFileOperationsTest, ClearsTheMachineListBelowTheInstallPath) {
   ASSERT_TRUE(::MoveFileExW(L"C:\\vela\\x.exe_1", L"C:\\vela\\x.exe",
                             MOVEFILE_DELAY_UNTIL_REBOOT |
                                 MOVEFILE_REPLACE_EXISTING));
+  // Another program's, in a sibling folder whose name begins with ours.
+  ASSERT_TRUE(::MoveFileExW(L"C:\\Vela2\\keep.dll", nullptr,
+                            MOVEFILE_DELAY_UNTIL_REBOOT));
+  bool present = false;
+  const std::u16string before = ReadPendingValue(&present);
+
+  // The drive root holds them all; none can be told apart as ours.
+  ClearPendingFileOperationsBelow(L"C:\\");
+  EXPECT_EQ(before, ReadPendingValue(&present));
 
   ClearPendingFileOperationsBelow(L"C:\\Vela");
 
-  bool present = false;
   const std::vector<PendingFileOperation> left =
       ParsePendingFileOperations(ReadPendingValue(&present));
   ASSERT_TRUE(present);
-  ASSERT_EQ(1u, left.size());
+  ASSERT_EQ(2u, left.size());
   EXPECT_EQ(L"\\??\\C:\\Other\\keep.tmp", left[0].source);
+  EXPECT_EQ(L"\\??\\C:\\Vela2\\keep.dll", left[1].source);
 
   ClearPendingFileOperationsBelow(L"C:\\Other");
+  ClearPendingFileOperationsBelow(L"C:\\Vela2");
   ReadPendingValue(&present);
   EXPECT_FALSE(present) << "an empty list is deleted, not left empty";
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,17 +55,29 @@ LoggingState& State() {
   return *state;
 }
 
-bool MatchPattern(const char* text, const char* pattern) {
-  for (; *pattern; ++pattern, ++text) {
-    if (*pattern == '*') {
-      for (const char* t = text;; ++t) {
-        if (MatchPattern(t, pattern + 1)) return true;
-        if (!*t) return false;
-      }
+// '*' and '?' glob match without recursion: a run of stars counts as one,
+// and a mismatch only moves the last star's resume point on, so a hostile
+// pattern ("********/x") costs at most text length times pattern length.
+bool MatchPattern(std::string_view text, std::string_view pattern) {
+  size_t t = 0, p = 0;
+  size_t star = std::string_view::npos, resume = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      while (p < pattern.size() && pattern[p] == '*') ++p;
+      star = p;
+      resume = t;
+    } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+      ++p;
+      ++t;
+    } else if (star != std::string_view::npos) {
+      p = star;
+      t = ++resume;
+    } else {
+      return false;
     }
-    if (!*text || (*pattern != '?' && *pattern != *text)) return false;
   }
-  return !*text;
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
 }
 
 std::string ModuleName(const char* file) {
@@ -174,7 +188,7 @@ int GetVlogLevel(const char* file) {
     const std::string module = ModuleName(file);
     for (const VmodulePattern& entry : state.vmodule) {
       const bool by_path = entry.pattern.find_first_of("\\/") != std::string::npos;
-      if (MatchPattern(by_path ? file : module.c_str(), entry.pattern.c_str()))
+      if (MatchPattern(by_path ? std::string_view(file) : module, entry.pattern))
         return entry.level;
     }
   }

@@ -123,6 +123,43 @@ TEST_F(LoggingTest, VerboseLevelsFromVAndVmodule) {
   EXPECT_EQ(0, GetVlogLevel("/src/setup/a.cc"));
 }
 
+TEST_F(LoggingTest, VmodulePatternsMatchAsGlobs) {
+  const struct {
+    const char* vmodule;
+    const char* file;
+    int level;
+  } kCases[] = {
+      {"a?c=1", "/src/abc.cc", 1},
+      {"a?c=1", "/src/ac.cc", 0},
+      {"*=4", "/src/anything.cc", 4},
+      {"ab*=1", "/src/ab.cc", 1},
+      {"*b*d=1", "/src/abcbd.cc", 1},
+      {"*b*d=1", "/src/abcbde.cc", 0},
+      {"**x**=2", "/src/x.cc", 2},
+      {"*/task/*=2", "C:/src/task/a.cc", 2},
+      {"*/task/*=2", "/src/tasks/a.cc", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.vmodule << " " << c.file);
+    SetVlogLevels("0", c.vmodule);
+    EXPECT_EQ(c.level, GetVlogLevel(c.file));
+  }
+}
+
+// Patterns that make a backtracking matcher try every split of the text
+// (it would take years on these): the match must end, with the right answer.
+TEST_F(LoggingTest, HostileVmodulePatternsEnd) {
+  const std::string long_name(200, 'a');
+  const std::string long_path = "/" + std::string(60, 'd') + "/" +
+                                std::string(60, 'e') + "/" + long_name + ".cc";
+  SetVlogLevels("0", "********/x=1,*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b=2");
+  EXPECT_EQ(0, GetVlogLevel(long_path.c_str()));
+  SetVlogLevels("0", "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a=3");
+  EXPECT_EQ(3, GetVlogLevel(long_path.c_str()));
+  SetVlogLevels("0", std::string(5000, '*') + "/" + long_name + ".c?=5");
+  EXPECT_EQ(5, GetVlogLevel(long_path.c_str()));
+}
+
 LoggingSettings FileSettings(const std::wstring& file) {
   LoggingSettings settings;
   settings.logging_dest = LOG_TO_FILE;

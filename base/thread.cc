@@ -6,6 +6,14 @@
 
 namespace base {
 
+namespace {
+std::atomic<Thread::StartRefusal> g_start_refusal{nullptr};
+}  // namespace
+
+void Thread::SetStartRefusalForTesting(StartRefusal refuse) {
+  g_start_refusal = refuse;
+}
+
 Thread::Thread(std::string name) : name_(std::move(name)) {}
 
 Thread::~Thread() { Stop(); }
@@ -19,7 +27,9 @@ bool Thread::StartWithOptions(const Options& options) {
     std::lock_guard<std::mutex> lock(start_lock_);
     running_ = false;
   }
-  if (!PlatformThread::Create(options.stack_size, this, &handle_)) {
+  const StartRefusal refuse = g_start_refusal.load();
+  if ((refuse && refuse(name_)) ||
+      !PlatformThread::Create(options.stack_size, this, &handle_)) {
     LOG(ERROR) << "cannot create thread " << name_;
     return false;
   }

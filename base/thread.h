@@ -36,6 +36,12 @@ class Thread : PlatformThread::Delegate {
   bool StartWithOptions(const Options& options);
   void Stop();
 
+  // Test seam: while |refuse| is set, starting a thread whose name it
+  // accepts fails as if the system could not create the thread, so tests
+  // can reach the paths that handle it. Null restores normal starts.
+  using StartRefusal = bool (*)(const std::string& name);
+  static void SetStartRefusalForTesting(StartRefusal refuse);
+
   bool IsRunning() const { return message_loop() != nullptr; }
   // Null before Start() and after Stop().
   MessageLoop* message_loop() const { return message_loop_.load(); }

@@ -44,6 +44,46 @@ constexpr wchar_t kBackupFolder[] = L"Uninstall";
 // Paths the backup copy still handles: MAX_PATH less the terminator.
 constexpr size_t kMaxCopyPathLength = 259;
 
+// Prints the record like tinyxml2's printer, except that attribute values
+// also write as character references what every XML reader would normalise
+// (CR, LF, TAB), so that each recorded value reads back unchanged.
+class RecordPrinter : public tinyxml2::XMLPrinter {
+ public:
+  explicit RecordPrinter(FILE* file) : tinyxml2::XMLPrinter(file) {}
+
+  bool VisitEnter(const tinyxml2::XMLElement& element,
+                  const tinyxml2::XMLAttribute* attribute) override {
+    const tinyxml2::XMLElement* parent =
+        element.Parent() ? element.Parent()->ToElement() : nullptr;
+    OpenElement(element.Name(), CompactMode(parent ? *parent : element));
+    for (; attribute; attribute = attribute->Next()) {
+      Putc(' ');
+      Write(attribute->Name());
+      Write("=\"");
+      WriteAttributeValue(attribute->Value());
+      Putc('"');
+    }
+    return true;
+  }
+
+ private:
+  void WriteAttributeValue(std::string_view value) {
+    for (char c : value) {
+      switch (c) {
+        case '&': Write("&amp;"); break;
+        case '<': Write("&lt;"); break;
+        case '>': Write("&gt;"); break;
+        case '"': Write("&quot;"); break;
+        case '\'': Write("&apos;"); break;
+        case '\r': Write("&#xD;"); break;
+        case '\n': Write("&#xA;"); break;
+        case '\t': Write("&#x9;"); break;
+        default: Putc(c); break;
+      }
+    }
+  }
+};
+
 bool IsDrivePath(std::wstring_view path) {
   return path.size() >= 2 && path[1] == L':';
 }
@@ -227,7 +267,8 @@ void UninstallXMLBuilder::SaveLocked() {
   if (!document_) return;
   FILE* file = base::OpenFile(record_path_, "wb");
   if (!file) return;
-  document_->SaveFile(file);
+  RecordPrinter printer(file);
+  document_->Print(&printer);
   fclose(file);
   WriteBackupCopy();
 }

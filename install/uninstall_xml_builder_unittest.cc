@@ -129,6 +129,55 @@ TEST_F(UninstallXMLBuilderTest, RecordListsEverythingInTheOrderItCameIn) {
   EXPECT_EQ(0, CheckFailures());
 }
 
+// Values with what an XML reader would normalise (CR, LF, CR LF, TAB) or
+// must unescape read back exactly as recorded, through a reader of their
+// own; none of those characters is written raw into an attribute.
+TEST_F(UninstallXMLBuilderTest, EveryRecordedValueReadsBackUnchanged) {
+  const std::string kValues[] = {
+      "line\rreturn", "line\nfeed", "both\r\nends", "tab\there",
+      " spaced  twice ", "quote\" apos' amp& lt< gt>", "\xE4\xB8\xAD\r\n\t",
+      "&#xD; written as text",
+  };
+  std::string registry_document = "<Registry><Key rootkey=\"HKCU\" subkey=\"X\">";
+  for (size_t i = 0; i < std::size(kValues); ++i)
+    registry_document += "<Value name=\"v" + std::to_string(i) + "\" type=\"String\"/>";
+  registry_document += "</Key></Registry>";
+  tinyxml2::XMLDocument registry;
+  ASSERT_EQ(tinyxml2::XML_SUCCESS, registry.Parse(registry_document.c_str()));
+  tinyxml2::XMLElement* value = registry.RootElement()->FirstChildElement()->FirstChildElement();
+  for (const std::string& text : kValues) {
+    value->SetAttribute("data", text.c_str());
+    value = value->NextSiblingElement();
+  }
+
+  ASSERT_TRUE(builder()->OpenRecord(record_path_));
+  for (const std::string& text : kValues)
+    builder()->AddFile(base::UTF8ToWide("C:\\Vela\\" + text));
+  builder()->AddRegistrySection(registry.RootElement());
+  builder()->Save();
+
+  const std::string contents = Contents(record_path_);
+  for (const std::string& line : {std::string("\r"), std::string("\t")})
+    EXPECT_EQ(std::string::npos, contents.find(line)) << "a raw CR or TAB was written";
+  tinyxml2::XMLDocument record;
+  ASSERT_EQ(tinyxml2::XML_SUCCESS, record.Parse(contents.c_str()));
+  const tinyxml2::XMLElement* file =
+      record.RootElement()->FirstChildElement("Files")->FirstChildElement("File");
+  const tinyxml2::XMLElement* data = record.RootElement()
+                                         ->FirstChildElement("Registry")
+                                         ->FirstChildElement("Key")
+                                         ->FirstChildElement("Value");
+  for (const std::string& text : kValues) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    ASSERT_NE(nullptr, file);
+    ASSERT_NE(nullptr, data);
+    EXPECT_EQ("C:\\Vela\\" + text, std::string(file->Attribute("path")));
+    EXPECT_EQ(text, std::string(data->Attribute("data")));
+    file = file->NextSiblingElement("File");
+    data = data->NextSiblingElement("Value");
+  }
+}
+
 TEST_F(UninstallXMLBuilderTest, FilesOnlyRecordHasNoRegistryOrRegsvrSection) {
   ASSERT_TRUE(builder()->OpenRecord(record_path_));
   builder()->AddFile(L"C:\\Vela\\Bin\\Vela.exe");

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "base/at_exit.h"
+#include "base/file_util.h"
 #include "base/path_util.h"
 #include "data_report/install_result.h"
 #include "gtest/gtest.h"
@@ -74,6 +75,28 @@ TEST_F(ExtractionTasksTest, MissingPayloadsAndDocumentFailWithTheirLogLines) {
   EXPECT_FALSE(setup::SetupContext::GetInt("SetupSize", &size));
   EXPECT_EQ(0u, data_report::InstallResult::GetInstance()->extraction().outcome)
       << "an extraction that never opened the archive has no outcome";
+}
+
+// A files document in the current folder is someone else's: without the
+// component folder no placement rules are loaded at all.
+TEST(ExtractFilesTest, NoComponentFolderLoadsNoRulesFromTheCurrentFolder) {
+  base::AtExitManager fresh_context;
+  test::ScopedTempDir current;
+  ASSERT_TRUE(base::WriteStringToFile(
+      base::JoinPath(current.path(), L"files.xml"),
+      "<Files><FileMapping><Mapping folder=\"Files\" path=\"$intallpath$\"/>"
+      "</FileMapping></Files>"));
+  wchar_t previous[MAX_PATH] = {};
+  ASSERT_NE(0u, ::GetCurrentDirectoryW(MAX_PATH, previous));
+  ASSERT_TRUE(::SetCurrentDirectoryW(current.path().c_str()));
+  setup::SetupContext::SetWString("InstallPath", base::JoinPath(current.path(), L"Vela"));
+  test::ScopedLogCapture log;
+  RunTask("ExtractFiles");
+  ::SetCurrentDirectoryW(previous);
+  EXPECT_EQ("ResultFailed", StringProperty("ExtractFilesResult"));
+  EXPECT_EQ(1, log.CountLinesWith({"CFilePathCallback Init Fail"}));
+  EXPECT_EQ(0, log.CountLinesWith({"can't open IDR_MSI1"}))
+      << "the rules were loaded from the current folder";
 }
 
 // The text of the system message box titled |caption| that this process

@@ -41,6 +41,8 @@ APT_PACKAGES=(
   # native build of the portable core and its tests
   g++ make cmake ninja-build pkg-config graphviz
   libtinyxml2-dev libgtest-dev libgmock-dev
+  # the fuzz preset: clang with libFuzzer and the sanitizer runtimes
+  clang
   # win32 cross toolchain
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
   binutils-mingw-w64-i686 mingw-w64-i686-dev

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds every preset and runs every test:
-# the portable core natively (plain, ASan+UBSan, TSan), then the setup and
-# its Windows tests under Wine inside a virtual display.
+# the portable core natively (plain, ASan+UBSan, TSan), a brief run of each
+# fuzz target, then the setup and its Windows tests under Wine inside a
+# virtual display.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -13,6 +14,12 @@ for preset in host host-asan host-tsan; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+
+# Each fuzz target briefly over its seeds (README, "Fuzzing").
+echo "== fuzz"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+ctest --preset fuzz
 
 echo "== win32"
 cmake --preset win32 >/dev/null

@@ -2,6 +2,7 @@
 
 #include "base/logging.h"
 #include "base/platform_thread.h"
+#include "setup/exit_codes.h"
 
 namespace setup {
 
@@ -41,15 +42,21 @@ void SetupMainLoop::CreateThreads() {
   if (result_code_ > 0) return;
   base::Thread::Options file_options;
   file_options.message_loop_type = base::MessageLoop::Type::kUI;
+  // Without either thread the flow's steps or its completions would never
+  // run, and the process would wait with no window.
+  const auto start = [this](SetupProcessSubThread* thread,
+                            const base::Thread::Options& options) {
+    if (thread->StartWithOptions(options)) return true;
+    LOG(ERROR) << "cannot start " << SetupThread::GetThreadName(thread->identifier())
+               << "; the flow does not run";
+    result_code_ = kExitCodeFlowNotStarted;
+    return false;
+  };
   file_thread_ = std::make_unique<SetupProcessSubThread>(SetupThread::FILE);
-  if (!file_thread_->StartWithOptions(file_options))
-    LOG(ERROR) << "cannot start " << SetupThread::GetThreadName(SetupThread::FILE);
-
+  if (!start(file_thread_.get(), file_options)) return;
   dispatch_thread_ =
       std::make_unique<SetupProcessSubThread>(SetupThread::DISPATCH);
-  if (!dispatch_thread_->StartWithOptions(base::Thread::Options()))
-    LOG(ERROR) << "cannot start "
-               << SetupThread::GetThreadName(SetupThread::DISPATCH);
+  start(dispatch_thread_.get(), base::Thread::Options());
 }
 
 void SetupMainLoop::RunMainMessageLoop() { base::MessageLoop::current()->Run(); }

@@ -24,7 +24,8 @@ class SetupMainLoop {
   // Creates the main thread's UI loop (if none exists), names the thread
   // "Setup_Main" and registers it as SetupThread::UI.
   void MainMessageLoopStart();
-  // Starts FILE (UI loop) and then DISPATCH (default loop).
+  // Starts FILE (UI loop) and then DISPATCH (default loop). When one cannot
+  // start, GetResultCode() gives kExitCodeFlowNotStarted (ERROR line).
   void CreateThreads();
   // Runs the main loop until the flow quits it.
   void RunMainMessageLoop();

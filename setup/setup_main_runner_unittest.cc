@@ -1,7 +1,10 @@
 #include "setup/setup_main_runner.h"
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/at_exit.h"
@@ -10,15 +13,24 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/platform_thread.h"
+#include "base/thread.h"
 #include "gtest/gtest.h"
 #include "setup/exit_codes.h"
 #include "setup/run_mode.h"
 #include "setup/setup_context.h"
+#include "setup/setup_main_loop.h"
 #include "setup/setup_paths.h"
 #include "task/task_base.h"
 #include "task/task_factory.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/scoped_temp_dir.h"
+
+#if defined(_WIN32)
+#include <objbase.h>
+#include <windows.h>
+
+#include "setup/setup_thread.h"
+#endif
 
 namespace setup {
 namespace {
@@ -48,6 +60,35 @@ struct RunResult {
   std::vector<std::string> lines;
 };
 
+// What a run that the watchdog had to end returns.
+constexpr int kExitCodeHung = 99;
+
+// Ends a run that would otherwise wait for ever, so a hang fails the test
+// instead of the whole binary.
+class Watchdog {
+ public:
+  Watchdog()
+      : thread_([this] {
+          std::unique_lock<std::mutex> lock(lock_);
+          if (!done_.wait_for(lock, std::chrono::seconds(20), [this] { return over_; }))
+            SetupMainLoop::AbandonRun(kExitCodeHung);
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(lock_);
+      over_ = true;
+    }
+    done_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable done_;
+  bool over_ = false;
+  std::thread thread_;
+};
+
 // One whole start-up, run and shutdown, as the process entry does it.
 RunResult RunSetup(const std::vector<std::wstring>& switches,
                    bool (*writer)(const std::wstring&, int) = &WriteFakeResource,
@@ -73,6 +114,7 @@ RunResult RunSetup(const std::vector<std::wstring>& switches,
     std::unique_ptr<SetupMainRunner> runner = SetupMainRunner::Create();
     result.exit_code = runner->Initialize(parameters);
     if (result.exit_code < 0) {
+      const Watchdog watchdog;
       result.exit_code = runner->Run();
       runner->Shutdown();
     }
@@ -181,6 +223,143 @@ TEST(SetupMainRunnerTest, UnwritableFlowFileEndsTheRunInsteadOfWaiting) {
                    result.lines,
                    {":ERROR:", "does not exist; the flow does not run"}));
 }
+
+// Without the File or the Dispatch thread no step or no completion could
+// ever run: the run ends at once instead of waiting with no window.
+TEST(SetupMainRunnerTest, SetupThreadThatCannotStartEndsTheRun) {
+  static std::string refused;
+  for (const char* name : {"Setup_FileThread", "Setup_DispatchThread"}) {
+    SCOPED_TRACE(name);
+    refused = name;
+    base::Thread::SetStartRefusalForTesting(
+        [](const std::string& thread) { return thread == refused; });
+    const RunResult result = RunSetup({L"/s"}, &WriteShortFlow);
+    base::Thread::SetStartRefusalForTesting(nullptr);
+    EXPECT_EQ(kExitCodeFlowNotStarted, result.exit_code);
+    EXPECT_EQ(1, test::CountLinesWith(
+                     result.lines, {":ERROR:", std::string("cannot start ") + name +
+                                                   "; the flow does not run"}));
+    EXPECT_EQ(0, test::CountLinesWith(result.lines, {"] flow ends at Exit"}));
+  }
+}
+
+#if defined(_WIN32)
+constexpr UINT kAskWindow = WM_APP + 1;
+constexpr LRESULT kWindowAnswer = 42;
+HWND g_main_thread_window = nullptr;
+
+LRESULT CALLBACK AnsweringWindowProc(HWND window, UINT message, WPARAM wparam,
+                                     LPARAM lparam) {
+  if (message == kAskWindow) return kWindowAnswer;
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+// A window of the main thread, as a page or a message box would be.
+class ScopedMainThreadWindow {
+ public:
+  ScopedMainThreadWindow() {
+    WNDCLASSW window_class = {};
+    window_class.lpfnWndProc = &AnsweringWindowProc;
+    window_class.hInstance = ::GetModuleHandleW(nullptr);
+    window_class.lpszClassName = kClassName;
+    ::RegisterClassW(&window_class);
+    window_ = ::CreateWindowW(kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                              nullptr, window_class.hInstance, nullptr);
+  }
+  ~ScopedMainThreadWindow() {
+    ::DestroyWindow(window_);
+    ::UnregisterClassW(kClassName, ::GetModuleHandleW(nullptr));
+  }
+  HWND get() const { return window_; }
+
+ private:
+  static constexpr wchar_t kClassName[] = L"OrvaneRunnerTestWindow";
+  HWND window_ = nullptr;
+};
+
+// Sends to the main thread's window once the flow has ended and shutdown
+// has begun (the Dispatch thread no longer takes posts).
+class SendToWindowStep : public task::TaskBase {
+ public:
+  void Run(task_object::RuntimeObject*) override {
+    for (int i = 0; i < 4000 && SetupThread::PostTask(SetupThread::DISPATCH,
+                                                      FROM_HERE, [] {});
+         ++i) {
+      base::PlatformThread::Sleep(5);
+    }
+    const LRESULT answer = ::SendMessageW(g_main_thread_window, kAskWindow, 0, 0);
+    SetupContext::SetString("WindowAnswer", std::to_string(answer));
+  }
+};
+
+bool WriteFlowWithSendingSideStep(const std::wstring& path, int) {
+  return base::WriteStringToFile(path, R"(<Tasks start="Start">
+  <Task name="SelectTask" class="SelectTask">
+    <RuntimeObject name="Start"><Out object="Sender;Exit"/></RuntimeObject>
+  </Task>
+  <Task name="SendToWindowStep" class="SendToWindowStep"><RuntimeObject name="Sender"/></Task>
+  <Task name="TaskExit" class="TaskExit"><RuntimeObject name="Exit"/></Task>
+</Tasks>)");
+}
+
+TEST(SetupMainRunnerTest, EndOfRunKeepsPumpingForAStepThatSendsToAWindow) {
+  static const task::TaskRegistration kSendToWindowStep{
+      &task::CreateTaskInstance<SendToWindowStep>, "SendToWindowStep"};
+  std::unique_ptr<ScopedMainThreadWindow> window;
+  std::string answer;
+  const RunResult result = RunSetup(
+      {L"/s"}, &WriteFlowWithSendingSideStep,
+      [&] {
+        task::TaskFactory::GetInstance()->Register(&kSendToWindowStep);
+        window = std::make_unique<ScopedMainThreadWindow>();
+        g_main_thread_window = window->get();
+      },
+      [&] { SetupContext::GetString("WindowAnswer", &answer); });
+  ASSERT_NE(nullptr, g_main_thread_window);
+  EXPECT_EQ(kExitCodeRunEnded, result.exit_code);
+  EXPECT_EQ(std::to_string(kWindowAnswer), answer)
+      << "the step's message was never answered";
+  EXPECT_EQ(0, test::CountLinesWith(result.lines, {"did not finish in time"}));
+  window.reset();
+  g_main_thread_window = nullptr;
+}
+
+// Asks, on the main thread, which COM apartment it is in: a multithreaded
+// one is refused when it already is in a single-threaded apartment.
+class ApartmentProbeStep : public task::TaskBase {
+ public:
+  void Run(task_object::RuntimeObject*) override {
+    const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (SUCCEEDED(hr)) ::CoUninitialize();
+    SetupContext::SetInt("MainThreadApartment", hr);
+  }
+};
+
+bool WriteFlowWithApartmentProbe(const std::wstring& path, int) {
+  return base::WriteStringToFile(path, R"(<Tasks start="Probe">
+  <Task name="ApartmentProbeStep" class="ApartmentProbeStep">
+    <RuntimeObject name="Probe" thread="UI"><Out object="Exit"/></RuntimeObject>
+  </Task>
+  <Task name="TaskExit" class="TaskExit"><RuntimeObject name="Exit"/></Task>
+</Tasks>)");
+}
+
+TEST(SetupMainRunnerTest, MainThreadRunsInASingleThreadedApartmentUntilShutdown) {
+  static const task::TaskRegistration kApartmentProbeStep{
+      &task::CreateTaskInstance<ApartmentProbeStep>, "ApartmentProbeStep"};
+  int32_t during_run = 0;
+  const RunResult result = RunSetup(
+      {L"/s"}, &WriteFlowWithApartmentProbe,
+      [] { task::TaskFactory::GetInstance()->Register(&kApartmentProbeStep); },
+      [&] { SetupContext::GetInt("MainThreadApartment", &during_run); });
+  EXPECT_EQ(kExitCodeRunEnded, result.exit_code);
+  EXPECT_EQ(RPC_E_CHANGED_MODE, during_run);
+  // Shutdown left the apartment: entering one now is a first entry.
+  const HRESULT after = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  EXPECT_EQ(S_OK, after);
+  if (SUCCEEDED(after)) ::CoUninitialize();
+}
+#endif
 
 }  // namespace
 }  // namespace setup

@@ -60,6 +60,40 @@ TEST_F(SetupThreadTest, ThreadsCarryTheirNamesAndIdentifiers) {
   }
 }
 
+// DISPATCH makes the flow's decisions and posts work to FILE, so FILE must
+// outlive it: a task still running on DISPATCH when shutdown starts can
+// post to FILE until DISPATCH itself has stopped.
+TEST_F(SetupThreadTest, ShutdownStopsDispatchBeforeFile) {
+  std::atomic<bool> shutdown_started{false};
+  std::atomic<int> refused_posts{-1};
+  std::mutex lock;
+  std::condition_variable running;
+  bool dispatch_task_running = false;
+  ASSERT_TRUE(SetupThread::PostTask(SetupThread::DISPATCH, FROM_HERE, [&] {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      dispatch_task_running = true;
+    }
+    running.notify_one();
+    while (!shutdown_started) base::PlatformThread::Sleep(1);
+    int refused = 0;
+    for (int i = 0; i < 100; ++i) {
+      if (!SetupThread::PostTask(SetupThread::FILE, FROM_HERE, [] {})) ++refused;
+      base::PlatformThread::Sleep(2);
+    }
+    refused_posts = refused;
+  }));
+  {
+    std::unique_lock<std::mutex> guard(lock);
+    running.wait(guard, [&] { return dispatch_task_running; });
+  }
+  shutdown_started = true;
+  main_loop_.ShutdownThreadsAndCleanUp();
+  EXPECT_EQ(0, refused_posts.load()) << "FILE stopped while DISPATCH still ran";
+  EXPECT_FALSE(SetupThread::PostTask(SetupThread::DISPATCH, FROM_HERE, [] {}));
+  EXPECT_FALSE(SetupThread::PostTask(SetupThread::FILE, FROM_HERE, [] {}));
+}
+
 TEST_F(SetupThreadTest, TasksToOneThreadRunInPostingOrder) {
   std::vector<int> order;
   for (int i = 0; i < 20; ++i)

@@ -17,9 +17,9 @@ void TaskBase::RunTask(task_object::RuntimeObject* node) {
   if (!task_runner_) {
     private_thread_ = std::make_unique<base::Thread>("Thread_" + node->name());
     if (!private_thread_->Start()) {
-      LOG(ERROR) << "cannot start the thread of " << node->name()
-                 << "; it does not run";
       private_thread_.reset();
+      TaskDispatcher::EndRunForUnreachableStep(
+          "cannot start the thread of " + node->name());
       return;
     }
     task_runner_ = private_thread_->task_runner();
@@ -35,7 +35,8 @@ void TaskBase::RunTask(task_object::RuntimeObject* node) {
       [this, keep_node] { OnTaskFinished(keep_node.get()); });
   if (!posted) {
     set_running(false);
-    LOG(ERROR) << "the thread of " << node->name() << " is gone; it does not run";
+    TaskDispatcher::EndRunForUnreachableStep("the thread of " + node->name() +
+                                             " does not take its step");
   }
 }
 

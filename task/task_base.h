@@ -30,7 +30,9 @@ class TaskBase {
 
   // Dispatch thread. Runs Run(node) on the assigned runner, or on a new
   // private thread "Thread_" + node name when none was assigned, then
-  // OnTaskFinished(node) back on the calling thread.
+  // OnTaskFinished(node) back on the calling thread. When the thread cannot
+  // start or does not take the post, the run ends
+  // (TaskDispatcher::EndRunForUnreachableStep): no completion would come.
   virtual void RunTask(task_object::RuntimeObject* node);
   virtual void SetTaskRunner(base::scoped_refptr<base::SingleThreadTaskRunner> runner);
   // The task's body.

@@ -1,11 +1,13 @@
 #include "task/task_dispatcher.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/file_util.h"
 #include "base/logging.h"
-#include "base/platform_thread.h"
+#include "base/message_loop.h"
 #include "base/singleton.h"
 #include "base/utf_string_conversions.h"
 #include "setup/exit_codes.h"
@@ -23,6 +25,28 @@ namespace {
 void EndRunWithoutFlow(const std::string& reason) {
   LOG(ERROR) << reason << "; the flow does not run";
   setup::SetupMainLoop::AbandonRun(setup::kExitCodeFlowNotStarted);
+}
+
+// The state of WaitForRunningTasks(), shared with its checks on the main
+// loop, which may outlive the wait in the loop's queue.
+struct RunningStepsWait {
+  std::function<std::vector<std::string>()> running_names;
+  std::vector<std::string> running;
+  base::TimeTicks deadline;
+  bool over = false;
+};
+
+void CheckRunningSteps(const std::shared_ptr<RunningStepsWait>& wait) {
+  if (wait->over) return;
+  wait->running = wait->running_names();
+  if (wait->running.empty() || base::NowTicks() >= wait->deadline) {
+    wait->over = true;
+    base::MessageLoop::current()->QuitAll();
+    return;
+  }
+  base::MessageLoop::current()->PostDelayedTask(
+      FROM_HERE, [wait] { CheckRunningSteps(wait); },
+      base::MillisecondsToDelta(10));
 }
 
 }  // namespace
@@ -44,10 +68,12 @@ void TaskDispatcher::Init(const std::wstring& flow_file) {
     return;
   }
   flow_file_ = flow_file;
-  setup::SetupThread::PostTask(
-      setup::SetupThread::DISPATCH,
-      FROM_HERE_WITH_EXPLICIT_FUNCTION("task::TaskDispatcher::Init"),
-      [this] { InternalInit(); });
+  if (!setup::SetupThread::PostTask(
+          setup::SetupThread::DISPATCH,
+          FROM_HERE_WITH_EXPLICIT_FUNCTION("task::TaskDispatcher::Init"),
+          [this] { InternalInit(); })) {
+    EndRunWithoutFlow("the Dispatch thread does not take the flow");
+  }
 }
 
 void TaskDispatcher::InternalInit() {
@@ -61,10 +87,17 @@ void TaskDispatcher::InternalInit() {
             << context_->start_object()->name();
   thread_checker_.DetachFromThread();
   DCHECK(thread_checker_.CalledOnValidThread());
-  setup::SetupThread::PostTask(
-      setup::SetupThread::DISPATCH,
-      FROM_HERE_WITH_EXPLICIT_FUNCTION("task::TaskDispatcher::InternalInit"),
-      [this] { StartFlow(); });
+  if (!setup::SetupThread::PostTask(
+          setup::SetupThread::DISPATCH,
+          FROM_HERE_WITH_EXPLICIT_FUNCTION("task::TaskDispatcher::InternalInit"),
+          [this] { StartFlow(); })) {
+    EndRunWithoutFlow("the Dispatch thread does not take the flow's start");
+  }
+}
+
+void TaskDispatcher::EndRunForUnreachableStep(const std::string& reason) {
+  LOG(ERROR) << reason << "; the run ends";
+  setup::SetupMainLoop::AbandonRun(setup::kExitCodeFlowNotStarted);
 }
 
 void TaskDispatcher::StartFlow() {
@@ -81,7 +114,8 @@ void TaskDispatcher::StartFlow() {
 }
 
 void TaskDispatcher::WaitForRunningTasks(base::TimeDelta limit) {
-  const auto running_names = [this] {
+  auto wait = std::make_shared<RunningStepsWait>();
+  wait->running_names = [this] {
     std::vector<std::string> names;
     for (const auto& [hash, node] : context_->runtime_objects()) {
       const TaskBase* task = node->task();
@@ -90,16 +124,19 @@ void TaskDispatcher::WaitForRunningTasks(base::TimeDelta limit) {
     }
     return names;
   };
-  std::vector<std::string> running = running_names();
-  if (running.empty()) return;
-  for (const std::string& name : running)
+  wait->running = wait->running_names();
+  if (wait->running.empty()) return;
+  for (const std::string& name : wait->running)
     LOG(INFO) << "waiting for " << name << " to finish";
-  const base::TimeTicks deadline = base::NowTicks() + limit;
-  while (!running.empty() && base::NowTicks() < deadline) {
-    base::PlatformThread::Sleep(10);
-    running = running_names();
-  }
-  for (const std::string& name : running)
+  wait->deadline = base::NowTicks() + limit;
+  // The main loop runs while the steps finish, pumping this thread's window
+  // messages; a quit from elsewhere (a late task of the flow) does not end
+  // the wait early.
+  base::MessageLoop* loop = base::MessageLoop::current();
+  CHECK(loop) << "the wait for running steps needs the main loop";
+  loop->PostTask(FROM_HERE, [wait] { CheckRunningSteps(wait); });
+  while (!wait->over) loop->Run();
+  for (const std::string& name : wait->running)
     LOG(WARNING) << name << " did not finish in time; abandoned";
 }
 

@@ -35,6 +35,12 @@ class TaskDispatcher {
   // thread.
   void Init(const std::wstring& flow_file);
 
+  // Any thread: a step cannot be carried to its thread (the thread cannot
+  // start, or a post to it fails). Its completion would never come and the
+  // run would wait for ever, so the run ends as if the flow could not
+  // start, after an ERROR line with |reason|.
+  static void EndRunForUnreachableStep(const std::string& reason);
+
   // Dispatch thread: |node|'s task has finished. Starts the successors that
   // are ready, then destroys the task instance.
   void OnTaskCompleted(task_object::RuntimeObject* node);
@@ -43,6 +49,8 @@ class TaskDispatcher {
   // steps still working on their own threads (an install step running
   // beside the exit path) up to |limit| to finish, so the run does not cut
   // them off half way. Steps still running then are abandoned, and logged.
+  // The main loop keeps running meanwhile, so a step that sends a message
+  // to a window of the main thread (a page, a message box) can finish.
   void WaitForRunningTasks(base::TimeDelta limit);
 
   task_object::TaskContext* context() const { return context_.get(); }

@@ -14,6 +14,7 @@
 #include "base/message_loop.h"
 #include "base/path_util.h"
 #include "base/platform_thread.h"
+#include "base/thread.h"
 #include "gtest/gtest.h"
 #include "setup/exit_codes.h"
 #include "setup/setup_context.h"
@@ -23,6 +24,7 @@
 #include "task/task_base_ui.h"
 #include "task/task_dispatcher.h"
 #include "task/task_factory.h"
+#include "tests/test_support/log_capture.h"
 #include "tests/test_support/scoped_temp_dir.h"
 #include "tests/test_support/thread_state.h"
 
@@ -137,6 +139,32 @@ class PageTask : public TaskBaseUI {
   }
 };
 
+// Carried to a thread that has already stopped, whatever thread the flow
+// names: the post to it fails.
+class UnreachableThreadTask : public RecordTask {
+ public:
+  void SetTaskRunner(
+      base::scoped_refptr<base::SingleThreadTaskRunner> runner) override {
+    base::Thread stopped("Stopped");
+    EXPECT_TRUE(stopped.Start());
+    base::scoped_refptr<base::SingleThreadTaskRunner> stale = stopped.task_runner();
+    stopped.Stop();
+    TaskBase::SetTaskRunner(std::move(stale));
+  }
+};
+
+// Makes the private thread of the node "Step" fail to start while alive.
+class ScopedStepThreadRefused {
+ public:
+  ScopedStepThreadRefused() {
+    base::Thread::SetStartRefusalForTesting(
+        [](const std::string& name) { return name == "Thread_Step"; });
+  }
+  ~ScopedStepThreadRefused() { base::Thread::SetStartRefusalForTesting(nullptr); }
+};
+
+const TaskRegistration kUnreachableThreadTask{
+    &CreateTaskInstance<UnreachableThreadTask>, "UnreachableThreadTask"};
 const TaskRegistration kRecordTask{&CreateTaskInstance<RecordTask>, "RecordTask"};
 const TaskRegistration kCountingTask{&CreateTaskInstance<CountingTask>, "CountingTask"};
 const TaskRegistration kPageTask{&CreateTaskInstance<PageTask>, "PageTask"};
@@ -152,6 +180,7 @@ class TaskEngineTest : public testing::Test {
     TaskFactory::GetInstance()->Register(&kRecordTask);
     TaskFactory::GetInstance()->Register(&kCountingTask);
     TaskFactory::GetInstance()->Register(&kPageTask);
+    TaskFactory::GetInstance()->Register(&kUnreachableThreadTask);
     g_journal = &journal_;
     g_behaviour = &behaviour_;
     g_threads.clear();
@@ -395,6 +424,42 @@ TEST_F(TaskEngineTest, NodeOfAnUnknownClassNeverRunsNorTriggers) {
 </Tasks>)"));
   EXPECT_EQ(0, journal_.Count("done:AfterGhost"));
   EXPECT_EQ(1, journal_.Count("done:Exiter"));
+}
+
+// A step whose thread cannot take it would never complete: every later
+// trigger would be dropped as "still running" and the process would wait
+// with no window. The run ends instead, as an unstartable flow does.
+TEST_F(TaskEngineTest, PrivateThreadThatCannotStartEndsTheRun) {
+  const ScopedStepThreadRefused refused;
+  test::ScopedLogCapture log;
+  EXPECT_EQ(setup::kExitCodeFlowNotStarted, RunFlow(R"(<Tasks start="Start">
+  <Task name="SelectTask" class="SelectTask">
+    <RuntimeObject name="Start"><Out object="Step"/></RuntimeObject>
+  </Task>
+  <Task name="RecordTask" class="RecordTask">
+    <RuntimeObject name="Step"><Out object="Exit"/></RuntimeObject>
+  </Task>
+  <Task name="TaskExit" class="TaskExit"><RuntimeObject name="Exit"/></Task>
+</Tasks>)"));
+  EXPECT_EQ(0, journal_.Count("done:Step"));
+  EXPECT_EQ(1, log.CountLinesWith(
+                   {":ERROR:", "cannot start the thread of Step; the run ends"}));
+}
+
+TEST_F(TaskEngineTest, PostThatTheThreadRefusesEndsTheRun) {
+  test::ScopedLogCapture log;
+  EXPECT_EQ(setup::kExitCodeFlowNotStarted, RunFlow(R"(<Tasks start="Start">
+  <Task name="SelectTask" class="SelectTask">
+    <RuntimeObject name="Start"><Out object="Step"/></RuntimeObject>
+  </Task>
+  <Task name="UnreachableThreadTask" class="UnreachableThreadTask">
+    <RuntimeObject name="Step" thread="File"><Out object="Exit"/></RuntimeObject>
+  </Task>
+  <Task name="TaskExit" class="TaskExit"><RuntimeObject name="Exit"/></Task>
+</Tasks>)"));
+  EXPECT_EQ(0, journal_.Count("done:Step"));
+  EXPECT_EQ(1, log.CountLinesWith({":ERROR:", "the thread of Step does not take its step; "
+                                              "the run ends"}));
 }
 
 class UnstartableFlowTest : public TaskEngineTest,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/at_exit.h"
 #include "gtest/gtest.h"
@@ -13,21 +14,50 @@
 namespace task {
 namespace {
 
+// The documented catalogue, written out here rather than taken from the
+// code, so that a class dropped, renamed or moved there fails this test.
+const std::vector<std::string> kDocumentedCatalogue = {
+    "SelectTask", "TaskExit", "TestTask", "CheckExtractComponentResult",
+    "CopyDuplicateFile", "CreateShortcut", "ExtractFiles", "FixUserAssist",
+    "InstallCompleted", "InstallKB2412687", "InstallSSO", "InstallVC10",
+    "SendShouldInstallBitmap", "WaitLumoExit", "RegistryTask", "RegsvrTask",
+    "SetUpdateType", "CheckUninstallMSIResult", "ClearInstallDir",
+    "DeleteFiles", "UninstallTask", "UninstallUploadResult",
+    "CancelExitFlowStart", "CancleInstall", "CheckCurrentVersion",
+    "CheckNeedUinstallOldVersion", "CheckPath", "CheckPathFailed",
+    "CheckLumoRunning", "CheckLumoRunningBeforeInstall", "CheckRunningMutex",
+    "CheckSetupTrusted", "CheckSystem", "CheckSystemVersion", "ClearSafeBase",
+    "DisableLumoProtect", "ExtractComponent", "ExtractLumoDownloader",
+    "GetExtractSize", "InitGDIPlus", "InitTempDir", "KillOrvaneProcess",
+    "ChangeDialog", "CloseDialog", "CloseDialogInstallProgress",
+    "CreateDialogCheckSystem", "CreateDialogInstallProgress",
+    "CreateDialogQueue", "DelayInitDialog", "HookAccelertorKey", "ShowDialog",
+    "ShowDialogInstallProgress", "InitUploadInstallResult",
+    "UploadInstallResult", "CheckNeedReboot", "ClearTempDir", "ExecuteReboot",
+    "ExitFlowStart", "FixTaskbar", "MoveUserData", "OpenFirewall",
+    "SetStartRunExe", "ShowNewFeature", "WriteSetupConfigure",
+    "CheckExtractFilesResult", "CheckInstallLPResult", "FailedExitFlowStart",
+    "InstallFailed",
+};
+
+TEST(TaskFactoryTest, CatalogueIsTheDocumentedOne) {
+  EXPECT_EQ(kDocumentedCatalogue, TaskCatalogue());
+}
+
 TEST(TaskFactoryTest, RegisteredClassesStandInCatalogueOrder) {
   base::AtExitManager exit_manager;
   const TaskFactory* factory = TaskFactory::GetInstance();
-  const std::vector<std::string>& catalogue = TaskCatalogue();
-  ASSERT_EQ(68u, catalogue.size());
   ASSERT_GT(factory->count(), 0u);
-  // Each entry is a catalogue class, later in the catalogue than the one
+  // Each entry is a documented class, later in the catalogue than the one
   // before it, whatever order the class files were linked in.
   size_t previous = 0;
   std::set<std::string> registered;
   for (size_t i = 0; i < factory->count(); ++i) {
     const std::string name = factory->entry(i)->class_name;
-    const auto it = std::find(catalogue.begin(), catalogue.end(), name);
-    ASSERT_NE(catalogue.end(), it) << name << " is not in the catalogue";
-    const size_t position = static_cast<size_t>(it - catalogue.begin());
+    const auto it =
+        std::find(kDocumentedCatalogue.begin(), kDocumentedCatalogue.end(), name);
+    ASSERT_NE(kDocumentedCatalogue.end(), it) << name << " is not a documented class";
+    const size_t position = static_cast<size_t>(it - kDocumentedCatalogue.begin());
     if (i > 0) {
       EXPECT_GT(position, previous) << name;
     }

@@ -34,16 +34,36 @@ HWND FindOwnMessageBox() {
   return found;
 }
 
+// Runs |task| on a thread of its own. However the test ends, the thread is
+// joined: a message box still open is closed first, so a failed assertion
+// reports one failure instead of aborting the test program.
+class TaskOnItsOwnThread {
+ public:
+  TaskOnItsOwnThread(TaskBase* task, task_object::RuntimeObject* node)
+      : thread_([this, task, node] {
+          task->Run(node);
+          returned_ = true;
+        }) {}
+  ~TaskOnItsOwnThread() {
+    while (!returned_) {
+      if (HWND box = FindOwnMessageBox()) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+      ::Sleep(20);
+    }
+    thread_.join();
+  }
+  bool returned() const { return returned_; }
+
+ private:
+  std::atomic<bool> returned_{false};
+  std::thread thread_;
+};
+
 TEST(TestTaskTest, ShowsTheNodeNameAndFinishesWhenClosed) {
   base::AtExitManager exit_manager;
   std::unique_ptr<TaskBase> task = TaskFactory::GetInstance()->Create("TestTask");
   ASSERT_TRUE(task);
   auto node = base::MakeRefCounted<task_object::RuntimeObject>("Exit");
-  std::atomic<bool> returned{false};
-  std::thread runner([&] {
-    task->Run(node.get());
-    returned = true;
-  });
+  TaskOnItsOwnThread runner(task.get(), node.get());
 
   HWND box = nullptr;
   for (int i = 0; i < 500 && !box; ++i) {
@@ -51,7 +71,7 @@ TEST(TestTaskTest, ShowsTheNodeNameAndFinishesWhenClosed) {
     box = FindOwnMessageBox();
   }
   ASSERT_TRUE(box) << "no message box appeared";
-  EXPECT_FALSE(returned);
+  EXPECT_FALSE(runner.returned());
   // The text is the only static control whose text is not empty.
   wchar_t text[64] = {};
   for (HWND child = ::GetWindow(box, GW_CHILD); child;
@@ -63,8 +83,8 @@ TEST(TestTaskTest, ShowsTheNodeNameAndFinishesWhenClosed) {
   }
   EXPECT_STREQ(L"Exit", text);
   ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-  runner.join();
-  EXPECT_TRUE(returned);
+  for (int i = 0; i < 500 && !runner.returned(); ++i) ::Sleep(20);
+  EXPECT_TRUE(runner.returned()) << "closing the box did not finish the task";
 }
 
 }  // namespace

@@ -238,8 +238,9 @@ HRESULT FakeFilePathCallback::IsIgnoreError(const wchar_t* path,
 }
 
 HRESULT FakeFilePathCallback::NeedCheck(const wchar_t* path, bool* result) {
-  *result = check_directories &&
-            seen_directories_.insert(base::WideToLower(base::DirName(path))).second;
+  *result = check_every_file ||
+            (check_directories &&
+             seen_directories_.insert(base::WideToLower(base::DirName(path))).second);
   return S_OK;
 }
 

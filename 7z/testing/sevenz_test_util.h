@@ -83,6 +83,9 @@ class FakeFilePathCallback final : public IFilePathCallback {
   std::vector<std::wstring> ignore_error_paths;
   // NeedCheck answers true once per directory when set.
   bool check_directories = false;
+  // NeedCheck answers true for every file when set, whatever came first in
+  // its directory.
+  bool check_every_file = false;
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;

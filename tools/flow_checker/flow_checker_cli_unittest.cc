@@ -7,6 +7,18 @@
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "tests/test_support/source_path.h"
+#include "tools/flow_checker/graphviz.h"
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/file_util.h"
+#include "base/path_util.h"
+#include "tests/test_support/scoped_temp_dir.h"
+#endif
 
 namespace flow_checker {
 namespace {
@@ -58,6 +70,81 @@ TEST(FlowCheckerCliTest, ExitCodesAndWhatTheyPrint) {
     EXPECT_NE(std::string::npos, shown.find(c.text)) << shown;
   }
 }
+
+TEST(GraphvizTest, WindowsArgumentsComeBackWholeFromTheCommandLine) {
+  const struct {
+    const char* argument;
+    const char* quoted;
+  } kCases[] = {
+      {"plain.svg", "plain.svg"},
+      {"", "\"\""},
+      {"with space.svg", "\"with space.svg\""},
+      // A trailing backslash must not escape the closing quote.
+      {"C:\\out dir\\", "\"C:\\out dir\\\\\""},
+      {"C:\\no_space\\", "C:\\no_space\\"},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"a\\\"b", "\"a\\\\\\\"b\""},
+      {"a\\\\b c", "\"a\\\\b c\""},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(c.quoted, QuoteWindowsArgument(c.argument)) << c.argument;
+}
+
+#if !defined(_WIN32)
+// A stand-in "dot" first on the PATH writes the arguments it was given, one
+// a line, beside itself.
+class FakeDotTest : public testing::Test {
+ protected:
+  FakeDotTest() : dir_(NativePath(temp_.path())) {
+    const std::string script = dir_ + "/dot";
+    EXPECT_TRUE(base::WriteStringToFile(
+        base::UTF8ToWide(script),
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"" + dir_ +
+            "/args\"\n"));
+    EXPECT_EQ(0, ::chmod(script.c_str(), 0755));
+    const char* path = std::getenv("PATH");
+    old_path_ = path ? path : "";
+    ::setenv("PATH", (dir_ + ":" + old_path_).c_str(), 1);
+  }
+  ~FakeDotTest() override { ::setenv("PATH", old_path_.c_str(), 1); }
+
+  // The scratch folder's path as the system spells it.
+  static std::string NativePath(const std::wstring& path) {
+    std::string native = base::WideToUTF8(path);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+  }
+
+  std::string Arguments() const {
+    std::string text;
+    base::ReadFileToString(base::UTF8ToWide(dir_ + "/args"), &text);
+    return text;
+  }
+
+  test::ScopedTempDir temp_;
+  const std::string dir_;
+  std::string old_path_;
+};
+
+// Paths a shell would split, expand or run, or whose last backslash would
+// escape a quote, reach Graphviz exactly as given.
+TEST_F(FakeDotTest, SvgPathsReachGraphvizUnchanged) {
+  const std::string dot_file = dir_ + "/in \"quoted\" $HOME\\";
+  const std::string svg_file = dir_ + "/out $(touch " + dir_ + "/ran) `x` %PATH%.svg";
+  std::string error;
+  ASSERT_TRUE(RenderSvg(dot_file, svg_file, &error)) << error;
+  EXPECT_EQ("-Tsvg\n-o\n" + svg_file + "\n" + dot_file + "\n", Arguments());
+  EXPECT_FALSE(base::PathExists(base::UTF8ToWide(dir_ + "/ran")));
+}
+
+TEST_F(FakeDotTest, AFailingGraphvizIsReported) {
+  ASSERT_TRUE(base::WriteStringToFile(base::UTF8ToWide(dir_ + "/dot"),
+                                      "#!/bin/sh\nexit 3\n"));
+  std::string error;
+  EXPECT_FALSE(RenderSvg(dir_ + "/a.dot", dir_ + "/a.svg", &error));
+  EXPECT_NE(std::string::npos, error.find("dot failed")) << error;
+}
+#endif
 
 }  // namespace
 }  // namespace flow_checker

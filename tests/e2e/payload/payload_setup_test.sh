@@ -107,6 +107,8 @@ fresh)
     # backup is the same.
     new_prefix
     run_setup Success
+    grep -Eq $'extraction outcome 1 failing code 0\r?$' <<<"$run_log" ||
+        fail "the report does not record the success"
     same_as_payload "$install/Bin/Vela.exe" 'Files/Bin/Vela.exe'
     same_as_payload "$install/Docs/使用说明.txt" 'Files/Docs/使用说明.txt'
     same_as_payload "$appdata/Orvane/Lumo/Skins/system/skin.xml" \
@@ -228,11 +230,15 @@ pending_operations)
     echo keep >"$WINEPREFIX/drive_c/Other/a.tmp"
     wine "$helper_exe" schedule 'C:\Other\a.tmp' >/dev/null 2>&1
     wine "$helper_exe" schedule "$install_win\\Bin\\Vela.exe" >/dev/null 2>&1
+    # Another program's, in a sibling folder whose name begins with ours.
+    wine "$helper_exe" schedule "${install_win}Beta\\b.tmp" >/dev/null 2>&1
     pending_operations | grep -q 'Vela2013\\Bin\\Vela.exe' || fail "setup of the case"
     run_setup Success
     ops=$(pending_operations)
     grep -q 'Other\\a.tmp' <<<"$ops" || fail "another program's operation was lost"
-    ! grep -q 'Vela2013' <<<"$ops" || fail "a stale operation below the install path survived"
+    grep -q 'Vela2013Beta\\b.tmp' <<<"$ops" ||
+      fail "an operation in a sibling folder was lost"
+    ! grep -q 'Vela2013\\' <<<"$ops" || fail "a stale operation below the install path survived"
     restart_prefix
     [[ ! -e $WINEPREFIX/drive_c/Other/a.tmp ]] || fail "the other program's delete did not run"
     same_as_payload "$install/Bin/Vela.exe" 'Files/Bin/Vela.exe'
@@ -256,6 +262,9 @@ EOF
     assert_eq '提取安装文件失败。' "$box_text" "the message box text"
     grep -Eq '(CRCError|DataError) file:' <<<"$run_log" || fail "the damaged item is not logged"
     grep -q 'extract files fail error code:' <<<"$run_log" || fail "no failure line"
+    # The report gets outcome 2 and the failing result, ERROR_CRC's HRESULT.
+    grep -q 'extraction outcome 2 failing code 80070017' <<<"$run_log" ||
+        fail "the report does not record the failure"
     ;;
 
 disk_full)
@@ -263,8 +272,13 @@ disk_full)
     # the log name the file that could not be written.
     new_prefix
     small=$(mktemp -d)
-    if ! mount -t tmpfs -o size=96k tmpfs "$small" 2>/dev/null; then
-        echo "SKIP: mounting a small tmpfs is not permitted here"
+    if ! mount_error=$(mount -t tmpfs -o size=96k tmpfs "$small" 2>&1); then
+        rmdir "$small"
+        # Root can mount one (as in CI), so there a failure is a failure;
+        # elsewhere the case is skipped, saying why.
+        [[ $(id -u) != 0 ]] ||
+            fail "cannot mount a small tmpfs as root: $mount_error"
+        echo "SKIP: mounting a small tmpfs needs root (running as $(id -un)): $mount_error"
         exit 77
     fi
     trap 'umount "$small"; rmdir "$small"; wine_prefix_drop' EXIT
