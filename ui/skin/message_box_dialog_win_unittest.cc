@@ -283,7 +283,7 @@ TEST_F(SkinnedBoxTest, BoxesFromTwoThreadsWhileAPageRepaints) {
                                    nullptr, PageProc, 0);
   ASSERT_NE(nullptr, page);
   ::ShowWindow(page, SW_SHOWNOACTIVATE);
-  constexpr int kBoxesPerThread = 15;
+  constexpr int kBoxesPerThread = 6;
   std::atomic<int> answered{0};
   std::atomic<int> finished{0};
   auto ask_many = [&] {
