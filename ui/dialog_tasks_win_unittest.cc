@@ -3,13 +3,17 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/at_exit.h"
 #include "base/ref_counted.h"
+#include "data_report/install_result.h"
 #include "gtest/gtest.h"
+#include "pre_install/cancel_install.h"
 #include "resources/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/window_property.h"
@@ -19,6 +23,7 @@
 #include "ui/dialog/page_util.h"
 #include "ui/page_table.h"
 #include "ui/skin/setup_messages.h"
+#include "ui/skin/skin_resources.h"
 #include "ui/skin/wizard_state.h"
 
 namespace ui {
@@ -150,6 +155,81 @@ TEST_F(PageSwitchTest, DelayInitReachesTheNamedPage) {
   first->AddInParam("LicenseDialogHandle");
   DelayInitDialog().Run(first.get());
   EXPECT_EQ(1u, Received()[pages_[0]].size());
+}
+
+// Answers the next skinned question of the setup from another thread, as
+// the user's click would.
+class Answerer {
+ public:
+  explicit Answerer(int button)
+      : thread_([this, button] {
+          for (int i = 0; i < 500 && !done_; ++i) {
+            HWND box = ::FindWindowW(L"#32770", L"OrvaneVela2013 安装向导");
+            if (box && ::IsWindowVisible(box)) {
+              ::PostMessageW(box, WM_COMMAND, button, 0);
+              return;
+            }
+            ::Sleep(10);
+          }
+        }) {}
+  ~Answerer() {
+    done_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+// CancleInstall on each page: yes records the cancellation with the page's
+// detail, hides the page and ends with "Exit"; no keeps everything.
+TEST_F(PageSwitchTest, CancelInstallRecordsThePagesResultPairAndHidesThePage) {
+  ASSERT_TRUE(SkinResources::GetInstance()->StartGdiPlus());
+  ASSERT_TRUE(SkinResources::GetInstance()->Load(::GetModuleHandleW(nullptr)));
+  auto* result = data_report::InstallResult::GetInstance();
+  struct Case {
+    int page;
+    uint8_t detail;
+  };
+  for (const Case& c : {Case{0, 3}, Case{1, 5}, Case{2, 6}}) {
+    result->SetResultPair(0, 0);
+    SetCurrentPageIndex(c.page);
+    HWND page = pages_[c.page];
+    ::ShowWindow(page, SW_SHOWNOACTIVATE);
+    auto node = base::MakeRefCounted<task_object::RuntimeObject>("Cancel");
+    {
+      Answerer no(IDNO);
+      pre_install::CancleInstall().Run(node.get());
+    }
+    std::string state;
+    ASSERT_TRUE(setup::SetupContext::GetString("ChangeState", &state));
+    EXPECT_EQ("Again", state) << c.page;
+    EXPECT_EQ(0, result->result_category()) << c.page;
+    EXPECT_FALSE(TimerFires(page, kHideTimer)) << c.page;
+    {
+      Answerer yes(IDYES);
+      pre_install::CancleInstall().Run(node.get());
+    }
+    ASSERT_TRUE(setup::SetupContext::GetString("ChangeState", &state));
+    EXPECT_EQ("Exit", state) << c.page;
+    EXPECT_EQ(2, result->result_category()) << c.page;
+    EXPECT_EQ(c.detail, result->result_detail()) << c.page;
+    EXPECT_TRUE(TimerFires(page, kHideTimer)) << "page " << c.page << " is hidden";
+    ::ShowWindow(page, SW_HIDE);
+  }
+  // An index without a detail of its own keeps the detail there was.
+  result->SetResultPair(1, 9);
+  SetCurrentPageIndex(3);
+  auto node = base::MakeRefCounted<task_object::RuntimeObject>("Cancel");
+  {
+    Answerer yes(IDYES);
+    pre_install::CancleInstall().Run(node.get());
+  }
+  EXPECT_EQ(9, result->result_detail());
+  std::string state;
+  ASSERT_TRUE(setup::SetupContext::GetString("ChangeState", &state));
+  EXPECT_EQ("Exit", state);
 }
 
 TEST(PageTableTest, PagesAreNamedByTheirHandleProperties) {

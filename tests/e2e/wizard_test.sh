@@ -5,7 +5,10 @@
 # the installation around the pages. Screenshots of every window, at 96 and
 # at 120 DPI, go to $ORVANE_BUILD_DIR/wizard_screenshots/<dpi>/. It runs on
 # an Xvfb of its own.
-# Usage: wizard_test.sh WIZARD_DRIVER_EXE WIZARD_PROBE_EXE
+# The message box of every button set and the continue prompt
+# (WIZARD_BOXES_EXE) are answered with the real Enter and Escape keys, and
+# each box is measured as it shows on screen.
+# Usage: wizard_test.sh WIZARD_DRIVER_EXE WIZARD_PROBE_EXE WIZARD_BOXES_EXE
 set -euo pipefail
 # An X server of its own: other tests' windows must not catch its clicks.
 if [[ "${ORVANE_WIZARD_OWN_DISPLAY:-}" != 1 ]]; then
@@ -17,6 +20,7 @@ source "${ORVANE_WINE_LIB:?}"
 
 driver=$1
 probe=$2
+boxes=$3
 flow_unix="${ORVANE_SOURCE_DIR:?}/tests/e2e/wizard/wizard_flow.xml"
 shots_root="${ORVANE_BUILD_DIR:?}/wizard_screenshots"
 
@@ -31,7 +35,8 @@ resource_id() {
 }
 for name in IDC_AGREEMENT IDC_NEXT IDC_PREVIOUS IDC_INSTALL_PATH IDC_INSTALL IDC_NEW_FEATURES \
     IDC_FINISH IDC_STEP_WELCOME IDC_STEP_OPTIONS IDC_STEP_INSTALL IDC_STEP_FINISH \
-    IDCANCEL IDYES IDNO; do
+    IDCANCEL IDYES IDNO IDC_MESSAGE_OK IDC_MESSAGE_CANCEL IDABORT IDRETRY IDIGNORE \
+    IDC_CONTINUE; do
     value=$(resource_id "$name")
     printf -v "$name" '%s' "$value"
 done
@@ -131,13 +136,93 @@ pixel() {
         -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
 }
 
-start_driver() {
+# The skin's frame edge: its dark blue border (a pixel of the stretched
+# frame may blend it with the body), never the screen behind the window.
+is_frame_edge() {
+    local red green blue
+    read -r red green blue <<<"$1"
+    (( red < 150 && blue > red + 40 && blue > green ))
+}
+
+# The box on top, as it shows on screen: exactly |width| x |height|, all of
+# it client area, its shape cut from that same rectangle, its frame's
+# border visible on the left, right and bottom edges, the corner cut, and
+# every shown button inside it, the row's rightmost one ScaleX(8) from the
+# right edge and ScaleY(6) above the bottom.
+check_box_geometry() {
+    local width=$1 height=$2 client region id rect left top right bottom rightmost=0 row_bottom=0
+    wait_window "$width" "$height"
+    client=$(probe client) || fail "no box for its client area"
+    assert_eq "$window_x $window_y $width $height" "$client" "client area of the box on screen"
+    region=$(probe region)
+    assert_eq "0 0 $width $height" "$region" "shape of the box"
+    for id in "$IDC_MESSAGE_OK" "$IDC_MESSAGE_CANCEL" "$IDYES" "$IDNO" "$IDABORT" "$IDRETRY" \
+        "$IDIGNORE" "$IDC_CONTINUE" "$IDCANCEL"; do
+        rect=$(probe rect "$id") || continue
+        read -r left top right bottom <<<"$rect"
+        left=$((left - window_x)); right=$((right - window_x))
+        top=$((top - window_y)); bottom=$((bottom - window_y))
+        (( left >= 0 && top >= 0 && right <= width && bottom <= height )) ||
+            fail "button $id at $left,$top-$right,$bottom outside the ${width}x${height} box"
+        (( right > rightmost )) && { rightmost=$right; row_bottom=$bottom; }
+    done
+    local margin_x margin_y
+    if [[ $width == 355 ]]; then margin_x=8; margin_y=6; else margin_x=$(scale 8); margin_y=$(scale 6); fi
+    assert_eq $((width - margin_x)) "$rightmost" "right edge of the rightmost button"
+    assert_eq $((height - margin_y)) "$row_bottom" "bottom of the button row"
+    local at
+    for at in "$((width - 1)) $((height / 2))" "0 $((height / 2))" \
+        "$((width / 2)) $((height - 1))"; do
+        # shellcheck disable=SC2086
+        is_frame_edge "$(pixel $at)" || fail "no frame edge at $at of the box ($(pixel $at))"
+    done
+    ! is_frame_edge "$(pixel 0 0)" || fail "the box's top left corner is not cut"
+    # The rightmost button's own border, not the white body behind it.
+    at=$(pixel $((rightmost - 1)) $((row_bottom - $(scale 11))))
+    [[ $at != "255 255 255" && $at != "0 0 0" ]] || fail "the rightmost button's edge does not show ($at)"
+}
+
+# Every button set answered with Enter, then with Escape, and the continue
+# prompt likewise: the answers are the system message box's.
+walk_boxes() {
     wine_prefix_new
     if [[ $dpi != 96 ]]; then
         wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
             </dev/null >/dev/null 2>&1
     fi
-    log_file="$(wine_appdata_dir)/Orvane/Logs/vela_setup.log"
+    use_shots_dir
+    local answers="$WINEPREFIX/answers.txt" answers_win
+    answers_win="Z:${answers//\//\\}"
+    rm -f "$answers"
+    wine "$boxes" "$answers_win" </dev/null >"$WINEPREFIX/boxes.out" 2>&1 &
+    local boxes_pid=$! n=0 width height key expected i
+    # set, answer to Enter, answer to Escape (IDOK 1 ... IDNO 7)
+    local table=("0 1 1" "1 1 2" "2 4 3" "3 6 2" "4 6 7" "5 4 2" "9 1 2" "prompt 1 2")
+    local row set enter escape
+    for row in "${table[@]}"; do
+        read -r set enter escape <<<"$row"
+        if [[ $set == prompt ]]; then width=355; height=150; else width=$(scale 340); height=$(scale 150); fi
+        for key in Return Escape; do
+            n=$((n + 1))
+            echo "== [$dpi] box $n (set $set): $key"
+            check_box_geometry "$width" "$height"
+            [[ $key == Return ]] && shot "box_set_$set" "$width" "$height"
+            xdotool key "$key"
+            for i in $(seq 50); do
+                grep -q "^box $n answer" "$answers" 2>/dev/null && break
+                sleep 0.1
+            done
+            expected=$enter
+            [[ $key == Escape ]] && expected=$escape
+            assert_eq "box $n answer $expected" "$(grep "^box $n answer" "$answers" | tr -d '\r')" \
+                "set $set answered with $key"
+        done
+    done
+    wait "$boxes_pid" || fail "the boxes' program failed"
+    wine_prefix_drop
+}
+
+use_shots_dir() {
     shots="$shots_root/$dpi"
     # Each DPI's folder starts empty once per run of this script.
     if [[ " ${shots_cleared:-} " != *" $dpi "* ]]; then
@@ -145,6 +230,16 @@ start_driver() {
         shots_cleared="${shots_cleared:-} $dpi"
     fi
     mkdir -p "$shots"
+}
+
+start_driver() {
+    wine_prefix_new
+    if [[ $dpi != 96 ]]; then
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+            </dev/null >/dev/null 2>&1
+    fi
+    log_file="$(wine_appdata_dir)/Orvane/Logs/vela_setup.log"
+    use_shots_dir
     local flow_win
     flow_win="Z:${flow_unix//\//\\}"
     wine "$driver" "--flow=$flow_win" --hold=1500 "$@" </dev/null \
@@ -222,7 +317,7 @@ walk_everything() {
     click_control "$IDC_INSTALL_PATH"
     xdotool key End shift+Home BackSpace type 'no drive here'
     click_control "$IDC_INSTALL"
-    wait_window "$box_w" "$box_h"
+    check_box_geometry "$box_w" "$box_h"
     shot message_box "$box_w" "$box_h"
     xdotool key Return
     wait_log 'test path check: no drive here invalid'
@@ -231,7 +326,7 @@ walk_everything() {
 
     echo "== [$dpi] directory: cancel asks; no keeps the page"
     click_control "$IDCANCEL"
-    wait_window "$box_w" "$box_h"
+    check_box_geometry "$box_w" "$box_h"
     shot cancel_question "$box_w" "$box_h"
     click_control "$IDNO"
     wait_log 'wizard page 1 stays' 2
@@ -270,6 +365,12 @@ walk_everything() {
     assert_eq 1 "$(grep -c 'test result: CreateShortcutQuickLaunch=0' "$log_file")" \
         "CreateShortcutQuickLaunch"
 }
+
+echo "== message boxes, 96 and 120 DPI"
+dpi=96
+walk_boxes
+dpi=120
+walk_boxes
 
 echo "== 96 DPI"
 dpi=96

@@ -15,12 +15,16 @@ HRGN BuildCornerRegion(HWND window, int png_id) {
     if (gdip::GdipBitmapGetPixel(bitmap, x, y, &argb) != Gdiplus::Ok) return 255;
     return static_cast<uint8_t>(argb >> 24);
   };
-  RECT client;
-  ::GetClientRect(window, &client);
-  ScopedRegion region(::CreateRectRgn(0, 0, client.right, client.bottom));
+  // SetWindowRgn takes window coordinates: the shape is cut from the
+  // window's own size (the client area once the skin has removed the
+  // system frame).
+  RECT bounds;
+  ::GetWindowRect(window, &bounds);
+  const int width = bounds.right - bounds.left;
+  const int height = bounds.bottom - bounds.top;
+  ScopedRegion region(::CreateRectRgn(0, 0, width, height));
   if (!region.IsValid()) return nullptr;
-  for (const PixelPoint& p :
-       CornerCutPixels(image->width, image->height, alpha, client.right, client.bottom)) {
+  for (const PixelPoint& p : CornerCutPixels(image->width, image->height, alpha, width, height)) {
     ScopedRegion pixel(::CreateRectRgn(p.x, p.y, p.x + 1, p.y + 1));
     ::CombineRgn(region.Get(), region.Get(), pixel.Get(), RGN_DIFF);
   }

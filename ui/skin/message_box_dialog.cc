@@ -68,6 +68,12 @@ class TextMeasure {
   ScopedSelectObject font_;
 };
 
+void SetIcons(HWND window) {
+  const SkinResources* skin = SkinResources::GetInstance();
+  ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(skin->small_icon()));
+  ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(skin->big_icon()));
+}
+
 void Place(HWND control, const LayoutRect& r) {
   ::SetWindowPos(control, nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -224,10 +230,7 @@ void OnInit(HWND box, BoxState& state) {
   Place(label, g.label);
   SetUpLink(box, state, g.link);
   SetUpButtons(box, state.set, g.width, g.height);
-  ::SendMessageW(box, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(SkinResources::GetInstance()->small_icon()));
-  ::SendMessageW(box, WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(SkinResources::GetInstance()->big_icon()));
+  SetIcons(box);
   AttachFramedSkin(box, DrawIcon);
   UseStandardButtonPainter(box);
   for (int id : kAllButtons)
@@ -240,6 +243,12 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lp
   switch (message) {
     case WM_INITDIALOG:
       OnInit(box, *reinterpret_cast<BoxState*>(lparam));
+      return TRUE;
+    case DM_GETDEFID:
+      // Enter is command IDOK, which each button set answers in its own way;
+      // the template's default button (OK) belongs to some sets only. There
+      // is no control IDOK, so the dialog manager sends the command itself.
+      ::SetWindowLongPtrW(box, DWLP_MSGRESULT, MAKELONG(IDOK, DC_HASDEFID));
       return TRUE;
     case WM_COMMAND: {
       BoxState* state = StateOf(box);
@@ -291,8 +300,7 @@ void OnContinueInit(HWND prompt, const BoxState& state) {
   Place(::GetDlgItem(prompt, IDC_CONTINUE), {cancel_left - 8 - 69, top, 69, 22});
   for (int id : {IDCANCEL, IDC_CONTINUE})
     ::SendDlgItemMessageW(prompt, id, WM_SETFONT, reinterpret_cast<WPARAM>(body), TRUE);
-  ::SendMessageW(prompt, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(SkinResources::GetInstance()->small_icon()));
+  SetIcons(prompt);
   AttachFramedSkin(prompt, DrawIcon);
   UseStandardButtonPainter(prompt);
   ::SetWindowTextW(prompt, state.caption.c_str());

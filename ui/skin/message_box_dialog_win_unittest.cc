@@ -8,11 +8,13 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "base/at_exit.h"
 #include "gtest/gtest.h"
 #include "resources/resource_ids.h"
 #include "ui/skin/dpi.h"
+#include "ui/skin/skin.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_util.h"
 
@@ -119,13 +121,53 @@ TEST_F(SkinnedBoxTest, OnlyTheSetsButtonsEndTheBox) {
   EXPECT_EQ(IDNO, closed.Join());
 }
 
+// The box is all client area, exactly |width| x |height|, its shape cut
+// from that same rectangle, and every shown button inside it.
+void ExpectWholeBox(HWND box, int width, int height) {
+  const SIZE size = WindowSize(box);
+  EXPECT_EQ(width, size.cx);
+  EXPECT_EQ(height, size.cy);
+  RECT client;
+  ::GetClientRect(box, &client);
+  EXPECT_EQ(width, client.right) << "a system frame takes part of the window";
+  EXPECT_EQ(height, client.bottom);
+  POINT origin = {0, 0};
+  ::ClientToScreen(box, &origin);
+  RECT bounds;
+  ::GetWindowRect(box, &bounds);
+  EXPECT_EQ(bounds.left, origin.x);
+  EXPECT_EQ(bounds.top, origin.y);
+  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(ERROR, ::GetWindowRgn(box, region));
+  RECT shape;
+  ::GetRgnBox(region, &shape);
+  EXPECT_EQ(0, shape.left);
+  EXPECT_EQ(0, shape.top);
+  EXPECT_EQ(width, shape.right) << "the rounded shape cuts the right edge off";
+  EXPECT_EQ(height, shape.bottom) << "the rounded shape cuts the bottom off";
+  EXPECT_TRUE(::PtInRegion(region, width - 1, height / 2));
+  EXPECT_TRUE(::PtInRegion(region, width / 2, height - 1));
+  EXPECT_FALSE(::PtInRegion(region, width - 1, height - 1)) << "a rounded corner";
+  ::DeleteObject(region);
+  for (int id : {IDC_MESSAGE_OK, IDC_MESSAGE_CANCEL, IDYES, IDNO, IDABORT, IDRETRY, IDIGNORE,
+                 IDC_CONTINUE, IDCANCEL}) {
+    if (!Shown(box, id)) continue;
+    const RECT button = ControlRect(box, id);
+    EXPECT_GE(button.left, 0) << id;
+    EXPECT_GE(button.top, 0) << id;
+    EXPECT_LE(button.right, client.right) << id;
+    EXPECT_LE(button.bottom, client.bottom) << id;
+  }
+}
+
 TEST_F(SkinnedBoxTest, ShortTextsGetTheSmallBoxLongOnesGrowAndButtonsSitBottomRight) {
   BoxThread short_box([] { return Ask(MB_ABORTRETRYIGNORE); });
   HWND box = WaitForBox();
   ASSERT_TRUE(box);
-  SIZE size = WindowSize(box);
-  EXPECT_EQ(ScaleX(340), size.cx);
-  EXPECT_EQ(ScaleY(150), size.cy);
+  ExpectWholeBox(box, ScaleX(340), ScaleY(150));
+  RECT client;
+  ::GetClientRect(box, &client);
+  SIZE size = {client.right, client.bottom};
   const RECT ignore = ControlRect(box, 5);
   const RECT retry = ControlRect(box, 4);
   const RECT abort = ControlRect(box, 3);
@@ -141,13 +183,38 @@ TEST_F(SkinnedBoxTest, ShortTextsGetTheSmallBoxLongOnesGrowAndButtonsSitBottomRi
   BoxThread long_box([&long_text] { return Ask(MB_OK, long_text); });
   box = WaitForBox();
   ASSERT_TRUE(box);
-  size = WindowSize(box);
-  EXPECT_EQ(ScaleX(340), size.cx);
   // Seven lines (the last one empty) of 18 pixels and the frame around them.
-  EXPECT_EQ(ScaleY(7 * 18 + 96), size.cy);
-  EXPECT_EQ(size.cy - ScaleY(6), ControlRect(box, IDC_MESSAGE_OK).bottom);
+  ExpectWholeBox(box, ScaleX(340), ScaleY(7 * 18 + 96));
+  EXPECT_EQ(ScaleY(7 * 18 + 96) - ScaleY(6), ControlRect(box, IDC_MESSAGE_OK).bottom);
+  EXPECT_EQ(ScaleX(340) - ScaleX(8), ControlRect(box, IDC_MESSAGE_OK).right);
   ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);  // Escape in set 0 is OK
   EXPECT_EQ(IDOK, long_box.Join());
+}
+
+// Enter and Escape as the dialog manager receives them from the keyboard
+// (a key-down in the box's queue), for every button set.
+TEST_F(SkinnedBoxTest, EnterAndEscapeGiveEachSetsResult) {
+  struct Case {
+    UINT set;
+    int enter, escape;
+  };
+  const Case cases[] = {{0, IDOK, IDOK},       {1, IDOK, IDCANCEL},   {2, IDRETRY, IDABORT},
+                        {3, IDYES, IDCANCEL},  {4, IDYES, IDNO},      {5, IDRETRY, IDCANCEL},
+                        {9, IDOK, IDCANCEL}};
+  for (const Case& c : cases) {
+    for (const auto& [key, scan, expected] :
+         {std::tuple{VK_RETURN, 28, c.enter}, std::tuple{VK_ESCAPE, 1, c.escape}}) {
+      BoxThread shown([&c] { return Ask(c.set | MB_ICONINFORMATION); });
+      HWND box = WaitForBox();
+      ASSERT_TRUE(box) << c.set;
+      ::PostMessageW(box, WM_KEYDOWN, key, (scan << 16) | 1);
+      ::PostMessageW(box, WM_KEYUP, key, (scan << 16) | 0xC0000001);
+      // A key the box ignores leaves it open: close it so the test goes on.
+      for (int i = 0; i < 100 && ::IsWindow(box); ++i) ::Sleep(20);
+      if (::IsWindow(box)) ::PostMessageW(box, WM_COMMAND, IDCLOSE, 0);
+      EXPECT_EQ(expected, shown.Join()) << "set " << c.set << " key " << key;
+    }
+  }
 }
 
 TEST_F(SkinnedBoxTest, InstallFileErrorShowsItsFeedbackLink) {
@@ -168,14 +235,82 @@ TEST_F(SkinnedBoxTest, ContinuePromptAnswersContinueOrCancel) {
     BoxThread shown([] { return SkinContinuePrompt(L"请关闭[ProductName]后点击「继续」。"); });
     HWND prompt = WaitForBox();
     ASSERT_TRUE(prompt);
-    EXPECT_EQ(355, WindowSize(prompt).cx);
-    EXPECT_EQ(150, WindowSize(prompt).cy);
+    ExpectWholeBox(prompt, 355, 150);
+    EXPECT_EQ(355 - 8, ControlRect(prompt, IDCANCEL).right);
+    EXPECT_EQ(150 - 6, ControlRect(prompt, IDCANCEL).bottom);
+    EXPECT_EQ(reinterpret_cast<LRESULT>(SkinResources::GetInstance()->small_icon()),
+              ::SendMessageW(prompt, WM_GETICON, ICON_SMALL, 0));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(SkinResources::GetInstance()->big_icon()),
+              ::SendMessageW(prompt, WM_GETICON, ICON_BIG, 0));
     EXPECT_EQ(L"继续(&O)", Text(::GetDlgItem(prompt, IDC_CONTINUE)));
     EXPECT_NE(std::wstring::npos,
               Text(::GetDlgItem(prompt, IDC_TEXT)).find(L"OrvaneVela2013"));
     ::PostMessageW(prompt, WM_COMMAND, command, 0);
     EXPECT_EQ(expected, shown.Join());
   }
+}
+
+// A page skinned on this thread that paints over and over while two other
+// threads skin, answer and unskin message boxes of their own: the skin's
+// registry is shared by all of them.
+INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    ::SetWindowPos(page, nullptr, 0, 0, ScaleX(540), ScaleY(400), SWP_NOMOVE | SWP_NOZORDER);
+    AttachPlainSkin(page, nullptr);
+    UseStandardButtonPainter(page);
+    return TRUE;
+  }
+  if (message == WM_DESTROY) DetachSkin(page);
+  return FALSE;
+}
+
+BOOL CALLBACK AnswerNo(HWND window, LPARAM) {
+  wchar_t class_name[16] = {};
+  ::GetClassNameW(window, class_name, 16);
+  if (lstrcmpW(class_name, L"#32770") == 0 && ::IsWindowVisible(window))
+    ::PostMessageW(window, WM_COMMAND, IDNO, 0);
+  return TRUE;
+}
+
+// Answers the boxes of the thread it runs on: a thread timer fires inside
+// the box's modal loop.
+void CALLBACK AnswerThreadsBox(HWND, UINT, UINT_PTR, DWORD) {
+  ::EnumThreadWindows(::GetCurrentThreadId(), AnswerNo, 0);
+}
+
+TEST_F(SkinnedBoxTest, BoxesFromTwoThreadsWhileAPageRepaints) {
+  HWND page = ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_LICENSE),
+                                   nullptr, PageProc, 0);
+  ASSERT_NE(nullptr, page);
+  ::ShowWindow(page, SW_SHOWNOACTIVATE);
+  constexpr int kBoxesPerThread = 6;
+  std::atomic<int> answered{0};
+  std::atomic<int> finished{0};
+  auto ask_many = [&] {
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, AnswerThreadsBox);
+    for (int i = 0; i < kBoxesPerThread; ++i) {
+      if (SkinMessageBox(L"问题", L"线程 [ProductName]", nullptr, MB_YESNO) == IDNO) ++answered;
+    }
+    ::KillTimer(nullptr, timer);
+    ++finished;
+  };
+  std::thread first(ask_many);
+  std::thread second(ask_many);
+  HWND next = ::GetDlgItem(page, IDC_NEXT);
+  while (finished < 2) {
+    ::RedrawWindow(page, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ::SendMessageW(next, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+  }
+  first.join();
+  second.join();
+  EXPECT_EQ(2 * kBoxesPerThread, answered.load());
+  EXPECT_NE(nullptr, SkinBackBuffer(page)) << "the page stays skinned";
+  EXPECT_EQ(BS_OWNERDRAW, ::GetWindowLongPtrW(next, GWL_STYLE) & BS_TYPEMASK);
+  ::DestroyWindow(page);
+  EXPECT_EQ(nullptr, SkinBackBuffer(page));
 }
 
 }  // namespace

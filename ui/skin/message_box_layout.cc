@@ -8,6 +8,21 @@ namespace ui {
 
 namespace {
 constexpr size_t kPieceLength = 100;
+
+// Marks that never start a line (closing punctuation) and that never end
+// one (opening brackets and quotes), as Chinese line breaking has it.
+constexpr std::wstring_view kNoLineStart =
+    L"!%),.:;?]}\u00A2\u00B0\u00B7\u2019\u201D\u2026\u2030\u2032\u2033\u2103"
+    L"\u3001\u3002\u3009\u300B\u300D\u300F\u3011\u3015\u3017\u3019\u301B\u301E"
+    L"\uFE50\uFE51\uFE52\uFE54\uFE55\uFE56\uFE57\uFE5A\uFE5C\uFE5E"
+    L"\uFF01\uFF02\uFF05\uFF07\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D\uFF5E";
+constexpr std::wstring_view kNoLineEnd =
+    L"([{\u00A3\u00A5\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014\u3016\u3018"
+    L"\u301A\u301D\uFE59\uFE5B\uFE5D\uFF08\uFF3B\uFF5B\uFFE1\uFFE5";
+
+bool CannotStartLine(wchar_t c) { return kNoLineStart.find(c) != std::wstring_view::npos; }
+bool CannotEndLine(wchar_t c) { return kNoLineEnd.find(c) != std::wstring_view::npos; }
+
 }  // namespace
 
 MessageBoxButtons ButtonsForSet(int set) {
@@ -87,8 +102,16 @@ std::wstring WrapToWidth(std::wstring_view text, int width, const MeasureText& m
     wrapped.push_back(c);
     const std::wstring_view line = std::wstring_view(wrapped).substr(line_start);
     if (line.size() > 1 && measure(line) > width) {
-      wrapped.insert(wrapped.size() - 1, L"\r\n");
-      line_start = wrapped.size() - 1;
+      // Break before the new character; a closing mark that would start the
+      // next line, or an opening one that would end this one, takes its
+      // neighbour along, as long as this line keeps a character.
+      size_t at = wrapped.size() - 1;
+      while (at > line_start + 1 &&
+             (CannotStartLine(wrapped[at]) || CannotEndLine(wrapped[at - 1]))) {
+        --at;
+      }
+      wrapped.insert(at, L"\r\n");
+      line_start = at + 2;
     }
   }
   return wrapped;

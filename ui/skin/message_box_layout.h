@@ -40,7 +40,9 @@ using MeasureText = std::function<int(std::wstring_view text)>;
 // characters, each as many lines as its width needs.
 int CountMessageLines(std::wstring_view text, int width, const MeasureText& measure);
 // |text| with line breaks ("\r\n") where a line would grow wider than
-// |width|; existing line feeds are kept.
+// |width|; existing line feeds are kept. A closing punctuation mark never
+// starts a line and an opening bracket never ends one: the break moves
+// back a character instead.
 std::wstring WrapToWidth(std::wstring_view text, int width, const MeasureText& measure);
 
 struct MessageBoxGeometry {

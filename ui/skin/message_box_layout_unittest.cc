@@ -83,6 +83,29 @@ TEST(MessageBoxTextTest, WrappingBreaksWhereTheLineGetsTooWide) {
   EXPECT_EQ(L"w", WrapToWidth(L"w", 5, TenPixelsEach)) << "one character always fits";
 }
 
+TEST(MessageBoxTextTest, ClosingMarksNeverStartALineOpeningOnesNeverEndOne) {
+  struct Case {
+    const wchar_t* text;
+    int width;
+    const wchar_t* wrapped;
+  };
+  const Case cases[] = {
+      // The cancel question: its question mark goes down with the last word.
+      {L"确定要退出安装吗?", 80, L"确定要退出安装\r\n吗?"},
+      {L"请稍候。", 30, L"请稍\r\n候。"},
+      {L"甲乙，丙", 20, L"甲\r\n乙，\r\n丙"},
+      // Two closing marks in a row take the character before them along.
+      {L"甲乙丙。」", 40, L"甲乙\r\n丙。」"},
+      // An opening quote moves down with what it opens.
+      {L"甲乙「丙」", 30, L"甲乙\r\n「丙」"},
+      // A line of marks alone still breaks: every line keeps a character.
+      {L"？？？", 10, L"？\r\n？\r\n？"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.wrapped, WrapToWidth(c.text, c.width, TenPixelsEach)) << c.text;
+  }
+}
+
 TEST(MessageBoxSizeTest, ShortTextsKeepTheSmallBoxLongOnesGrow) {
   struct Case {
     int lines;

@@ -1,6 +1,6 @@
 #include "ui/skin/skin.h"
 
-#include <algorithm>
+#include <memory>
 
 #include "base/logging.h"
 #include "base/message_loop.h"
@@ -80,9 +80,12 @@ BOOL CALLBACK CollectButton(HWND child, LPARAM param) {
 }
 
 // EnumChildWindows walks every descendant, parents before their children.
-void AttachButtons(SkinnedWindow& record) {
+void CollectButtons(SkinnedWindow& record) {
   ::EnumChildWindows(record.window, CollectButton,
                      reinterpret_cast<LPARAM>(&record.buttons));
+}
+
+void AttachButtons(SkinnedWindow& record) {
   for (SkinnedButton& button : record.buttons) {
     button.previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
         button.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SkinButtonProc)));
@@ -126,6 +129,22 @@ void LayoutFrame(const SkinnedWindow& record) {
   }
 }
 
+// The skin draws the whole window: a system frame (the templates' modal
+// frame) would make the client area, which the skin fills and the layout
+// measures, smaller than the window the corner region is applied to.
+void RemoveSystemFrame(HWND window) {
+  const LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
+  const LONG_PTR ex_style = ::GetWindowLongPtrW(window, GWL_EXSTYLE);
+  const LONG_PTR frame = WS_CAPTION | WS_THICKFRAME;  // WS_CAPTION holds WS_BORDER, WS_DLGFRAME
+  const LONG_PTR ex_frame =
+      WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE;
+  if (!(style & frame) && !(ex_style & ex_frame)) return;
+  ::SetWindowLongPtrW(window, GWL_STYLE, style & ~frame);
+  ::SetWindowLongPtrW(window, GWL_EXSTYLE, ex_style & ~ex_frame);
+  ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool AttachSkin(HWND window, SkinDrawCallback draw, bool framed) {
   if (!window || FindSkinnedWindow(window)) return false;
   auto owned = std::make_unique<SkinnedWindow>();
@@ -133,7 +152,11 @@ bool AttachSkin(HWND window, SkinDrawCallback draw, bool framed) {
   record.window = window;
   record.framed = framed;
   record.draw = draw;
-  SkinRegistry().push_back(std::move(owned));
+  // Other threads look through the buttons to find theirs: the list is
+  // complete before the record is shared.
+  CollectButtons(record);
+  if (!SkinRegistry().Add(window, std::move(owned))) return false;
+  RemoveSystemFrame(window);
   BuildBackBuffer(record);
   AttachButtons(record);
   record.previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
@@ -148,29 +171,26 @@ bool AttachSkin(HWND window, SkinDrawCallback draw, bool framed) {
 
 }  // namespace
 
-std::vector<std::unique_ptr<SkinnedWindow>>& SkinRegistry() {
-  static std::vector<std::unique_ptr<SkinnedWindow>> registry;
+SkinnedWindowRegistry& SkinRegistry() {
+  static SkinnedWindowRegistry registry;
   return registry;
 }
 
-SkinnedWindow* FindSkinnedWindow(HWND window) {
-  for (auto& record : SkinRegistry()) {
-    if (record->window == window) return record.get();
-  }
-  return nullptr;
-}
+SkinnedWindow* FindSkinnedWindow(HWND window) { return SkinRegistry().Find(window); }
 
 SkinnedWindow* FindWindowOfButton(HWND button, SkinnedButton** found) {
-  for (auto& record : SkinRegistry()) {
-    for (SkinnedButton& entry : record->buttons) {
-      if (entry.window == button) {
-        *found = &entry;
-        return record.get();
-      }
-    }
-  }
   *found = nullptr;
-  return nullptr;
+  SkinnedWindow* owner = SkinRegistry().FindIf([button](const SkinnedWindow& record) {
+    for (const SkinnedButton& entry : record.buttons) {
+      if (entry.window == button) return true;
+    }
+    return false;
+  });
+  if (!owner) return nullptr;
+  for (SkinnedButton& entry : owner->buttons) {
+    if (entry.window == button) *found = &entry;
+  }
+  return owner;
 }
 
 bool LoadSkin() {
@@ -207,11 +227,9 @@ bool SetSkinStaticBackgroundCallback(HWND window, StaticBackgroundCallback paint
 }
 
 bool DetachSkin(HWND window) {
-  auto& registry = SkinRegistry();
-  auto it = std::find_if(registry.begin(), registry.end(),
-                         [window](const auto& r) { return r->window == window; });
-  if (it == registry.end()) return false;
-  SkinnedWindow& record = **it;
+  SkinnedWindow* found = FindSkinnedWindow(window);
+  if (!found) return false;
+  SkinnedWindow& record = *found;
   for (const SkinnedButton& button : record.buttons) {
     ::SetWindowLongPtrW(button.window, GWLP_WNDPROC,
                         reinterpret_cast<LONG_PTR>(button.previous));
@@ -221,7 +239,7 @@ bool DetachSkin(HWND window) {
   record.back_bitmap.Close();
   record.back_dc.Close();
   ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record.previous));
-  registry.erase(it);
+  SkinRegistry().Remove(window);
   return true;
 }
 

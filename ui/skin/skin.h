@@ -28,8 +28,9 @@ bool LoadSkin();
 // Skins a dialog from its WM_INITDIALOG: the back buffer (framed: the frame
 // image IDB_FRAME around the window, the small icon, then |draw|; plain: |draw|
 // alone), owner-drawn buttons, the window procedure, the caption buttons and
-// title, and the rounded shape. False, changing nothing, when |window| is
-// skinned already. UI thread.
+// title, and the rounded shape. A system frame the template gives the
+// window is removed first, so the client area is the whole window. False,
+// changing nothing, when |window| is skinned already.
 bool AttachFramedSkin(HWND window, SkinDrawCallback draw);
 bool AttachPlainSkin(HWND window, SkinDrawCallback draw);
 // Buttons of |window| are drawn by the standard painter from now on.
@@ -46,14 +47,15 @@ void CopySkinBackground(HWND window, const RECT& rect, HDC dc);
 // |window|'s back buffer, or null.
 HDC SkinBackBuffer(HWND window);
 
-// The window's shape: its client rectangle without the pixels that the
-// transparent corners of image |png_id| cut away. Null when the image is
+// The window's shape, in window coordinates as SetWindowRgn takes it: the
+// window's rectangle without the pixels that the transparent corners of
+// image |png_id| cut away. Null when the image is
 // missing. The caller owns the region (SetWindowRgn takes it over).
 HRGN BuildCornerRegion(HWND window, int png_id);
 
-// Sets and places the wizard's step labels for |step| (1 welcome, 2
-// options, 3 install, 4 finish) and returns the current label's left and
-// bottom, where its underline goes.
+// Sets the wizard's step labels (texts, the title font) and places them
+// for |step| (1 welcome, 2 options, 3 install, 4 finish); returns the
+// current label's left and bottom, where its underline goes.
 POINT DrawStepBar(HWND window, int step);
 // The standard underline (image IDB_UNDERLINE) under a label whose left/bottom is
 // |at|, into |dc|.

@@ -8,6 +8,7 @@
 
 #include "ui/skin/gdi_raii.h"
 #include "ui/skin/skin.h"
+#include "ui/skin/window_registry.h"
 
 namespace ui {
 
@@ -39,8 +40,12 @@ struct SkinnedWindow {
   std::vector<SkinnedButton> buttons;
 };
 
-// The process-wide list of skinned windows, in attach order; UI thread.
-std::vector<std::unique_ptr<SkinnedWindow>>& SkinRegistry();
+// The process-wide list of skinned windows, in attach order. Windows are
+// skinned on the threads that own them (the pages on the UI thread,
+// message boxes on whichever thread shows them); a record belongs to its
+// window's thread, and its buttons are listed before it is registered.
+using SkinnedWindowRegistry = WindowRegistry<HWND, SkinnedWindow>;
+SkinnedWindowRegistry& SkinRegistry();
 SkinnedWindow* FindSkinnedWindow(HWND window);
 // The window record holding |button|, and the button's record in it.
 SkinnedWindow* FindWindowOfButton(HWND button, SkinnedButton** record);

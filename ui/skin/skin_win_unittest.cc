@@ -208,6 +208,37 @@ TEST_F(SkinTest, StepBarPlacesTheLabelsAndReturnsTheCurrentOne) {
   ::GetWindowRect(::GetDlgItem(window, IDC_STEP_WELCOME), &welcome);
   EXPECT_EQ(options.right - options.left, welcome.right - welcome.left)
       << "every label gets the size of the widest word";
+  const LRESULT title_font =
+      reinterpret_cast<LRESULT>(SkinResources::GetInstance()->Font(SkinFont::kTitle));
+  for (int id : {IDC_STEP_WELCOME, IDC_STEP_OPTIONS, IDC_STEP_INSTALL, IDC_STEP_FINISH})
+    EXPECT_EQ(title_font, ::SendDlgItemMessageW(window, id, WM_GETFONT, 0, 0)) << id;
+}
+
+// The message box's template has a modal frame; skinned, the window is all
+// client area and its rounded shape is cut from the window's own size.
+TEST_F(SkinTest, FramedSkinTakesTheWholeWindowOfAModalFrameTemplate) {
+  HWND window = Create(IDD_MESSAGE_BOX, FramedProc);
+  ASSERT_NE(nullptr, window);
+  RECT bounds, client;
+  ::GetWindowRect(window, &bounds);
+  ::GetClientRect(window, &client);
+  EXPECT_EQ(bounds.right - bounds.left, client.right);
+  EXPECT_EQ(bounds.bottom - bounds.top, client.bottom);
+  EXPECT_EQ(0, ::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(ERROR, ::GetWindowRgn(window, region));
+  RECT shape;
+  ::GetRgnBox(region, &shape);
+  EXPECT_EQ(client.right, shape.right);
+  EXPECT_EQ(client.bottom, shape.bottom);
+  ::DeleteObject(region);
+  const RECT close = [window] {
+    RECT r;
+    ::GetWindowRect(::GetDlgItem(window, IDCLOSE), &r);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }();
+  EXPECT_EQ(client.right, close.right) << "the close button sits in the top right corner";
 }
 
 TEST_F(SkinTest, RuntimeResultsReachTheSetupContext) {

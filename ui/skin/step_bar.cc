@@ -43,8 +43,14 @@ SIZE LargestWordExtent(HWND window) {
 }  // namespace
 
 POINT DrawStepBar(HWND window, int step) {
+  // The step words are set in the bold title font, and measured in it.
+  const WPARAM title_font =
+      reinterpret_cast<WPARAM>(SkinResources::GetInstance()->Font(SkinFont::kTitle));
   for (const StepWord& word : kStepWords) {
-    if (HWND label = ::GetDlgItem(window, word.id)) ::SetWindowTextW(label, word.text);
+    if (HWND label = ::GetDlgItem(window, word.id)) {
+      ::SendMessageW(label, WM_SETFONT, title_font, FALSE);
+      ::SetWindowTextW(label, word.text);
+    }
   }
   if (HWND hidden = ::GetDlgItem(window, IDC_STEP_CHOOSE)) ::ShowWindow(hidden, SW_HIDE);
   const SIZE size = LargestWordExtent(window);

@@ -4,6 +4,9 @@
 //   wizard_probe control ID  -> "x y" of the centre of control ID in it
 //   wizard_probe rect ID     -> "left top right bottom" of control ID
 //   wizard_probe checked ID  -> 1 when check box ID is checked, else 0
+//   wizard_probe client      -> "x y width height" of its client area on screen
+//   wizard_probe region      -> "left top right bottom" of its shape (window
+//                               coordinates), or "none" without one
 // Exit code 1 when no such window or control is shown.
 #include <windows.h>
 
@@ -38,6 +41,24 @@ int wmain(int argc, wchar_t** argv) {
     ::GetWindowRect(top, &rect);
     std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left,
                 rect.bottom - rect.top);
+    return 0;
+  }
+  if (std::wcscmp(argv[1], L"client") == 0) {
+    ::GetClientRect(top, &rect);
+    POINT origin = {0, 0};
+    ::ClientToScreen(top, &origin);
+    std::printf("%ld %ld %ld %ld\n", origin.x, origin.y, rect.right, rect.bottom);
+    return 0;
+  }
+  if (std::wcscmp(argv[1], L"region") == 0) {
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    if (::GetWindowRgn(top, region) == ERROR) {
+      std::printf("none\n");
+    } else {
+      ::GetRgnBox(region, &rect);
+      std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+    }
+    ::DeleteObject(region);
     return 0;
   }
   if (std::wcscmp(argv[1], L"checked") == 0 && argc >= 3) {
