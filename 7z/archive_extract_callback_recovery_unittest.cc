@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,12 +65,40 @@ TEST_F(ArchiveExtractRecoveryTest, RunningProgramIsMovedAsideAndReplaced) {
   EXPECT_EQ(1, log.CountLinesWith({"move file:", "Vela.exe to ",
                                    "Vela_2.exe succeeded."}));
   EXPECT_EQ(1, log.CountLinesWith({"open file succeeded after rename the file."}));
-  // The old program is gone now or goes at the reboot.
-  EXPECT_TRUE(!base::PathExists(aside) ||
-              PendingAtReboot(L"Bin\\Vela_2.exe", L""));
+  // The old program, still running, cannot be deleted: it goes at the
+  // reboot.
+  EXPECT_TRUE(base::PathExists(aside));
+  EXPECT_TRUE(PendingAtReboot(L"Bin\\Vela_2.exe", L""));
   EXPECT_EQ("an earlier leftover",
             ReadFileOrEmpty(Install(L"Bin\\Vela_1.exe")));
   EXPECT_TRUE(Recorded(L"File " + vela));
+  EXPECT_FALSE(NeedRestart());
+}
+
+// A new file in a folder the file system refuses to write into: the
+// folder's rights are repaired and the file written in its place.
+TEST_F(ArchiveExtractRecoveryTest, MissingFileIsWrittenAfterFolderRepair) {
+  const std::wstring bin = Install(L"Bin");
+  ASSERT_TRUE(base::CreateDirectoryAndParents(bin));
+  testing_support::UnwritableFolder unwritable(bin);
+  if (!unwritable.refused())
+    GTEST_SKIP() << "needs a user the file system refuses (root is never "
+                    "refused); sevenz_unittests_as_nobody runs it";
+  access_.SetMasks(bin, {0, 0, true});
+  access_.on_repair = [&](const std::wstring& path) {
+    access_.SetMasks(path, {});
+    unwritable.Restore();
+  };
+  test::ScopedLogCapture log;
+  ASSERT_EQ(S_OK, Extract());
+  EXPECT_EQ((std::set<std::wstring>{L"Vela.exe", L"readme.txt"}),
+            testing_support::ListFiles(bin));
+  EXPECT_EQ("new client build\n", ReadFileOrEmpty(Install(L"Bin\\Vela.exe")));
+  EXPECT_EQ("readme of the new build\n",
+            ReadFileOrEmpty(Install(L"Bin\\readme.txt")));
+  EXPECT_EQ(1, log.CountLinesWith({"open file succeeded after adjust right of "
+                                   "parent directory."}));
+  EXPECT_TRUE(Recorded(L"File " + Install(L"Bin\\Vela.exe")));
   EXPECT_FALSE(NeedRestart());
 }
 

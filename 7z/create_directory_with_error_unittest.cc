@@ -68,5 +68,50 @@ TEST(CreateDirectoryWithErrorTest, OtherFailureIsTypeFourWithTheError) {
                    {"Failed to create one of the parent directories."}));
 }
 
+// A folder whose parent the file system really refuses to write into: the
+// parent's rights are repaired and the folder created once more.
+TEST(CreateDirectoryWithErrorTest, DeniedParentIsRepairedOrNamed) {
+  const struct {
+    const char* name;
+    bool can_repair;      // The repair reports success.
+    bool repair_is_real;  // And the parent becomes writable.
+    bool created;
+    int error_type;
+    bool parent_fails;  // The failing path is the parent, not the folder.
+  } cases[] = {
+      {"rights that cannot be repaired", false, false, false, 3, true},
+      {"a repair that changes nothing", true, false, false, 4, false},
+      {"a real repair", true, true, true, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScopedTempDir temp;
+    const std::wstring parent = base::JoinPath(temp.path(), L"Vela");
+    const std::wstring folder = base::JoinPath(parent, L"Bin");
+    ASSERT_TRUE(base::CreateDirectoryAndParents(parent));
+    testing_support::UnwritableFolder unwritable(parent);
+    if (!unwritable.refused())
+      GTEST_SKIP() << "needs a user the file system refuses (root is never "
+                      "refused); sevenz_unittests_as_nobody runs it";
+    testing_support::FakeAccessRightApi access;
+    access.SetMasks(parent, {0, 0, true});
+    access.can_take_ownership = c.can_repair;
+    access.on_repair = [&](const std::wstring& path) {
+      access.SetMasks(path, {});
+      if (c.repair_is_real) unwritable.Restore();
+    };
+    Outcome outcome;
+    outcome.created = CreateDirectoryWithError(
+        folder, &outcome.last_error, &outcome.error_type,
+        &outcome.failing_path, &access);
+    EXPECT_EQ(c.created, outcome.created);
+    EXPECT_EQ(c.created, base::DirectoryExists(folder));
+    if (c.created) continue;
+    EXPECT_EQ(c.error_type, outcome.error_type);
+    EXPECT_EQ(c.parent_fails ? parent : folder, outcome.failing_path);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), outcome.last_error);
+  }
+}
+
 }  // namespace
 }  // namespace _7z

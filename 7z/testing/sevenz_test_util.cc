@@ -1,5 +1,7 @@
 #include "7z/testing/sevenz_test_util.h"
 
+#include <sddl.h>
+
 #include "base/case_conversion.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
@@ -272,8 +274,43 @@ bool FakeAccessRightApi::AddUsersExplicitAccess(const std::wstring&) {
   return can_grant;
 }
 
-bool FakeAccessRightApi::AddCurrentUserExplicitAccess(const std::wstring&) {
+bool FakeAccessRightApi::AddCurrentUserExplicitAccess(
+    const std::wstring& path) {
+  if (can_grant && on_repair) on_repair(path);
   return can_grant;
+}
+
+namespace {
+
+// Everyone may read and list (0x1200a9) or do anything (FA).
+bool SetFolderAccess(const std::wstring& folder, const wchar_t* sddl) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+          sddl, SDDL_REVISION_1, &descriptor, nullptr))
+    return false;
+  const bool set = ::SetFileSecurityW(folder.c_str(),
+                                      DACL_SECURITY_INFORMATION, descriptor);
+  ::LocalFree(descriptor);
+  return set;
+}
+
+}  // namespace
+
+UnwritableFolder::UnwritableFolder(const std::wstring& folder)
+    : folder_(folder) {
+  SetFolderAccess(folder_, L"D:(A;;0x1200a9;;;WD)");
+}
+
+UnwritableFolder::~UnwritableFolder() { Restore(); }
+
+void UnwritableFolder::Restore() { SetFolderAccess(folder_, L"D:(A;;FA;;;WD)"); }
+
+bool UnwritableFolder::refused() const {
+  const std::wstring probe = base::JoinPath(folder_, L"write probe");
+  base::ScopedHandle file(::CreateFileW(probe.c_str(), GENERIC_WRITE, 0,
+                                        nullptr, CREATE_NEW,
+                                        FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  return !file.IsValid() && ::GetLastError() == ERROR_ACCESS_DENIED;
 }
 
 }  // namespace testing_support

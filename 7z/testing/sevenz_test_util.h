@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -122,6 +123,9 @@ class FakeAccessRightApi final : public file_security::AccessRightApi {
   bool can_take_ownership = true;
   bool can_grant = true;
   std::vector<std::wstring> queried_paths;
+  // Called with the path when a repair grants its last right; a test makes
+  // the repair real here.
+  std::function<void(const std::wstring&)> on_repair;
 
   void SetMasks(const std::wstring& path, Masks value);
 
@@ -131,6 +135,26 @@ class FakeAccessRightApi final : public file_security::AccessRightApi {
   bool AddAdministratorsExplicitAccess(const std::wstring& path) override;
   bool AddUsersExplicitAccess(const std::wstring& path) override;
   bool AddCurrentUserExplicitAccess(const std::wstring& path) override;
+};
+
+// Keeps anyone from writing into an existing folder while it lives: Wine
+// turns the access list set here into the folder's Unix mode, which the file
+// system enforces on every user but root.
+class UnwritableFolder {
+ public:
+  explicit UnwritableFolder(const std::wstring& folder);
+  ~UnwritableFolder();  // Writable again.
+  UnwritableFolder(const UnwritableFolder&) = delete;
+  UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+  // Whether creating a file in it is really refused with ERROR_ACCESS_DENIED
+  // (never when running as root).
+  bool refused() const;
+  // Makes it writable again now.
+  void Restore();
+
+ private:
+  const std::wstring folder_;
 };
 
 // Records what a console's progress notifier is given, as whole 64-bit
