@@ -10,6 +10,7 @@
 #include "7z/archive_extract_callback.h"
 #include "7z/auto_name.h"
 #include "7z/extraction_error.h"
+#include "7z/file_replacement.h"
 #include "7z/testing/main_extraction_test.h"
 #include "base/file_util.h"
 #include "base/utf_string_conversions.h"
@@ -246,6 +247,34 @@ TEST_F(ArchiveExtractRecoveryTest, OlderLibraryInUseIsReplacedAtReboot) {
   EXPECT_TRUE(NeedRestart());
   EXPECT_EQ(1u,
             data_report::InstallResult::GetInstance()->pending_replacements());
+}
+
+// A running program is moved aside for a newer copy that then cannot take
+// its place (another process holds it open without sharing deletion): the
+// program goes back where it was, so it stays usable until the reboot
+// replaces it.
+TEST_F(ArchiveExtractRecoveryTest, ProgramMovedAsideGoesBackWhenTheNewCopyCannotMoveIn) {
+  const std::wstring installed = Common(L"Orvane\\helper.exe");
+  const std::wstring new_copy = Common(L"Orvane\\helper_new.exe");
+  ASSERT_TRUE(base::CreateDirectoryAndParents(Common(L"Orvane")));
+  ASSERT_TRUE(testing_support::WriteFixture(testing_support::kLibrary_2_0_0_10,
+                                            new_copy));
+  test::ScopedLogCapture log;
+  {
+    FileInUse running(installed, FileInUse::kRunningProgram);
+    ASSERT_TRUE(running.ok());
+    const std::string program = ReadFileOrEmpty(installed);
+    ASSERT_FALSE(program.empty());
+    FileInUse held(new_copy, FileInUse::kReadSharing);
+    ASSERT_TRUE(held.ok());
+    EXPECT_EQ(S_OK, InstallIfNewerVersion(new_copy, installed));
+    EXPECT_EQ(program, ReadFileOrEmpty(installed));
+  }
+  EXPECT_EQ(1, log.CountLinesWith({"helper.exe to ", "helper_1.exe", "succeed"}));
+  EXPECT_EQ((std::set<std::wstring>{L"helper.exe", L"helper_new.exe"}),
+            testing_support::ListFiles(Common(L"Orvane")));
+  EXPECT_TRUE(PendingAtReboot(L"Orvane\\helper_new.exe", L"Orvane\\helper.exe"));
+  EXPECT_TRUE(NeedRestart());
 }
 
 // A held file whose every free name beside it is taken can be neither

@@ -1,7 +1,7 @@
 // Keeps a file in use for a test, from a process of its own:
-//   sevenz_file_holder READY_EVENT RELEASE_EVENT [PATH none|delete]
-// With PATH it opens the file without sharing ("none") or sharing only
-// reading and deletion ("delete"); without PATH it is itself the program in
+//   sevenz_file_holder READY_EVENT RELEASE_EVENT [PATH none|read|delete]
+// With PATH it opens the file without sharing ("none"), sharing only reading
+// ("read") or sharing reading and deletion ("delete"); without PATH it is itself the program in
 // use. It signals READY_EVENT, then waits up to a minute for RELEASE_EVENT.
 #include <windows.h>
 
@@ -13,9 +13,10 @@ int wmain(int argc, wchar_t** argv) {
   if (argc != 3 && argc != 5) return 2;
   base::ScopedHandle held;
   if (argc == 5) {
-    const DWORD share = std::wcscmp(argv[4], L"delete") == 0
-                            ? FILE_SHARE_READ | FILE_SHARE_DELETE
-                            : 0;
+    DWORD share = 0;
+    if (std::wcscmp(argv[4], L"read") == 0) share = FILE_SHARE_READ;
+    if (std::wcscmp(argv[4], L"delete") == 0)
+      share = FILE_SHARE_READ | FILE_SHARE_DELETE;
     held.Set(::CreateFileW(argv[3], GENERIC_READ, share, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!held.IsValid()) return 3;

@@ -168,8 +168,10 @@ FileInUse::FileInUse(const std::wstring& path, Mode mode) {
     if (!::CopyFileW(holder.c_str(), path.c_str(), FALSE)) return;
     program = path;
   } else {
-    command += L" \"" + path + L"\" " +
-               (mode == kNoSharing ? L"none" : L"delete");
+    const wchar_t* share = mode == kNoSharing     ? L"none"
+                           : mode == kReadSharing ? L"read"
+                                                  : L"delete";
+    command += L" \"" + path + L"\" " + share;
   }
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);

@@ -54,6 +54,7 @@ class FileInUse {
  public:
   enum Mode {
     kNoSharing,       // Opened with no sharing at all.
+    kReadSharing,     // Opened sharing reading only (no rename, no delete).
     kDeleteSharing,   // Opened sharing reading and deletion (rename works).
     kRunningProgram,  // A running program's image (rename works, not delete).
   };
