@@ -14,6 +14,7 @@
 #include "data_report/report_request.h"
 #include "data_report/report_transport_win.h"
 #include "install/uninstall_xml_builder.h"
+#include "setup/run_mode.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -53,10 +54,9 @@ void UploadInstallResult::Run(task_object::RuntimeObject*) {
     LOG(INFO) << "test mode, disable install upload";
     return;
   }
-  std::string install_mode;
-  setup::SetupContext::GetString(setup::kInstallModeKey, &install_mode);
 
   InstallResult* record = InstallResult::GetInstance();
+  record->SetInstallMode(setup::GetRunModeCode());
   uint64_t low = 0;
   uint64_t high = 0;
   GetMachineIdentity(&low, &high);

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/file_util.h"
 #include "gtest/gtest.h"
+#include "tests/test_support/source_path.h"
 
 namespace data_report {
 namespace {
@@ -122,6 +124,20 @@ TEST(IpconfigParserTest, TranslatedKeysAndBadAddressesGiveNoAddress) {
       "Description : c\nPhysical Address : 0G-1C-42-AB-CD-EF\n");
   ASSERT_EQ(3u, bad.size());
   for (const AdapterEntry& e : bad) EXPECT_EQ("0000000000000000", AdapterAddressText({e}));
+}
+
+// "ipconfig /all" as Wine 8 prints it (captured here): its address key is
+// "Physical address", which the reader's key does not match, so the
+// adapters come with empty addresses.
+TEST(IpconfigParserTest, CapturedWineOutput) {
+  std::string output;
+  ASSERT_TRUE(base::ReadFileToString(
+      test::SourcePath("data_report/testdata/ipconfig_all_wine8.txt"), &output));
+  const std::vector<AdapterEntry> list = ParseIpconfigOutput(output);
+  EXPECT_EQ((std::vector<std::string>{"lo", "ifb0", "ifb1", "eth0"}),
+            Descriptions(list));
+  for (const AdapterEntry& e : list)
+    EXPECT_EQ("0000000000000000", AdapterAddressText({e})) << e.description;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ start_listener() {
 run_setup() {
     local start end
     start=$(date +%s.%N)
-    wine_run_exe "$setup_exe" s || fail "setup exit $WINE_LAST_RC"
+    wine_run_exe "$setup_exe" /s || fail "setup exit $WINE_LAST_RC"
     end=$(date +%s.%N)
     printf 'setup run took %.1f s\n' "$(echo "$end - $start" | bc)"
     grep -q '\] flow ends at Exit$' "$log" || {
@@ -114,7 +114,7 @@ prepare_run() {
 }
 
 expected_comm() {
-    echo "52.32.0.7246.0,6.1.7601,0.0.0,$(expected_identity),0,1,0,0,102,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2,0,0,0,0,0,0,0,0,0,0,0,0,2,5,1,0,0,3010,0,7,0,0,0,0,0"
+    echo "52.32.0.7246.0,6.1.7601,0.0.0,$(expected_identity),2,1,0,0,102,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2,0,0,0,0,0,0,0,0,0,0,0,0,2,5,1,0,0,3010,0,7,0,0,0,0,0"
 }
 
 # Three attempts, the flow went on, the copy was written and holds what
