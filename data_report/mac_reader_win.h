@@ -24,12 +24,14 @@ class CMACReaderEx {
   // space when none was found) and its description.
   std::string ReadPreferredAdapterAddress(std::string* description);
 
-  bool ReadByAdapterInfo();
-  bool ReadByIpconfig();
-  bool ReadByNetBios();
+  // The three methods; each starts from an empty list and reports whether
+  // it worked. Virtual so a test can stand in for a machine without them.
+  virtual bool ReadByAdapterInfo();
+  virtual bool ReadByIpconfig();
+  virtual bool ReadByNetBios();
   const std::vector<AdapterEntry>& adapters() const { return adapters_; }
 
- private:
+ protected:
   std::vector<AdapterEntry> adapters_;
 };
 

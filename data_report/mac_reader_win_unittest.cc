@@ -48,5 +48,37 @@ TEST(MacReaderTest, IpconfigNamesTheSameAdapters) {
     EXPECT_EQ(1u, seen.count(description)) << description;
 }
 
+// A machine where no method finds anything, or the first method works but
+// lists no adapter.
+class NothingFoundReader : public CMACReaderEx {
+ public:
+  explicit NothingFoundReader(bool first_method_works)
+      : first_method_works_(first_method_works) {}
+  bool ReadByAdapterInfo() override {
+    adapters_.clear();
+    return first_method_works_;
+  }
+  bool ReadByIpconfig() override {
+    adapters_.clear();
+    return false;
+  }
+  bool ReadByNetBios() override {
+    adapters_.clear();
+    return false;
+  }
+
+ private:
+  const bool first_method_works_;
+};
+
+TEST(MacReaderTest, NoAdapterGivesASingleSpace) {
+  for (bool first_method_works : {false, true}) {
+    NothingFoundReader reader(first_method_works);
+    std::string description = "stale";
+    EXPECT_EQ(" ", reader.ReadPreferredAdapterAddress(&description));
+    EXPECT_EQ("", description);
+  }
+}
+
 }  // namespace
 }  // namespace data_report

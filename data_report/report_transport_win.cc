@@ -3,6 +3,7 @@
 #include <winsock2.h>
 
 #include <mutex>
+#include <string_view>
 
 #include "base/logging.h"
 #include "data_report/report_request.h"
@@ -16,6 +17,15 @@ constexpr char kReportServerHost[] = ORVANE_REPORT_SERVER_HOST;
 constexpr char kReportFallbackAddress[] = ORVANE_REPORT_FALLBACK_ADDRESS;
 
 constexpr int kAnswerSize = 260;
+constexpr size_t kLoggedAnswerSize = 40;
+
+// The server's bytes as one safe log line.
+std::string Printable(std::string_view bytes) {
+  std::string text(bytes);
+  for (char& c : text)
+    if (c < 0x20 || c > 0x7E) c = '?';
+  return text;
+}
 
 // The socket library, started for one use.
 class ScopedWinsock {
@@ -165,7 +175,7 @@ bool SendReport(const std::string& request) {
   const std::string_view text(answer, static_cast<size_t>(received));
   if (!IsSuccessAnswer(text)) {
     LOG(ERROR) << "report server " << where << " refused the report: "
-               << std::string(text.substr(0, 40));
+               << Printable(text.substr(0, kLoggedAnswerSize));
     return false;
   }
   return true;
