@@ -62,10 +62,17 @@ void InitUploadInstallResult::Run(task_object::RuntimeObject*) {
   record->SetSetupVersion(base::SysWideToNativeMB(setup::kSetupVersion),
                           kThirdText);
 
+  // The extended structure first; systems that predate it take the plain
+  // one.
   OSVERSIONINFOEXW version = {};
   version.dwOSVersionInfoSize = sizeof(version);
   auto* plain = reinterpret_cast<OSVERSIONINFOW*>(&version);
-  if (!::GetVersionExW(plain) && !::GetVersionExW(plain)) {
+  bool queried = ::GetVersionExW(plain);
+  if (!queried) {
+    version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
+    queried = ::GetVersionExW(plain);
+  }
+  if (!queried) {
     LOG(ERROR) << "GetVersionEx Fail, ErrorID = " << ::GetLastError();
     return;
   }

@@ -25,6 +25,7 @@ struct LibraryTraits {
 using ScopedLibrary = base::GenericScopedHandle<LibraryTraits>;
 
 constexpr DWORD kIpconfigTimeoutMs = 10000;
+constexpr DWORD kIpconfigPollMs = 50;
 constexpr size_t kAdapterStatusSize = 600;
 
 // Runs "ipconfig /all" hidden and returns what it wrote to its output.
@@ -62,16 +63,33 @@ std::string RunIpconfig() {
   }
   base::ScopedHandle process_handle(process.hProcess);
   base::ScopedHandle thread_handle(process.hThread);
-  writer.Close();  // The pipe ends when the child's copy closes.
+  writer.Close();  // Only the child holds the writing end now.
+  // Read while the child runs, never past the deadline: a child that hangs
+  // must not hold the report for ever.
   std::string output;
-  char buffer[4096];
-  DWORD read = 0;
-  while (::ReadFile(reader.Get(), buffer, sizeof(buffer), &read, nullptr) &&
-         read > 0)
-    output.append(buffer, read);
-  if (::WaitForSingleObject(process_handle.Get(), kIpconfigTimeoutMs) !=
-      WAIT_OBJECT_0)
-    LOG(WARNING) << "ipconfig did not end in time";
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    const bool exited =
+        ::WaitForSingleObject(process_handle.Get(), kIpconfigPollMs) ==
+        WAIT_OBJECT_0;
+    DWORD available = 0;
+    while (::PeekNamedPipe(reader.Get(), nullptr, 0, nullptr, &available,
+                           nullptr) &&
+           available > 0) {
+      char buffer[4096];
+      DWORD read = 0;
+      if (!::ReadFile(reader.Get(), buffer, sizeof(buffer), &read, nullptr) ||
+          read == 0)
+        break;
+      output.append(buffer, read);
+    }
+    if (exited) break;
+    if (::GetTickCount() - start >= kIpconfigTimeoutMs) {
+      LOG(WARNING) << "ipconfig did not end in time; stopped";
+      ::TerminateProcess(process_handle.Get(), 1);
+      break;
+    }
+  }
   return output;
 }
 
