@@ -1,6 +1,7 @@
 #include "data_report/install_result.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "base/path_util.h"
 #include "base/singleton.h"
@@ -22,8 +23,8 @@ InstallResult* InstallResult::GetInstance() {
 
 void InstallResult::SetResultPair(uint8_t category, uint8_t detail) {
   std::lock_guard<std::mutex> hold(lock_);
-  result_category_ = category;
-  result_detail_ = detail;
+  fields_.result_category = category;
+  fields_.result_detail = detail;
 }
 
 void InstallResult::SetExtractionOutcome(uint32_t outcome,
@@ -46,17 +47,52 @@ void InstallResult::SetExtractionError(uint32_t error_type,
 
 void InstallResult::AddPendingReplacement() {
   std::lock_guard<std::mutex> hold(lock_);
-  ++pending_replacements_;
+  ++fields_.pending_replacements;
+}
+
+void InstallResult::SetSetupVersion(std::string version,
+                                    std::string third_text) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.setup_version = std::move(version);
+  fields_.third_text = std::move(third_text);
+}
+
+void InstallResult::SetOperatingSystem(std::string os_text) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.os_text = std::move(os_text);
+  fields_.os_text_made = 1;
+  fields_.os_code = 2;
+}
+
+void InstallResult::SetPreviousVersionCode(uint32_t code) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.previous_version_code = code;
+}
+
+void InstallResult::SetInstallMode(uint8_t mode) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.install_mode = mode;
+}
+
+void InstallResult::SetMachineIdentity(uint64_t low, uint64_t high) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.machine_id_low = low;
+  fields_.machine_id_high = high;
+}
+
+ReportFields InstallResult::fields() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return fields_;
 }
 
 uint8_t InstallResult::result_category() const {
   std::lock_guard<std::mutex> hold(lock_);
-  return result_category_;
+  return fields_.result_category;
 }
 
 uint8_t InstallResult::result_detail() const {
   std::lock_guard<std::mutex> hold(lock_);
-  return result_detail_;
+  return fields_.result_detail;
 }
 
 ExtractionGroup InstallResult::extraction() const {
@@ -66,7 +102,7 @@ ExtractionGroup InstallResult::extraction() const {
 
 uint32_t InstallResult::pending_replacements() const {
   std::lock_guard<std::mutex> hold(lock_);
-  return pending_replacements_;
+  return fields_.pending_replacements;
 }
 
 void MakeNameTags(const std::wstring& file_name, uint32_t* tag1,

@@ -5,21 +5,14 @@
 #include <mutex>
 #include <string>
 
+#include "data_report/report_fields.h"
+
 namespace base {
 template <class T>
 class Singleton;
 }
 
 namespace data_report {
-
-// What the extraction of the product's files recorded for the report.
-struct ExtractionGroup {
-  uint32_t outcome = 0;  // 1 success, 2 failure, 0 not run.
-  uint32_t failing_code = 0;  // The HRESULT of a failed extraction.
-  uint32_t error_type = 0;    // Of the last extraction error.
-  uint32_t name_tag1 = 0;     // Characters 1-4 of the failing file's tag.
-  uint32_t name_tag2 = 0;     // Characters 5-8.
-};
 
 // The process-wide result record: what happened during the run, written by
 // the tasks that decide it and read when the result is reported. Starts
@@ -35,6 +28,16 @@ class InstallResult {
   void SetExtractionError(uint32_t error_type, const std::wstring& file_path);
   // One more file replacement scheduled for the next reboot.
   void AddPendingReplacement();
+  // What InitUploadInstallResult collects: fields 1 and 3, and the
+  // operating-system text with its two markers (fields 2, 7 and 28).
+  void SetSetupVersion(std::string version, std::string third_text);
+  void SetOperatingSystem(std::string os_text);
+  void SetPreviousVersionCode(uint32_t code);
+  void SetInstallMode(uint8_t mode);
+  void SetMachineIdentity(uint64_t low, uint64_t high);
+
+  // Everything recorded so far, for the report.
+  ReportFields fields() const;
 
   uint8_t result_category() const;
   uint8_t result_detail() const;
@@ -46,10 +49,8 @@ class InstallResult {
   InstallResult() = default;
 
   mutable std::mutex lock_;
-  uint8_t result_category_ = 0;
-  uint8_t result_detail_ = 0;
+  ReportFields fields_;
   ExtractionGroup extraction_;
-  uint32_t pending_replacements_ = 0;
 };
 
 // The two name-tag words of a file name: the low byte of each of its last

@@ -16,6 +16,8 @@
 #include "task/runtime_object.h"
 #include "task/task_base.h"
 #include "task/task_context.h"
+#include "task/task_exit.h"
+#include "task/task_prototype.h"
 #include "task/task_xml_parser.h"
 
 namespace task {
@@ -148,7 +150,20 @@ void TaskDispatcher::OnTaskCompleted(task_object::RuntimeObject* node) {
   // never takes a successor's new instance with it when a node follows
   // itself.
   std::unique_ptr<TaskBase> finished = node->ReleaseTask();
+  if (node->prototype() &&
+      node->prototype()->class_name() == kTaskExitClassName)
+    exit_reached_ = true;
   node->RunSuccessors();
+  if (!exit_reached_ && !AnyTaskLive()) {
+    EndRunWithoutFlow("the flow stops after " + node->name() +
+                      ": no step runs and no exit was reached");
+  }
+}
+
+bool TaskDispatcher::AnyTaskLive() const {
+  for (const auto& [hash, other] : context_->runtime_objects())
+    if (other->task()) return true;
+  return false;
 }
 
 }  // namespace task

@@ -26,7 +26,10 @@ namespace task {
 //
 // A flow that cannot start (no file, a document that does not load, a
 // start node whose class is unknown) ends the run with
-// setup::kExitCodeFlowNotStarted and a log line saying why.
+// setup::kExitCodeFlowNotStarted and a log line saying why; so does a flow
+// that stops short of every exit (no step runs and none can start, e.g.
+// because the next step's class is missing), which would otherwise wait
+// for ever.
 class TaskDispatcher {
  public:
   static TaskDispatcher* GetInstance();
@@ -62,8 +65,11 @@ class TaskDispatcher {
 
   void InternalInit();
   void StartFlow();
+  // True while some node's task has started and not yet completed.
+  bool AnyTaskLive() const;
 
   std::wstring flow_file_;
+  bool exit_reached_ = false;
   base::scoped_refptr<task_object::TaskContext> context_;
   base::ThreadChecker thread_checker_;
 };

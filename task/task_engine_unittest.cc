@@ -479,5 +479,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Not XML.
         "Tasks start=S"));
 
+// A flow whose steps run but whose next step's class is missing stops short
+// of every exit: the run ends instead of waiting for ever, and says where.
+TEST_F(TaskEngineTest, AFlowThatStopsShortOfAnExitEndsTheRun) {
+  EXPECT_EQ(setup::kExitCodeFlowNotStarted, RunFlow(R"(<Tasks start="Start">
+  <Task name="RecordTask" class="RecordTask">
+    <RuntimeObject name="Start"><Out object="Slow;Ghost"/></RuntimeObject>
+    <RuntimeObject name="Slow" thread="File"><Out object="AfterSlow"/></RuntimeObject>
+    <RuntimeObject name="AfterSlow"/>
+  </Task>
+  <Task name="Ghost" class="NoSuchClass">
+    <RuntimeObject name="Ghost"><Out object="Exit"/></RuntimeObject>
+  </Task>
+  <Task name="TaskExit" class="TaskExit"><RuntimeObject name="Exit"/></Task>
+</Tasks>)"));
+  // The run ended only once nothing ran any more.
+  EXPECT_EQ(1, journal_.Count("done:AfterSlow"));
+}
+
 }  // namespace
 }  // namespace task

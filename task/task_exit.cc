@@ -16,4 +16,4 @@ void TaskExit::Run(task_object::RuntimeObject* node) {
       [] { base::MessageLoop::current()->QuitAll(); });
 }
 
-REGISTER_TASK_CLASS(TaskExit, "TaskExit")
+REGISTER_TASK_CLASS(TaskExit, kTaskExitClassName)

@@ -3,6 +3,9 @@
 
 #include "task/task_base.h"
 
+// The class name the flow documents give it.
+inline constexpr char kTaskExitClassName[] = "TaskExit";
+
 // Ends the run: quits the main loop, and any page's nested run of it first,
 // after which start-up shuts the setup down.
 class TaskExit : public task::TaskBase {

@@ -7,8 +7,9 @@ set -euo pipefail
 source "${ORVANE_WINE_LIB:?}"
 
 exe=$1
-# The shipped flows start with a task class this build does not have yet,
-# so every run ends with "flow not started" after loading its document.
+# The shipped flows soon reach a task class this build does not have yet
+# (the signature check), so every run ends with "flow not started" after
+# its first steps.
 expected_rc=2
 line_format='^\[[0-9]+:[0-9]+:[0-9]{4}/[0-9]{6}:[0-9]+:(INFO|WARNING|ERROR|ERROR_REPORT|FATAL):[^()]+\([0-9]+\)\] '
 
@@ -56,7 +57,7 @@ assert_eq 1 "$(grep -c ':INFO:[^]]*\] install mode: silent$' "$log")" "install m
 assert_eq 1 "$(grep -c '] flow .*tasks.xml loaded: 52 runtime objects, start InitUploadInstallResult$' "$log")" \
     "the silent flow (resource 4004) was not loaded"
 [[ ! -e $flow_file ]] || fail "the flow file was not deleted after loading"
-grep -q 'the start object InitUploadInstallResult has no registered task class' "$log" ||
+grep -q 'the flow stops after InitUploadInstallResult: no step runs and no exit was reached' "$log" ||
     fail "the end of the run is not explained"
 grep -q '] install mode: silent' "$WINE_LAST_STDERR" || fail "log lines are not mirrored to standard error"
 

@@ -1,0 +1,88 @@
+#include "after_install/upload_install_result.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "base/logging.h"
+#include "base/utf_string_conversions.h"
+#include "data_report/install_report.h"
+#include "data_report/install_result.h"
+#include "data_report/machine_identity_win.h"
+#include "data_report/report_local_copy.h"
+#include "data_report/report_request.h"
+#include "data_report/report_transport_win.h"
+#include "install/uninstall_xml_builder.h"
+#include "setup/run_mode.h"
+#include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "task/task_factory.h"
+
+namespace data_report {
+
+namespace {
+
+uint32_t RuntimeValue(const char* key) {
+  int32_t value = 0;
+  setup::SetupContext::GetInt(key, &value);
+  return static_cast<uint32_t>(value);
+}
+
+// The user's roaming application-data folder, created if missing; empty
+// when the shell cannot give it.
+std::wstring AppDataFolder() {
+  wchar_t path[MAX_PATH] = {};
+  const HRESULT hr = ::SHGetFolderPathW(
+      nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT,
+      path);
+  if (FAILED(hr)) {
+    LOG(ERROR) << "SHGetFolderPath(CSIDL_APPDATA) failed, ErrorID = " << hr;
+    return std::wstring();
+  }
+  return path;
+}
+
+}  // namespace
+
+void UploadInstallResult::Run(task_object::RuntimeObject*) {
+  install::UninstallXMLBuilder::GetInstance()->Save();
+
+  int32_t test_mode = 0;
+  if (setup::SetupContext::GetInt(setup::kTestModeKey, &test_mode) &&
+      test_mode != 0) {
+    LOG(INFO) << "test mode, disable install upload";
+    return;
+  }
+
+  InstallResult* record = InstallResult::GetInstance();
+  record->SetInstallMode(setup::GetRunModeCode());
+  uint64_t low = 0;
+  uint64_t high = 0;
+  GetMachineIdentity(&low, &high);
+  record->SetMachineIdentity(low, high);
+
+  const ReportFields fields = record->fields();
+  const ExtractionGroup extraction = record->extraction();
+  const RuntimeGroup runtime = {RuntimeValue(setup::kRuntimeCrtKey),
+                                RuntimeValue(setup::kRuntimeMfcKey),
+                                RuntimeValue(setup::kRuntimeMfcLocalKey),
+                                RuntimeValue(setup::kRuntimeAtlKey)};
+  const std::string request = FrameReportRequest(
+      BuildInstallCommLine(fields, runtime, extraction),
+      DottedAddress(ReportServerAddress()));
+  util::MyPickle copy;
+  WriteInstallRecord(fields, runtime, extraction, &copy);
+
+  const std::wstring appdata = AppDataFolder();
+  if (!appdata.empty()) {
+    const std::wstring path = WriteLocalCopy(appdata, ::GetTickCount(), copy);
+    if (!path.empty())
+      LOG(INFO) << "report copy written to " << base::WideToUTF8(path);
+  }
+  SendReportWithRetries(request);
+}
+
+}  // namespace data_report
+
+REGISTER_TASK_CLASS(data_report::UploadInstallResult, "UploadInstallResult")

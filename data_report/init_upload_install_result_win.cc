@@ -1,0 +1,86 @@
+#include "data_report/init_upload_install_result.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "base/logging.h"
+#include "base/scoped_handle_win.h"
+#include "base/sys_string_conversions.h"
+#include "data_report/install_report.h"
+#include "data_report/install_result.h"
+#include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "setup/setup_version.h"
+#include "task/task_factory.h"
+
+namespace data_report {
+
+namespace {
+
+constexpr wchar_t kCurrentLanguage[] = L"2052";
+constexpr wchar_t kProductKey[] = L"Software\\Orvane\\Vela2012";
+constexpr wchar_t kVersionValue[] = L"version";
+constexpr char kThirdText[] = "0.0.0";
+
+// The "version" value of the earlier installation; empty when absent.
+std::wstring ReadPreviousVersion() {
+  HKEY raw = nullptr;
+  LONG error = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_READ, &raw);
+  if (error != ERROR_SUCCESS) return std::wstring();
+  base::ScopedRegKey key(raw);
+  wchar_t value[256] = {};
+  DWORD type = 0;
+  DWORD size = sizeof(value) - sizeof(wchar_t);
+  error = ::RegQueryValueExW(key.Get(), kVersionValue, nullptr, &type,
+                             reinterpret_cast<BYTE*>(value), &size);
+  if (error != ERROR_SUCCESS || type != REG_SZ) {
+    if (error != ERROR_FILE_NOT_FOUND)
+      LOG(ERROR) << "read previous version failed, ErrorID = " << error;
+    return std::wstring();
+  }
+  return std::wstring(value, wcsnlen(value, size / sizeof(wchar_t)));
+}
+
+}  // namespace
+
+void InitUploadInstallResult::Run(task_object::RuntimeObject*) {
+  using setup::SetupContext;
+  // Each key is expected to be new: this is the flow's first step.
+  bool result =
+      SetupContext::SetWString(setup::kCurrentVersionKey, setup::kSetupVersion);
+  DCHECK(result);
+  result = SetupContext::SetWString(setup::kCurrentLanguageKey, kCurrentLanguage);
+  DCHECK(result);
+  InstallResult* record = InstallResult::GetInstance();
+
+  const std::wstring previous = ReadPreviousVersion();
+  if (!previous.empty()) {
+    SetupContext::SetWString(setup::kPreviousVersionKey, previous);
+    record->SetPreviousVersionCode(PreviousVersionCode(previous));
+  }
+  record->SetSetupVersion(base::SysWideToNativeMB(setup::kSetupVersion),
+                          kThirdText);
+
+  // The extended structure first; systems that predate it take the plain
+  // one.
+  OSVERSIONINFOEXW version = {};
+  version.dwOSVersionInfoSize = sizeof(version);
+  auto* plain = reinterpret_cast<OSVERSIONINFOW*>(&version);
+  bool queried = ::GetVersionExW(plain);
+  if (!queried) {
+    version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
+    queried = ::GetVersionExW(plain);
+  }
+  if (!queried) {
+    LOG(ERROR) << "GetVersionEx Fail, ErrorID = " << ::GetLastError();
+    return;
+  }
+  record->SetOperatingSystem(OperatingSystemText(
+      version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion,
+      version.dwBuildNumber));
+}
+
+}  // namespace data_report
+
+REGISTER_TASK_CLASS(data_report::InitUploadInstallResult, "InitUploadInstallResult")
