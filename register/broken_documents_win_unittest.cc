@@ -31,6 +31,7 @@ TEST(BrokenDocumentsTest, NothingWrittenNothingRecorded) {
     const char* section;
   } kCases[] = {
       {"RegistryTask", "load registry document failed, ErrorID = ", "Registry"},
+      {"RegsvrTask", "load regsvr document failed, ErrorID = ", "Regsvr"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.task);
