@@ -2,7 +2,6 @@
 // records the command line it was started with.
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
+#include "install/testing/sample_payload_win.h"
 #include "install/uninstall_xml_builder.h"
 #include "install/xml_document_file.h"
 #include "setup/setup_context.h"
@@ -24,24 +24,8 @@
 namespace install {
 namespace {
 
-std::wstring StagedPayload(const std::wstring& relative) {
-  std::wstring path = L"Z:" + base::UTF8ToWide(ORVANE_SAMPLE_PAYLOAD_DIR) + L"\\" + relative;
-  for (wchar_t& c : path) {
-    if (c == L'/') c = L'\\';
-  }
-  return path;
-}
-
-// The sample program's marker: the command lines it was started with.
-std::string MarkerOf(const wchar_t* program) {
-  wchar_t common[MAX_PATH] = {};
-  ::SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, common);
-  const std::wstring marker =
-      base::JoinPath(common, std::wstring(L"OrvaneMarkers\\") + program + L".log");
-  std::string content;
-  for (int i = 0; i < 200 && !base::ReadFileToString(marker, &content); ++i) ::Sleep(50);
-  return content;
-}
+using testing_support::SampleMarker;
+using testing_support::StagedPayloadPath;
 
 TEST(CopyDuplicateFileTest, CopiesRecordsAndStartsTheHelper) {
   base::AtExitManager exit_manager;
@@ -56,7 +40,7 @@ TEST(CopyDuplicateFileTest, CopiesRecordsAndStartsTheHelper) {
   // No dlcore.dll: that copy fails, its record entry stays.
   const std::wstring helper = base::JoinPath(install_dir, L"Bin\\Orvanedl.exe");
   ASSERT_TRUE(base::EnsureDirectory(base::DirName(helper)));
-  ASSERT_TRUE(::CopyFileW(StagedPayload(L"Files/Bin/Orvanedl.exe").c_str(), helper.c_str(), FALSE));
+  ASSERT_TRUE(::CopyFileW(StagedPayloadPath(101, L"Files/Bin/Orvanedl.exe").c_str(), helper.c_str(), FALSE));
   const std::wstring old_copy = base::JoinPath(install_dir, L"Bin\\SetupEx\\vlumosdl.dll");
   ASSERT_TRUE(base::EnsureDirectory(base::DirName(old_copy)));
   ASSERT_TRUE(base::WriteStringToFile(old_copy, "older"));
@@ -79,7 +63,7 @@ TEST(CopyDuplicateFileTest, CopiesRecordsAndStartsTheHelper) {
   ASSERT_TRUE(base::ReadFileToString(old_copy, &content));
   EXPECT_EQ("sdl", content) << "the copy overwrites";
   EXPECT_EQ(1, log.CountLinesWith({"CopyFile ", "dlcore.dll", "failed, ErrorID = 2"}));
-  EXPECT_EQ("\"" + base::WideToUTF8(helper) + "\" /install\n", MarkerOf(L"Orvanedl.exe"));
+  EXPECT_EQ("\"" + base::WideToUTF8(helper) + "\" /install\n", SampleMarker(L"Orvanedl.exe"));
 
   UninstallXMLBuilder::GetInstance()->Save();
   tinyxml2::XMLDocument record;
