@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -73,12 +74,23 @@ RegistryExport ExportRegistryKey(const std::wstring& key) {
 
   std::wstring current;
   size_t start = 0;
-  while (start < text.size()) {
+  auto next_line = [&text, &start] {
     size_t end = text.find(L'\n', start);
     if (end == std::wstring::npos) end = text.size();
     std::wstring line = text.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == L'\r') line.pop_back();
+    return line;
+  };
+  while (start < text.size()) {
+    std::wstring line = next_line();
+    // Long hex data goes on over lines that end in a backslash.
+    while (!line.empty() && line.back() == L'\\' && line.find(L"=hex") != std::wstring::npos &&
+           start < text.size()) {
+      line.pop_back();
+      std::wstring more = next_line();
+      line += more.substr(std::min(more.find_first_not_of(L' '), more.size()));
+    }
     if (line.size() > 2 && line.front() == L'[' && line.back() == L']') {
       current = line.substr(1, line.size() - 2);
       exported[current];
