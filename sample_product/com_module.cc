@@ -1,10 +1,12 @@
 // A COM module's self-registration: DllRegisterServer adds the module's
-// registration marker, DllUnregisterServer removes it. It serves no class.
+// registration marker and its class (sample_class.h), DllUnregisterServer
+// removes both.
 
 #include <windows.h>
 #include <olectl.h>
 
 #include "sample_product/marker.h"
+#include "sample_product/sample_class.h"
 
 namespace {
 
@@ -22,7 +24,8 @@ void ThisModulePath(wchar_t (&path)[sample::kPathSize]) {
 STDAPI DllRegisterServer() {
   wchar_t path[sample::kPathSize];
   ThisModulePath(path);
-  return sample::SetMarker(sample::kRegisteredKey, sample::FileName(path), path)
+  return sample::SetMarker(sample::kRegisteredKey, sample::FileName(path), path) &&
+                 sample::RegisterServerClass(path, false)
              ? S_OK
              : SELFREG_E_CLASS;
 }
@@ -30,14 +33,22 @@ STDAPI DllRegisterServer() {
 STDAPI DllUnregisterServer() {
   wchar_t path[sample::kPathSize];
   ThisModulePath(path);
-  return sample::RemoveMarker(sample::kRegisteredKey, sample::FileName(path))
+  return sample::RemoveMarker(sample::kRegisteredKey, sample::FileName(path)) &&
+                 sample::UnregisterServerClass(path)
              ? S_OK
              : SELFREG_E_CLASS;
 }
 
-STDAPI DllCanUnloadNow() { return S_OK; }
+STDAPI DllCanUnloadNow() { return sample::ServerInUse() ? S_FALSE : S_OK; }
 
-STDAPI DllGetClassObject(REFCLSID, REFIID, void** object) {
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
   *object = nullptr;
-  return CLASS_E_CLASSNOTAVAILABLE;
+  wchar_t path[sample::kPathSize];
+  ThisModulePath(path);
+  if (clsid != sample::ClassIdForServer(sample::FileName(path)))
+    return CLASS_E_CLASSNOTAVAILABLE;
+  IClassFactory* factory = sample::NewClassFactory(path, nullptr);
+  const HRESULT hr = factory->QueryInterface(iid, object);
+  factory->Release();
+  return hr;
 }

@@ -74,6 +74,12 @@ inline constexpr char kIsLumoComStartPageKey[] = "IsLumoComStartPage";          
 inline constexpr char kSetUpdateTypeKey[] = "SetUpdateType";                      // I
 inline constexpr char kLumoDownloaderWindowHandleKey[] =
     "LumoDownloaderWindowHandle";  // I
+// The companion products the download helper is told to offer.
+inline constexpr char kLumoMusicNeedInstallKey[] = "LumoMusicNeedInstall";    // I
+inline constexpr char kKestrelHNeedInstalledKey[] = "KestrelHNeedInstalled";  // I
+inline constexpr char kKestrelNeedInstalledKey[] = "KestrelNeedInstalled";    // I
+inline constexpr char kLumoLiveNeedInstallKey[] = "LumoLiveNeedInstall";      // I
+inline constexpr char kMarlinNeedInstalledKey[] = "MarlinNeedInstalled";      // I
 
 // Completion: restart, the completed page's choices, the runtime installers'
 // results.
@@ -102,6 +108,7 @@ inline constexpr char kCompletedDialogHandleKey[] = "CompletedDialogHandle";    
 // "InstallMode".
 inline constexpr char kInstallModeNormal[] = "Normal";
 inline constexpr char kInstallModeSilent[] = "Silent";
+inline constexpr char kInstallModeSimple[] = "Simple";
 
 // Values that the flow documents' conditions test.
 inline constexpr char kResultOK[] = "ResultOK";

@@ -1,0 +1,227 @@
+// The companion installers and fixes with the sample components: what they
+// start (the sample programs record their command lines), what they copy,
+// what they post, and the XP-only update under Wine's version switch.
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <memory>
+#include <string>
+
+#include "7z/file_version.h"
+#include "base/at_exit.h"
+#include "base/file_util.h"
+#include "base/path_util.h"
+#include "base/registry_key_win.h"
+#include "base/utf_string_conversions.h"
+#include "gtest/gtest.h"
+#include "install/library_update_win.h"
+#include "install/send_should_install_bitmap.h"
+#include "install/testing/sample_payload_win.h"
+#include "setup/setup_context.h"
+#include "task/task_base.h"
+#include "task/task_factory.h"
+#include "tests/test_support/log_capture.h"
+#include "tests/test_support/multiprocess.h"
+#include "tests/test_support/scoped_temp_dir.h"
+
+namespace install {
+namespace {
+
+using testing_support::SampleMarker;
+using testing_support::SampleProductPath;
+using testing_support::StagedPayloadPath;
+
+void RunTask(const char* class_name) {
+  std::unique_ptr<task::TaskBase> task =
+      task::TaskFactory::GetInstance()->Create(class_name);
+  ASSERT_TRUE(task) << class_name;
+  task->Run(nullptr);
+}
+
+TEST(InstallSSOTest, KeepsACopyAndStartsTheInstaller) {
+  base::AtExitManager exit_manager;
+  const std::wstring components = StagedPayloadPath(102, L"");
+  const std::wstring install = L"C:\\Program Files\\Orvane 软件\\Vela 2013";
+  setup::SetupContext::SetWString("LumoSetupTempPath", components);
+  setup::SetupContext::SetWString("InstallPath", install);
+  RunTask("InstallSSO");
+  const std::wstring installer = base::JoinPath(components, L"KZSSO\\KZSSOSetup.exe");
+  EXPECT_EQ("\"" + base::WideToUTF8(installer) + "\" -DIR=\"" +
+                base::WideToUTF8(install) + "\\Bin\"\n",
+            SampleMarker(L"KZSSOSetup.exe"));
+  wchar_t appdata[MAX_PATH] = {};
+  ASSERT_EQ(S_OK, ::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appdata));
+  std::string kept, original;
+  ASSERT_TRUE(base::ReadFileToString(
+      base::JoinPath(appdata, L"Orvane\\Lumo\\commonf_inst\\KZSSOSetup.exe"), &kept));
+  ASSERT_TRUE(base::ReadFileToString(installer, &original));
+  EXPECT_EQ(original, kept);
+}
+
+TEST(InstallSSOTest, MissingInstallerStartsNothing) {
+  base::AtExitManager exit_manager;
+  test::ScopedTempDir empty;
+  setup::SetupContext::SetWString("LumoSetupTempPath", empty.path());
+  setup::SetupContext::SetWString("InstallPath", L"C:\\Vela");
+  test::ScopedLogCapture log;
+  RunTask("InstallSSO");
+  EXPECT_EQ(1, log.CountLinesWith({"sso path not exist"}));
+}
+
+// The task's two libraries: both or none, copied into the system folder.
+// Compared by their bytes: Wine answers version queries on these two names
+// from its own built-in libraries.
+TEST(InstallVC10Test, CopiesBothLibrariesOrNone) {
+  base::AtExitManager exit_manager;
+  wchar_t system_dir[MAX_PATH] = {};
+  ::GetSystemDirectoryW(system_dir, MAX_PATH);
+  const std::wstring msvcp = base::JoinPath(system_dir, L"msvcp100.dll");
+  const std::wstring msvcr = base::JoinPath(system_dir, L"msvcr100.dll");
+  base::DeleteFileNonRecursive(msvcp);
+  base::DeleteFileNonRecursive(msvcr);
+
+  test::ScopedTempDir half;
+  const std::wstring ours_p = StagedPayloadPath(102, L"msvcp100.dll");
+  ASSERT_TRUE(::CopyFileW(ours_p.c_str(), base::JoinPath(half.path(), L"msvcp100.dll").c_str(), FALSE));
+  setup::SetupContext::SetWString("LumoSetupTempPath", half.path());
+  RunTask("InstallVC10");
+  EXPECT_FALSE(base::PathExists(msvcp)) << "one library alone is not copied";
+
+  setup::SetupContext::SetWString("LumoSetupTempPath", StagedPayloadPath(102, L""));
+  RunTask("InstallVC10");
+  for (const wchar_t* name : {L"msvcp100.dll", L"msvcr100.dll"}) {
+    std::string ours, installed;
+    ASSERT_TRUE(base::ReadFileToString(StagedPayloadPath(102, name), &ours));
+    ASSERT_TRUE(base::ReadFileToString(base::JoinPath(system_dir, name), &installed));
+    EXPECT_TRUE(ours == installed) << base::WideToUTF8(name) << " not copied";
+  }
+}
+
+// The version rule, with libraries of names Wine does not know.
+TEST(LibraryUpdateTest, ReplacesOnlyOlderLibraries) {
+  test::ScopedTempDir from, to;
+  const std::wstring v2 = StagedPayloadPath(101, L"Common/Orvane/VelaShared/VelaShared.dll");
+  const std::wstring v1 = SampleProductPath(L"out/sample_vela_shared_v1/VelaShared.dll");
+  const std::wstring v3 = SampleProductPath(L"out/sample_vela_shared_v3/VelaShared.dll");
+  for (const wchar_t* name : {L"older.dll", L"same.dll", L"newer.dll", L"absent.dll"})
+    ASSERT_TRUE(::CopyFileW(v2.c_str(), base::JoinPath(from.path(), name).c_str(), FALSE));
+  std::string v2_bytes;
+  ASSERT_TRUE(base::ReadFileToString(v2, &v2_bytes));
+  ASSERT_TRUE(::CopyFileW(v1.c_str(), base::JoinPath(to.path(), L"older.dll").c_str(), FALSE));
+  ASSERT_TRUE(base::WriteStringToFile(base::JoinPath(to.path(), L"same.dll"), v2_bytes + "X"));
+  ASSERT_TRUE(::CopyFileW(v3.c_str(), base::JoinPath(to.path(), L"newer.dll").c_str(), FALSE));
+
+  EXPECT_TRUE(CopyNewerLibraries(from.path(), to.path(),
+                                 {L"older.dll", L"same.dll", L"newer.dll", L"absent.dll"}));
+  const struct {
+    const wchar_t* name;
+    const char* version;
+  } kResults[] = {{L"older.dll", "2.0.0.0"}, {L"same.dll", "2.0.0.0"},
+                  {L"newer.dll", "3.0.0.0"}, {L"absent.dll", "2.0.0.0"}};
+  for (const auto& r : kResults) {
+    EXPECT_EQ(r.version, _7z::ReadFileVersion(base::JoinPath(to.path(), r.name)).ToString())
+        << base::WideToUTF8(r.name);
+  }
+  std::string same;
+  ASSERT_TRUE(base::ReadFileToString(base::JoinPath(to.path(), L"same.dll"), &same));
+  EXPECT_TRUE(same == v2_bytes + "X") << "an equal version stays in place";
+  EXPECT_FALSE(CopyNewerLibraries(from.path(), to.path(), {L"older.dll", L"missing.dll"}));
+}
+
+TEST(SendShouldInstallBitmapTest, PostsTheCompanionBitmap) {
+  const struct {
+    const char* mode;  // null: not set
+    int32_t music, kestrel_h, kestrel, live, marlin;
+    LPARAM bitmap;
+  } kCases[] = {
+      {nullptr, 1, 0, 1, 0, 1, 0x40005},
+      {"Normal", 1, 1, 1, 1, 1, 0x4000F},
+      {"Normal", 0, 1, 0, 1, 0, 0xA},
+      {"Simple", 1, 1, 1, 1, 1, 0},
+      {"Silent", 1, 1, 1, 1, 1, 0},
+  };
+  HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                  nullptr, nullptr, nullptr);
+  ASSERT_TRUE(window);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.mode ? c.mode : "<no mode>");
+    base::AtExitManager per_case;
+    if (c.mode) setup::SetupContext::SetString("InstallMode", c.mode);
+    setup::SetupContext::SetInt("LumoMusicNeedInstall", c.music);
+    setup::SetupContext::SetInt("KestrelHNeedInstalled", c.kestrel_h);
+    setup::SetupContext::SetInt("KestrelNeedInstalled", c.kestrel);
+    setup::SetupContext::SetInt("LumoLiveNeedInstall", c.live);
+    setup::SetupContext::SetInt("MarlinNeedInstalled", c.marlin);
+    setup::SetupContext::SetInt("LumoDownloaderWindowHandle",
+                                static_cast<int32_t>(reinterpret_cast<intptr_t>(window)));
+    RunTask("SendShouldInstallBitmap");
+    MSG message = {};
+    ASSERT_TRUE(::PeekMessageW(&message, window, SendShouldInstallBitmap::kMessage,
+                               SendShouldInstallBitmap::kMessage, PM_REMOVE));
+    EXPECT_EQ(0u, message.wParam);
+    EXPECT_EQ(c.bitmap, message.lParam);
+  }
+  {
+    base::AtExitManager without_window;
+    test::ScopedLogCapture log;
+    RunTask("SendShouldInstallBitmap");
+    EXPECT_EQ(1, log.CountLinesWith({"no LumoDownloaderWindowHandle"}));
+  }
+  ::DestroyWindow(window);
+}
+
+// Run in a child process whose Windows version the parent chose; it checks
+// the task's own account of what it did.
+constexpr char kKbExpectEnv[] = "ORVANE_KB_EXPECT";
+
+TEST(InstallKB2412687Child, RunUnderTheChosenVersion) {
+  const std::string expected = test::GetEnv(kKbExpectEnv);
+  if (expected.empty()) GTEST_SKIP() << "run by InstallKB2412687Test only";
+  base::AtExitManager exit_manager;
+  setup::SetupContext::SetWString("LumoSetupTempPath", StagedPayloadPath(102, L""));
+  test::ScopedLogCapture log;
+  RunTask("InstallKB2412687");
+  EXPECT_EQ(1, log.CountLinesWith({expected})) << "expected a line with " << expected;
+}
+
+TEST(InstallKB2412687Test, RunsOnXpSp3OnlyAndOnlyWithoutTheUpdate) {
+  wchar_t self[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring app_key =
+      L"Software\\Wine\\AppDefaults\\" + base::BaseName(self);
+  const std::wstring assembly =
+      L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SideBySide\\Installations\\"
+      L"x86_Microsoft.Windows.GdiPlus_6595b64144ccf1df_1.0.6002.22509_x-ww_c7dad023";
+  const struct {
+    const wchar_t* version;
+    bool update_present;
+    const char* expected_line;
+  } kCases[] = {
+      {L"win7", false, "is for Windows XP SP3 only, this is 6.1"},
+      {L"winxp", true, "KB2412687 already installed"},
+      {L"winxp", false, "KB2412687 started"},
+  };
+  const std::wstring update = StagedPayloadPath(102, L"WindowsXP-KB2412687-x86-CHS.exe");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(base::WideToUTF8(c.version));
+    base::RegKey app;
+    ASSERT_EQ(ERROR_SUCCESS, app.Create(HKEY_CURRENT_USER, app_key, KEY_SET_VALUE));
+    ASSERT_EQ(ERROR_SUCCESS, app.WriteString(L"Version", c.version));
+    if (c.update_present) {
+      base::RegKey key;
+      ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_LOCAL_MACHINE, assembly, KEY_SET_VALUE));
+    } else {
+      ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, assembly.c_str());
+    }
+    EXPECT_EQ(1, test::RunChildTests("InstallKB2412687Child.*", 1, kKbExpectEnv,
+                                     c.expected_line));
+  }
+  ::RegDeleteKeyW(HKEY_CURRENT_USER, app_key.c_str());
+  // Only the last case started the update, with its switches.
+  EXPECT_EQ("\"" + base::WideToUTF8(update) + "\" /quiet /norestart\n",
+            SampleMarker(L"WindowsXP-KB2412687-x86-CHS.exe"));
+}
+
+}  // namespace
+}  // namespace install

@@ -1,0 +1,141 @@
+#include "install/create_shortcut.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstdint>
+#include <string>
+
+#include "base/file_util.h"
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "base/utf_string_conversions.h"
+#include "install/shell_link_win.h"
+#include "install/uninstall_xml_builder.h"
+#include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "task/task_factory.h"
+
+namespace install {
+namespace {
+
+constexpr wchar_t kMainExecutable[] = L"Bin\\Vela.exe";
+constexpr wchar_t kUninstaller[] = L"VelaUninst.exe";
+constexpr wchar_t kLinkName[] = L"OrvaneVela.lnk";
+constexpr wchar_t kUninstallLinkName[] = L"卸载OrvaneVela.lnk";
+// The sibling client's old Quick Launch link, removed when ours is declined.
+constexpr wchar_t kOldQuickLaunchLinkName[] = L"OrvaneLumo.lnk";
+constexpr wchar_t kQuickLaunchFolder[] = L"Microsoft\\Internet Explorer\\Quick Launch";
+constexpr wchar_t kMakerMenuFolder[] = L"Orvane软件";
+constexpr wchar_t kProductMenuFolder[] = L"Orvane软件\\Vela2013";
+constexpr wchar_t kOldProductMenuFolder[] = L"Orvane软件\\Lumo2012";
+
+// The wizard's choice, else the checks' finding, else yes.
+bool Wanted(const char* choice_key, const char* found_key) {
+  int32_t value = 0;
+  if (setup::SetupContext::GetInt(choice_key, &value)) return value != 0;
+  if (setup::SetupContext::GetInt(found_key, &value)) return value != 0;
+  return true;
+}
+
+bool SpecialFolder(int csidl, std::wstring* path) {
+  wchar_t buffer[MAX_PATH] = {};
+  if (!::SHGetSpecialFolderPathW(nullptr, buffer, csidl, TRUE)) {
+    DCHECK(false);
+    LOG(ERROR) << "special folder " << csidl << " not found, ErrorID = "
+               << ::GetLastError();
+    return false;
+  }
+  *path = buffer;
+  return true;
+}
+
+// Updates the link if it is there, else creates it (and its folder). True
+// when the link belongs in the uninstall record.
+bool UpdateOrCreate(const std::wstring& link, const ShellLinkProperties& properties,
+                    const char* folder_failure) {
+  const bool exists = base::PathExists(link);
+  uint32_t error = 0;
+  if (!exists && !base::EnsureDirectory(base::DirName(link), &error))
+    LOG(ERROR) << folder_failure << ", ErrorID = " << error;
+  const HRESULT hr = WriteShellLink(link, properties, exists);
+  if (FAILED(hr)) {
+    LOG(ERROR) << "create shortcut link:" << base::WideToUTF8(link)
+               << " failed, hr = " << hr;
+  }
+  // A link that was there stays the installation's either way.
+  return exists || SUCCEEDED(hr);
+}
+
+void DeleteLink(const std::wstring& link) {
+  if (base::PathExists(link) && !base::DeleteFileNonRecursive(link))
+    LOG(ERROR) << "delete " << base::WideToUTF8(link)
+               << " failed, ErrorID = " << base::LastSystemError();
+}
+
+}  // namespace
+
+void CreateShortcut::Run(task_object::RuntimeObject*) {
+  const bool desktop_wanted =
+      Wanted(setup::kCreateShortcutDesktopKey, setup::kShortcutDesktopKey);
+  const bool quick_launch_wanted =
+      Wanted(setup::kCreateShortcutQuickLaunchKey, setup::kShortcutQuickLaunchKey);
+  std::wstring install_path;
+  const bool result = setup::SetupContext::GetWString(setup::kInstallPathKey, &install_path);
+  DCHECK(result);
+  const std::wstring target = base::JoinPath(install_path, kMainExecutable);
+  if (!result || !base::PathExists(target)) {
+    LOG(ERROR) << "target file not exist: " << base::WideToUTF8(target);
+    return;
+  }
+  ShellLinkProperties client;
+  client.target = target;
+  client.working_directory = base::DirName(target);
+  client.icon_path = target;
+
+  std::wstring folder;
+  if (SpecialFolder(CSIDL_APPDATA, &folder)) {
+    folder = base::JoinPath(folder, kQuickLaunchFolder);
+    if (quick_launch_wanted)
+      UpdateOrCreate(base::JoinPath(folder, kLinkName), client,
+                     "quick launch shortcut CreateDirectory failed");
+    else
+      DeleteLink(base::JoinPath(folder, kOldQuickLaunchLinkName));
+  }
+  if (SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY, &folder)) {
+    if (desktop_wanted)
+      UpdateOrCreate(base::JoinPath(folder, kLinkName), client,
+                     "desktop shortcut CreateDirectory failed");
+    else
+      DeleteLink(base::JoinPath(folder, kLinkName));
+  }
+
+  std::wstring programs;
+  if (!SpecialFolder(CSIDL_COMMON_PROGRAMS, &programs)) return;
+  const std::wstring old_menu = base::JoinPath(programs, kOldProductMenuFolder);
+  if (base::DirectoryExists(old_menu) && !base::DeletePathRecursively(old_menu))
+    LOG(ERROR) << "delete " << base::WideToUTF8(old_menu) << " failed";
+  UninstallXMLBuilder* record = UninstallXMLBuilder::GetInstance();
+  const std::wstring menu = base::JoinPath(programs, kProductMenuFolder);
+  const std::wstring menu_link = base::JoinPath(menu, kLinkName);
+  if (UpdateOrCreate(menu_link, client, "program lumo shorcut CreateDirectory failed"))
+    record->AddFile(menu_link);
+
+  const std::wstring uninstaller = base::JoinPath(install_path, kUninstaller);
+  if (!base::PathExists(uninstaller)) {
+    LOG(ERROR) << "LumoUninst.exe not exist: " << base::WideToUTF8(uninstaller);
+  } else {
+    ShellLinkProperties uninstall;
+    uninstall.target = uninstaller;
+    const std::wstring uninstall_link = base::JoinPath(menu, kUninstallLinkName);
+    if (UpdateOrCreate(uninstall_link, uninstall,
+                       "program uninst shorcut CreateDirectory failed"))
+      record->AddFile(uninstall_link);
+  }
+  record->AddDirectory(menu);
+  record->AddDirectory(base::JoinPath(programs, kMakerMenuFolder));
+}
+
+}  // namespace install
+
+REGISTER_TASK_CLASS(install::CreateShortcut, "CreateShortcut")

@@ -1,0 +1,216 @@
+// CreateShortcut in the prefix's real special folders; every link is loaded
+// back through the shell's link object.
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <memory>
+#include <string>
+
+#include "base/at_exit.h"
+#include "base/file_util.h"
+#include "base/path_util.h"
+#include "base/scoped_com_apartment.h"
+#include "base/scoped_com_ptr_win.h"
+#include "base/utf_string_conversions.h"
+#include "gtest/gtest.h"
+#include "install/shell_link_win.h"
+#include "install/uninstall_xml_builder.h"
+#include "install/xml_document_file.h"
+#include "setup/setup_context.h"
+#include "task/task_base.h"
+#include "task/task_factory.h"
+#include "tests/test_support/log_capture.h"
+#include "tests/test_support/scoped_temp_dir.h"
+#include "tinyxml2.h"
+
+namespace install {
+namespace {
+
+std::wstring Folder(int csidl) {
+  wchar_t path[MAX_PATH] = {};
+  ::SHGetSpecialFolderPathW(nullptr, path, csidl, TRUE);
+  return path;
+}
+
+struct LoadedLink {
+  std::wstring target = L"<no link>";
+  std::wstring working_directory;
+  std::wstring icon;
+  int icon_index = -1;
+  WORD hotkey = 0;
+};
+
+LoadedLink Load(const std::wstring& link_path) {
+  LoadedLink loaded;
+  base::ScopedComPtr<IShellLinkW> link;
+  base::ScopedComPtr<IPersistFile> file;
+  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IShellLinkW, link.ReceiveVoid())) ||
+      FAILED(link.QueryInto(&file, IID_IPersistFile)) ||
+      FAILED(file->Load(link_path.c_str(), STGM_READ)))
+    return loaded;
+  wchar_t buffer[MAX_PATH] = {};
+  link->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH);
+  loaded.target = buffer;
+  // Wine keeps only an ANSI copy of the path beside the item id list, so a
+  // path outside the code page reads back from the list, as the shell
+  // resolves the link.
+  LPITEMIDLIST id_list = nullptr;
+  if (SUCCEEDED(link->GetIDList(&id_list)) && id_list) {
+    if (::SHGetPathFromIDListW(id_list, buffer)) loaded.target = buffer;
+    ::CoTaskMemFree(id_list);
+  }
+  buffer[0] = 0;
+  link->GetWorkingDirectory(buffer, MAX_PATH);
+  loaded.working_directory = buffer;
+  buffer[0] = 0;
+  link->GetIconLocation(buffer, MAX_PATH, &loaded.icon_index);
+  loaded.icon = buffer;
+  link->GetHotkey(&loaded.hotkey);
+  return loaded;
+}
+
+class CreateShortcutTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(apartment_.Succeeded());
+    install_dir_ = base::JoinPath(temp_.path(), L"Program Files\\Orvane 软件\\Vela 2013");
+    target_ = base::JoinPath(install_dir_, L"Bin\\Vela.exe");
+    uninstaller_ = base::JoinPath(install_dir_, L"VelaUninst.exe");
+    ASSERT_TRUE(base::EnsureDirectory(base::DirName(target_)));
+    ASSERT_TRUE(base::WriteStringToFile(target_, "MZ"));
+    ASSERT_TRUE(base::WriteStringToFile(uninstaller_, "MZ"));
+    setup::SetupContext::SetWString("InstallPath", install_dir_);
+    quick_launch_ = base::JoinPath(Folder(CSIDL_APPDATA),
+                                   L"Microsoft\\Internet Explorer\\Quick Launch");
+    desktop_ = Folder(CSIDL_COMMON_DESKTOPDIRECTORY);
+    programs_ = Folder(CSIDL_COMMON_PROGRAMS);
+    menu_ = base::JoinPath(programs_, L"Orvane软件\\Vela2013");
+  }
+  void TearDown() override {
+    for (const std::wstring& path :
+         {base::JoinPath(quick_launch_, L"OrvaneVela.lnk"),
+          base::JoinPath(quick_launch_, L"OrvaneLumo.lnk"),
+          base::JoinPath(desktop_, L"OrvaneVela.lnk"),
+          base::JoinPath(programs_, L"Orvane软件")})
+      base::DeletePathRecursively(path);
+  }
+
+  void Run() {
+    std::unique_ptr<task::TaskBase> task =
+        task::TaskFactory::GetInstance()->Create("CreateShortcut");
+    ASSERT_TRUE(task);
+    task->Run(nullptr);
+  }
+
+  void ExpectClientLink(const std::wstring& link) {
+    SCOPED_TRACE(base::WideToUTF8(link));
+    const LoadedLink loaded = Load(link);
+    EXPECT_EQ(base::WideToUTF8(target_), base::WideToUTF8(loaded.target));
+    EXPECT_EQ(base::WideToUTF8(base::DirName(target_)),
+              base::WideToUTF8(loaded.working_directory));
+    EXPECT_EQ(base::WideToUTF8(target_), base::WideToUTF8(loaded.icon));
+    EXPECT_EQ(0, loaded.icon_index);
+  }
+
+  base::AtExitManager exit_manager_;
+  base::ScopedComApartment apartment_{base::ScopedComApartment::Mode::kApartmentThreaded};
+  test::ScopedTempDir temp_;
+  std::wstring install_dir_, target_, uninstaller_;
+  std::wstring quick_launch_, desktop_, programs_, menu_;
+};
+
+TEST_F(CreateShortcutTest, AllFourLinksAndTheRecord) {
+  const std::wstring record_path = base::JoinPath(temp_.path(), L"Uninstall.xml");
+  ASSERT_TRUE(UninstallXMLBuilder::GetInstance()->OpenRecord(record_path));
+  const std::wstring old_menu = base::JoinPath(programs_, L"Orvane软件\\Lumo2012");
+  ASSERT_TRUE(base::EnsureDirectory(old_menu));
+  ASSERT_TRUE(base::WriteStringToFile(base::JoinPath(old_menu, L"Lumo.lnk"), "x"));
+
+  Run();
+  ExpectClientLink(base::JoinPath(quick_launch_, L"OrvaneVela.lnk"));
+  ExpectClientLink(base::JoinPath(desktop_, L"OrvaneVela.lnk"));
+  ExpectClientLink(base::JoinPath(menu_, L"OrvaneVela.lnk"));
+  const LoadedLink uninstall = Load(base::JoinPath(menu_, L"卸载OrvaneVela.lnk"));
+  EXPECT_EQ(base::WideToUTF8(uninstaller_), base::WideToUTF8(uninstall.target));
+  EXPECT_EQ(L"", uninstall.working_directory);
+  EXPECT_EQ(L"", uninstall.icon);
+  EXPECT_FALSE(base::PathExists(old_menu)) << "the old menu folder goes";
+
+  UninstallXMLBuilder::GetInstance()->Save();
+  tinyxml2::XMLDocument record;
+  ASSERT_EQ(tinyxml2::XML_SUCCESS, LoadXmlDocument(record_path, &record));
+  std::string entries;
+  for (const auto* e = record.FirstChildElement("Uninstall")
+                           ->FirstChildElement("Files")
+                           ->FirstChildElement();
+       e; e = e->NextSiblingElement())
+    entries += std::string(e->Name()) + " " + e->Attribute("path") + "\n";
+  const std::string menu = base::WideToUTF8(menu_);
+  EXPECT_EQ("File " + menu + "\\OrvaneVela.lnk\n" + "File " + menu +
+                "\\卸载OrvaneVela.lnk\n" + "Dir " + menu + "\n" + "Dir " +
+                base::WideToUTF8(base::JoinPath(programs_, L"Orvane软件")) + "\n",
+            entries);
+}
+
+TEST_F(CreateShortcutTest, SecondRunUpdatesTheLinksInPlace) {
+  Run();
+  const std::wstring desktop_link = base::JoinPath(desktop_, L"OrvaneVela.lnk");
+  // A field the task never sets survives an update but not a new link.
+  const WORD kHotkey = MAKEWORD('V', HOTKEYF_CONTROL | HOTKEYF_ALT);
+  ShellLinkProperties other;
+  other.target = L"C:\\elsewhere\\Old.exe";
+  ASSERT_EQ(S_OK, WriteShellLink(desktop_link, other, false));
+  {
+    base::ScopedComPtr<IShellLinkW> link;
+    base::ScopedComPtr<IPersistFile> file;
+    ASSERT_EQ(S_OK, ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_IShellLinkW, link.ReceiveVoid()));
+    ASSERT_EQ(S_OK, link.QueryInto(&file, IID_IPersistFile));
+    ASSERT_EQ(S_OK, file->Load(desktop_link.c_str(), STGM_READWRITE));
+    ASSERT_EQ(S_OK, link->SetHotkey(kHotkey));
+    ASSERT_EQ(S_OK, file->Save(desktop_link.c_str(), TRUE));
+  }
+  ASSERT_EQ(kHotkey, Load(desktop_link).hotkey);
+  Run();
+  ExpectClientLink(desktop_link);
+  EXPECT_EQ(kHotkey, Load(desktop_link).hotkey);
+}
+
+TEST_F(CreateShortcutTest, DeclinedLinks) {
+  // The wizard's choices overrule what the checks found.
+  setup::SetupContext::SetInt("CreateShortcutDesktop", 0);
+  setup::SetupContext::SetInt("CreateShortcutQuickLaunch", 0);
+  setup::SetupContext::SetInt("ShortcutDesktop", 1);
+  setup::SetupContext::SetInt("ShortcutQuickLaunch", 1);
+  ASSERT_TRUE(base::EnsureDirectory(quick_launch_));
+  for (const std::wstring& path : {base::JoinPath(quick_launch_, L"OrvaneVela.lnk"),
+                                   base::JoinPath(quick_launch_, L"OrvaneLumo.lnk"),
+                                   base::JoinPath(desktop_, L"OrvaneVela.lnk")})
+    ASSERT_TRUE(base::WriteStringToFile(path, "old"));
+  Run();
+  EXPECT_TRUE(base::PathExists(base::JoinPath(quick_launch_, L"OrvaneVela.lnk")));
+  EXPECT_FALSE(base::PathExists(base::JoinPath(quick_launch_, L"OrvaneLumo.lnk")));
+  EXPECT_FALSE(base::PathExists(base::JoinPath(desktop_, L"OrvaneVela.lnk")));
+  ExpectClientLink(base::JoinPath(menu_, L"OrvaneVela.lnk"));
+}
+
+TEST_F(CreateShortcutTest, MissingMainExecutableTouchesNoLink) {
+  ASSERT_TRUE(base::DeleteFileNonRecursive(target_));
+  ASSERT_TRUE(base::EnsureDirectory(menu_));
+  const std::wstring menu_link = base::JoinPath(menu_, L"OrvaneVela.lnk");
+  ASSERT_TRUE(base::WriteStringToFile(menu_link, "old"));
+  test::ScopedLogCapture log;
+  Run();
+  EXPECT_EQ(1, log.CountLinesWith({"target file not exist"}));
+  std::string content;
+  ASSERT_TRUE(base::ReadFileToString(menu_link, &content));
+  EXPECT_EQ("old", content);
+  EXPECT_FALSE(base::PathExists(base::JoinPath(desktop_, L"OrvaneVela.lnk")));
+  EXPECT_FALSE(base::PathExists(base::JoinPath(quick_launch_, L"OrvaneVela.lnk")));
+  EXPECT_FALSE(base::PathExists(base::JoinPath(menu_, L"卸载OrvaneVela.lnk")));
+}
+
+}  // namespace
+}  // namespace install

@@ -1,0 +1,20 @@
+#ifndef INSTALL_INSTALL_SSO_H_
+#define INSTALL_INSTALL_SSO_H_
+
+#include "task/task_base.h"
+
+namespace install {
+
+// Installs the single-sign-on component from the component folder
+// ("LumoSetupTempPath"\KZSSO\KZSSOSetup.exe): keeps a copy of its installer
+// below the user's roaming application data (Orvane\Lumo\commonf_inst),
+// then starts it, shown and not waited for, with -DIR=<InstallPath>\Bin.
+// A missing installer is logged and nothing happens. Writes no result.
+class InstallSSO : public task::TaskBase {
+ public:
+  void Run(task_object::RuntimeObject* node) override;
+};
+
+}  // namespace install
+
+#endif  // INSTALL_INSTALL_SSO_H_

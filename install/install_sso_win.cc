@@ -1,0 +1,59 @@
+#include "install/install_sso.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "base/file_util.h"
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "base/process_launcher_win.h"
+#include "base/utf_string_conversions.h"
+#include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "task/task_factory.h"
+
+namespace install {
+namespace {
+
+constexpr wchar_t kInstaller[] = L"KZSSO\\KZSSOSetup.exe";
+constexpr wchar_t kKeptCopy[] = L"Orvane\\Lumo\\commonf_inst\\KZSSOSetup.exe";
+constexpr wchar_t kDirectorySwitch[] = L"-DIR=";
+
+}  // namespace
+
+void InstallSSO::Run(task_object::RuntimeObject*) {
+  std::wstring components;
+  std::wstring install_path;
+  bool result = setup::SetupContext::GetWString(setup::kLumoSetupTempPathKey, &components);
+  DCHECK(result);
+  result = setup::SetupContext::GetWString(setup::kInstallPathKey, &install_path);
+  DCHECK(result);
+  const std::wstring installer = base::JoinPath(components, kInstaller);
+  if (components.empty() || !base::PathExists(installer)) {
+    LOG(ERROR) << "sso path not exist: " << base::WideToUTF8(installer);
+    return;
+  }
+
+  wchar_t appdata[MAX_PATH] = {};
+  if (SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appdata))) {
+    const std::wstring copy = base::JoinPath(appdata, kKeptCopy);
+    uint32_t error = 0;
+    if (!base::EnsureDirectory(base::DirName(copy), &error) ||
+        !::CopyFileW(installer.c_str(), copy.c_str(), FALSE))
+      LOG(ERROR) << "keep a copy of KZSSOSetup.exe failed, ErrorID = "
+                 << (error ? error : ::GetLastError());
+  }
+
+  base::LaunchOptions options;
+  options.hidden = false;
+  const std::wstring argument =
+      std::wstring(kDirectorySwitch) + base::JoinPath(install_path, L"Bin");
+  if (const DWORD error = base::LaunchProcess(installer, {argument}, options))
+    LOG(ERROR) << "launch process kzssosetup.exe failed! ErrorID = " << error;
+}
+
+}  // namespace install
+
+REGISTER_TASK_CLASS(install::InstallSSO, "InstallSSO")

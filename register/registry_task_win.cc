@@ -1,0 +1,85 @@
+#include "register/registry_task.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "base/utf_string_conversions.h"
+#include "install/registry_document.h"
+#include "install/registry_writer_win.h"
+#include "install/uninstall_xml_builder.h"
+#include "install/xml_document_file.h"
+#include "resources/resource_ids.h"
+#include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "setup/setup_version.h"
+#include "setup/xml_resource.h"
+#include "task/task_factory.h"
+#include "tinyxml2.h"
+
+namespace registry {
+namespace {
+
+constexpr wchar_t kDocumentFileName[] = L"registry.xml";
+constexpr wchar_t kRecordFileName[] = L"Uninstall.xml";
+constexpr char kRootElement[] = "Registry";
+
+uint32_t EstimatedSizeKib() {
+  int32_t size = 0;
+  const bool result = setup::SetupContext::GetInt(setup::kSetupSizeKey, &size);
+  DCHECK(result);
+  if (!result) LOG(ERROR) << "no SetupSize: the estimated size is 0";
+  return static_cast<uint32_t>(size) >> 10;
+}
+
+}  // namespace
+
+void RegistryTask::Run(task_object::RuntimeObject*) {
+  std::wstring install_path;
+  bool result = setup::SetupContext::GetWString(setup::kInstallPathKey, &install_path);
+  DCHECK(result);
+  if (!result) LOG(ERROR) << "no InstallPath: \"$intallpath$\" expands to nothing";
+  install_path = base::StripTrailingSeparators(install_path);
+
+  std::wstring temp_dir;
+  result = setup::SetupContext::GetWString(setup::kLumoSetupTempPathKey, &temp_dir);
+  DCHECK(result);
+  if (!result) LOG(ERROR) << "no LumoSetupTempPath for the registry document";
+
+  const std::wstring document_path = base::JoinPath(temp_dir, kDocumentFileName);
+  if (!setup::WriteXmlResourceToFile(document_path, IDR_REGISTRY_DOCUMENT)) {
+    LOG(ERROR) << "write registry document " << base::WideToUTF8(document_path)
+               << " failed, ErrorID = " << ::GetLastError();
+  }
+  tinyxml2::XMLDocument document;
+  const tinyxml2::XMLError loaded = install::LoadXmlDocument(document_path, &document);
+  if (loaded != tinyxml2::XML_SUCCESS) {
+    LOG(ERROR) << "load registry document failed, ErrorID = " << loaded;
+    return;
+  }
+  const tinyxml2::XMLElement* root = document.FirstChildElement(kRootElement);
+  DCHECK(root);
+  if (!root) {
+    LOG(ERROR) << "registry document has no Registry element";
+    return;
+  }
+
+  install::RegistryExpansion expansion;
+  expansion.install_path = base::WideToUTF8(install_path);
+  expansion.setup_version = base::WideToUTF8(setup::kSetupVersion);
+  expansion.estimated_size_kib = &EstimatedSizeKib;
+  install::ApplyRegistryWrites(install::PlanRegistryWrites(root, expansion),
+                               KEY_SET_VALUE);
+  LOG(INFO) << "registry document applied";
+
+  install::UninstallXMLBuilder* record = install::UninstallXMLBuilder::GetInstance();
+  record->OpenRecord(base::JoinPath(install_path, kRecordFileName));
+  record->AddRegistrySection(root);
+}
+
+}  // namespace registry
+
+REGISTER_TASK_CLASS(registry::RegistryTask, "RegistryTask")

@@ -1,0 +1,26 @@
+#ifndef REGISTER_REGSVR_TASK_H_
+#define REGISTER_REGSVR_TASK_H_
+
+#include "task/task_base.h"
+
+namespace registry {
+
+// Registers the product's COM servers listed in the regsvr document (XML
+// 4003, saved as "regsvr.xml" in "LumoSetupTempPath"), in document order:
+// a "DLL" row through the system's regsvr32.exe /s, an "EXE" row by running
+// it with its "install_arg". "$intallpath$" and then "$common$" (Common
+// Files) are expanded in the paths. Each registration is started hidden and
+// waited for up to a minute, so a module that is missing or fails to
+// register is logged with its error or exit code; the run goes on either
+// way. Progress goes to the registering stage of the progress page. The
+// document, unexpanded and with the protection service's row put first,
+// then goes to the uninstall record. A document that does not load
+// registers nothing and adds nothing to the record. Writes no result.
+class RegsvrTask : public task::TaskBase {
+ public:
+  void Run(task_object::RuntimeObject* node) override;
+};
+
+}  // namespace registry
+
+#endif  // REGISTER_REGSVR_TASK_H_

@@ -1,0 +1,166 @@
+#include "register/regsvr_task.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "base/file_util.h"
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "base/process_launcher_win.h"
+#include "base/utf_string_conversions.h"
+#include "install/registry_document.h"
+#include "install/uninstall_xml_builder.h"
+#include "install/xml_document_file.h"
+#include "resources/resource_ids.h"
+#include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "setup/xml_resource.h"
+#include "task/task_factory.h"
+#include "tinyxml2.h"
+#include "ui/skin/progress_stages.h"
+#include "ui/skin/skin_util.h"
+
+namespace registry {
+namespace {
+
+constexpr wchar_t kDocumentFileName[] = L"regsvr.xml";
+constexpr wchar_t kRecordFileName[] = L"Uninstall.xml";
+constexpr wchar_t kProgressTitle[] = L"正在注册组件...";
+constexpr wchar_t kRegistrar[] = L"regsvr32.exe";
+constexpr char kRootElement[] = "Regsvr";
+constexpr char kModuleElement[] = "Moudle";
+constexpr char kCommonPlaceholder[] = "$common$";
+// How long one registration may take before the next one starts.
+constexpr DWORD kRegistrationTimeoutMs = 60 * 1000;
+
+// The protection service's row: never run here, it tells the removal how
+// to switch the service off. "$installpath$" is spelt with the "s" here.
+constexpr char kProtectionPath[] = "$installpath$\\LumoProtect\\Bin\\LumoProtect.exe";
+constexpr char kProtectionInstallArg[] = "/fp enable";
+constexpr char kProtectionUninstallArg[] = "/fp disable";
+
+std::wstring ShellFolder(int csidl) {
+  wchar_t path[MAX_PATH] = {};
+  const HRESULT hr = ::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
+  if (FAILED(hr)) LOG(ERROR) << "shell folder " << csidl << " not found, hr = " << hr;
+  return path;
+}
+
+std::string Attribute(const tinyxml2::XMLElement* element, const char* name) {
+  const char* value = element->Attribute(name);
+  if (!value) {
+    DCHECK(false);
+    LOG(ERROR) << "regsvr document: a module row has no \"" << name << "\" attribute";
+    return {};
+  }
+  return value;
+}
+
+// Runs one registration and waits for it; failures are logged.
+void Register(const std::wstring& module, const std::wstring& program,
+              const std::vector<std::wstring>& arguments) {
+  const std::string name = base::WideToUTF8(module);
+  if (module.empty() || !base::PathExists(module)) {
+    LOG(ERROR) << "module " << name << " not found, not registered";
+    return;
+  }
+  base::ScopedHandle process;
+  base::LaunchOptions options;
+  options.process = &process;
+  const DWORD error = base::LaunchProcess(program, arguments, options);
+  if (error) {
+    LOG(ERROR) << "register " << name << ": start of " << base::WideToUTF8(program)
+               << " failed, ErrorID = " << error;
+    return;
+  }
+  if (::WaitForSingleObject(process.Get(), kRegistrationTimeoutMs) != WAIT_OBJECT_0) {
+    LOG(ERROR) << "register " << name << ": no answer within "
+               << kRegistrationTimeoutMs / 1000 << " s, going on";
+    return;
+  }
+  DWORD exit_code = 0;
+  ::GetExitCodeProcess(process.Get(), &exit_code);
+  if (exit_code != 0)
+    LOG(ERROR) << "register " << name << " failed, exit code " << exit_code;
+  else
+    LOG(INFO) << "registered " << name;
+}
+
+void AddProtectionRow(tinyxml2::XMLDocument* document, tinyxml2::XMLElement* root) {
+  tinyxml2::XMLElement* row = document->NewElement(kModuleElement);
+  row->SetAttribute("type", "EXE");
+  row->SetAttribute("path", kProtectionPath);
+  row->SetAttribute("install_arg", kProtectionInstallArg);
+  row->SetAttribute("uninstall_arg", kProtectionUninstallArg);
+  root->InsertFirstChild(row);
+}
+
+}  // namespace
+
+void RegsvrTask::Run(task_object::RuntimeObject*) {
+  ui::SetProgressTitle(kProgressTitle);
+  ui::BeginProgressStage(ui::kRegisteringStage);
+
+  std::string install_path;
+  bool result = setup::SetupContext::GetString(setup::kInstallPathKey, &install_path);
+  DCHECK(result);
+  if (!result) LOG(ERROR) << "no InstallPath: \"$intallpath$\" expands to nothing";
+  install_path = base::WideToUTF8(base::StripTrailingSeparators(base::UTF8ToWide(install_path)));
+  const std::string common_files = base::WideToUTF8(ShellFolder(CSIDL_PROGRAM_FILES_COMMON));
+  const std::wstring registrar = base::JoinPath(ShellFolder(CSIDL_SYSTEM), kRegistrar);
+
+  std::wstring temp_dir;
+  result = setup::SetupContext::GetWString(setup::kLumoSetupTempPathKey, &temp_dir);
+  DCHECK(result);
+  if (!result) LOG(ERROR) << "no LumoSetupTempPath for the regsvr document";
+  const std::wstring document_path = base::JoinPath(temp_dir, kDocumentFileName);
+  if (!setup::WriteXmlResourceToFile(document_path, IDR_REGSVR_DOCUMENT)) {
+    LOG(ERROR) << "write regsvr document " << base::WideToUTF8(document_path)
+               << " failed, ErrorID = " << ::GetLastError();
+  }
+  tinyxml2::XMLDocument document;
+  const tinyxml2::XMLError loaded = install::LoadXmlDocument(document_path, &document);
+  if (loaded != tinyxml2::XML_SUCCESS) {
+    LOG(ERROR) << "load regsvr document failed, ErrorID = " << loaded;
+    return;
+  }
+  tinyxml2::XMLElement* root = document.FirstChildElement(kRootElement);
+  DCHECK(root);
+  if (!root) {
+    LOG(ERROR) << "regsvr document has no Regsvr element";
+    return;
+  }
+
+  uint32_t total = 0;
+  for (auto* row = root->FirstChildElement(kModuleElement); row;
+       row = row->NextSiblingElement(kModuleElement))
+    ++total;
+  uint32_t index = 0;
+  for (auto* row = root->FirstChildElement(kModuleElement); row;
+       row = row->NextSiblingElement(kModuleElement), ++index) {
+    const std::string type = Attribute(row, "type");
+    if (type == "DLL" || type == "EXE") {
+      const std::wstring path = base::UTF8ToWide(install::ReplaceAll(
+          install::ReplaceAll(Attribute(row, "path"),
+                              install::kRegistryInstallPathPlaceholder, install_path),
+          kCommonPlaceholder, common_files));
+      if (type == "DLL")
+        Register(path, registrar, {L"/s", path});
+      else
+        Register(path, path, {base::UTF8ToWide(Attribute(row, "install_arg"))});
+    }
+    ui::ReportProgress(index, total);
+  }
+
+  AddProtectionRow(&document, root);
+  install::UninstallXMLBuilder* record = install::UninstallXMLBuilder::GetInstance();
+  record->OpenRecord(base::JoinPath(base::UTF8ToWide(install_path), kRecordFileName));
+  record->AddRegsvrSection(root);
+}
+
+}  // namespace registry
+
+REGISTER_TASK_CLASS(registry::RegsvrTask, "RegsvrTask")
