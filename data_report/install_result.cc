@@ -49,6 +49,42 @@ void InstallResult::AddPendingReplacement() {
   ++pending_replacements_;
 }
 
+void InstallResult::SetInstallTimes(uint32_t count) {
+  std::lock_guard<std::mutex> hold(lock_);
+  checks_.install_times = count;
+}
+
+void InstallResult::SetUninstallOldVersionAnswer(uint8_t answer) {
+  std::lock_guard<std::mutex> hold(lock_);
+  checks_.uninstall_old_answer = answer;
+}
+
+void InstallResult::SetPathDriveCode(uint8_t code) {
+  std::lock_guard<std::mutex> hold(lock_);
+  checks_.path_drive_code = code;
+}
+
+void InstallResult::SetNewerVersionCheck(uint8_t found, uint8_t outcome) {
+  std::lock_guard<std::mutex> hold(lock_);
+  checks_.newer_version_found = found;
+  checks_.newer_version_outcome = outcome;
+}
+
+void InstallResult::AddTrustFlags(uint32_t flags) {
+  std::lock_guard<std::mutex> hold(lock_);
+  checks_.trust_flags |= flags;
+}
+
+void InstallResult::AddRuntimeFlags(uint32_t flags) {
+  std::lock_guard<std::mutex> hold(lock_);
+  checks_.runtime_flags |= flags;
+}
+
+CheckFields InstallResult::checks() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return checks_;
+}
+
 uint8_t InstallResult::result_category() const {
   std::lock_guard<std::mutex> hold(lock_);
   return result_category_;

@@ -21,6 +21,17 @@ struct ExtractionGroup {
   uint32_t name_tag2 = 0;     // Characters 5-8.
 };
 
+// What the checks before the installation recorded for the report.
+struct CheckFields {
+  uint32_t install_times = 0;         // "nInstallTimes" after this run's count.
+  uint8_t uninstall_old_answer = 0;   // Old client in the folder: 1 yes, 2 no.
+  uint8_t path_drive_code = 0;        // 1 system drive, 2 other fixed, 4 remote, 5 removable.
+  uint8_t newer_version_found = 0;    // 1 when an installed version was newer.
+  uint8_t newer_version_outcome = 0;  // Then: 1 replaced, 2 refused.
+  uint32_t trust_flags = 0;           // Of the setup file's signature check.
+  uint32_t runtime_flags = 0;         // Of the runtime libraries check.
+};
+
 // The process-wide result record: what happened during the run, written by
 // the tasks that decide it and read when the result is reported. Starts
 // all zero.
@@ -36,10 +47,18 @@ class InstallResult {
   // One more file replacement scheduled for the next reboot.
   void AddPendingReplacement();
 
+  void SetInstallTimes(uint32_t count);
+  void SetUninstallOldVersionAnswer(uint8_t answer);
+  void SetPathDriveCode(uint8_t code);
+  void SetNewerVersionCheck(uint8_t found, uint8_t outcome);
+  void AddTrustFlags(uint32_t flags);
+  void AddRuntimeFlags(uint32_t flags);
+
   uint8_t result_category() const;
   uint8_t result_detail() const;
   ExtractionGroup extraction() const;
   uint32_t pending_replacements() const;
+  CheckFields checks() const;
 
  private:
   friend class base::Singleton<InstallResult>;
@@ -50,6 +69,7 @@ class InstallResult {
   uint8_t result_detail_ = 0;
   ExtractionGroup extraction_;
   uint32_t pending_replacements_ = 0;
+  CheckFields checks_;
 };
 
 // The two name-tag words of a file name: the low byte of each of its last

@@ -52,9 +52,12 @@ inline constexpr char kDisableLumoProtectResultKey[] = "DisableLumoProtectResult
 inline constexpr char kPreviousInstallTypeKey[] = "PreviousInstallType";  // T
 inline constexpr char kPreviousInstallPathKey[] = "PreviousInstallPath";  // W
 inline constexpr char kPreviousVersionKey[] = "PreviousVersion";          // W
+inline constexpr char kCurrentVersionKey[] = "CurrentVersion";            // W
+inline constexpr char kCurrentLanguageKey[] = "CurrentLanguage";          // W
 inline constexpr char kNeedUninstallOldVersionKey[] = "NeedUninstallOldVersion";  // T
 inline constexpr char kUninstallOldVersionWordingKey[] =
     "UninstallOldVersionWording";                                        // W
+inline constexpr char kUninstallOldVersionKey[] = "UninstallOldVersion";  // T
 inline constexpr char kLumoUninstKeyNameKey[] = "LumoUninstKeyName";     // W
 inline constexpr char kInstallMsiResultKey[] = "InstallMsiResult";       // T
 inline constexpr char kStartInstallTickCountKey[] = "StartInstallTickCount";  // I
