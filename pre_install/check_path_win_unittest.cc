@@ -20,6 +20,7 @@
 #include "task/task_base.h"
 #include "task/task_factory.h"
 #include "tests/test_support/log_capture.h"
+#include "tests/test_support/message_box_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace pre_install {
@@ -337,29 +338,6 @@ TEST_F(OldClientTest, ClientWithItsUninstallEntryIsNamed) {
             WStringProperty("UninstallOldVersionWording"));
 }
 
-// The message box of this process titled |caption|, once it appears: its
-// text; the box is then answered with OK.
-std::wstring AnswerMessageBox(const wchar_t* caption) {
-  HWND box = nullptr;
-  for (int i = 0; i < 500 && !box; ++i) {
-    ::Sleep(20);
-    box = ::FindWindowW(L"#32770", caption);
-  }
-  if (!box) return L"<no message box>";
-  std::wstring text;
-  for (HWND child = ::GetWindow(box, GW_CHILD); child;
-       child = ::GetWindow(child, GW_HWNDNEXT)) {
-    wchar_t class_name[16] = {};
-    ::GetClassNameW(child, class_name, 16);
-    wchar_t buffer[256] = {};
-    if (_wcsicmp(class_name, L"Static") == 0 &&
-        ::GetWindowTextW(child, buffer, 256) > 0)
-      text = buffer;
-  }
-  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-  return text;
-}
-
 void RunTask(const char* class_name) {
   std::unique_ptr<task::TaskBase> task =
       task::TaskFactory::GetInstance()->Create(class_name);
@@ -372,7 +350,7 @@ TEST(CheckPathFailedTest, ShowsTheReasonAndAsksForTheFolderAgain) {
   setup::SetupContext::SetString("IsValidPath", "false");
   setup::SetupContext::SetWString("InvalidWording", kNotWritable);
   std::thread runner([] { RunTask("CheckPathFailed"); });
-  EXPECT_EQ(kNotWritable, AnswerMessageBox(L"OrvaneVela2013 安装向导"));
+  EXPECT_EQ(kNotWritable, test::AnswerMessageBox(test::kSetupCaption));
   runner.join();
   EXPECT_EQ("Again", StringProperty("ChangeState"));
 }
