@@ -23,6 +23,8 @@ std::wstring AnswerMessageBox(const wchar_t* caption, int button,
       text = buffer;
   }
   ::PostMessageW(box, WM_COMMAND, button, 0);
+  // Gone before the caller looks for the next one.
+  for (int i = 0; i < 250 && ::IsWindow(box); ++i) ::Sleep(20);
   return text;
 }
 
