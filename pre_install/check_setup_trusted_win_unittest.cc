@@ -17,6 +17,7 @@
 #include "pre_install/check_setup_trusted.h"
 #include "setup/setup_context.h"
 #include "tests/test_support/message_box_win.h"
+#include "tests/test_support/scoped_program_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace pre_install {
@@ -26,18 +27,11 @@ constexpr wchar_t kAltered[] =
     L"安装包可能被非法改动导致安装失败，请从官网下载最新安装包重新安装。";
 constexpr wchar_t kNoBox[] = L"<no message box>";
 
-// A file of the build tree as this test reaches it (drive Z: is the root).
-std::wstring BuildFile(const char* unix_path) {
-  std::wstring path = L"Z:";
-  for (const char* c = unix_path; *c; ++c) path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
-  return path;
-}
-
 long UntrustedRoot(const std::wstring&) { return CERT_E_UNTRUSTEDROOT; }
 
 TEST(CheckSetupTrustedTest, OnlyTheIntactSignedSetupPasses) {
   test::ScopedTempDir temp;
-  const std::wstring signed_setup = BuildFile(ORVANE_SIGNED_SETUP);
+  const std::wstring signed_setup = test::BuildPath(ORVANE_SIGNED_SETUP);
   const std::wstring altered = base::JoinPath(temp.path(), L"altered.exe");
   std::string image;
   ASSERT_TRUE(base::ReadFileToString(signed_setup, &image));
@@ -55,7 +49,7 @@ TEST(CheckSetupTrustedTest, OnlyTheIntactSignedSetupPasses) {
   } kCases[] = {
       {"signed", signed_setup, &VerifyFileTrust, kNoBox, "ResultOK",
        CheckSetupTrusted::kTrusted},
-      {"unsigned", BuildFile(ORVANE_UNSIGNED_SETUP), &VerifyFileTrust, kAltered,
+      {"unsigned", test::BuildPath(ORVANE_UNSIGNED_SETUP), &VerifyFileTrust, kAltered,
        "ResultFailedToCheckTrusted", CheckSetupTrusted::kNoSignature},
       {"altered", altered, &VerifyFileTrust, kAltered,
        "ResultFailedToCheckTrusted", CheckSetupTrusted::kAltered},
