@@ -11,11 +11,11 @@ include_guard(GLOBAL)
 find_program(ORVANE_OPENSSL openssl REQUIRED)
 find_program(ORVANE_OSSLSIGNCODE osslsigncode REQUIRED)
 
-set(ORVANE_SIGNING_DIR ${CMAKE_BINARY_DIR}/signing)
-set(ORVANE_SIGNING_KEY ${ORVANE_SIGNING_DIR}/throwaway_key.pem)
-set(ORVANE_SIGNING_CERT ${ORVANE_SIGNING_DIR}/throwaway_cert.pem)
-
 function(orvane_sign_executable target)
+  # One certificate for the whole build tree, whichever folder signs.
+  set(ORVANE_SIGNING_DIR ${CMAKE_BINARY_DIR}/signing)
+  set(ORVANE_SIGNING_KEY ${ORVANE_SIGNING_DIR}/throwaway_key.pem)
+  set(ORVANE_SIGNING_CERT ${ORVANE_SIGNING_DIR}/throwaway_cert.pem)
   if(NOT TARGET orvane_signing_certificate)
     add_custom_command(
       OUTPUT ${ORVANE_SIGNING_KEY} ${ORVANE_SIGNING_CERT}
