@@ -10,6 +10,7 @@
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "gtest/gtest.h"
+#include "tests/test_support/multiprocess.h"
 #include "tests/test_support/scoped_program_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
 #include "util/client_process/client_process_win.h"
@@ -110,6 +111,27 @@ TEST_F(ClientProcessTest, TerminateEndsTheProcess) {
   EXPECT_TRUE(TerminateProcessById(client.id()));
   EXPECT_TRUE(client.HasExited(5000));
   EXPECT_FALSE(TerminateProcessById(0xFFFFFFF0));
+}
+
+constexpr char kChildEnv[] = "ORVANE_WATCHER_CHILD";
+
+// Run only as a child of the test below: leaves while its watcher of the
+// program named by |kChildEnv| still waits.
+TEST(WatcherAtExitChild, EndsWhileItsWatcherWaits) {
+  const std::string id = test::GetEnv(kChildEnv);
+  if (id.empty()) GTEST_SKIP() << "only run as a child of the test below";
+  ASSERT_TRUE(StartProcessWatcher(static_cast<DWORD>(std::stoul(id)), 60000));
+  EXPECT_EQ(1, RunningWatcherCount());
+}
+
+TEST_F(ClientProcessTest, AProcessEndsCleanlyWhileAWatcherStillWaits) {
+  test::ScopedProgram stubborn(ORVANE_EXE_SAMPLE_LUMO, At(L"Lumo.exe"),
+                               L"/ignore-endsession");
+  ASSERT_TRUE(stubborn.started());
+  EXPECT_EQ(1, test::RunChildTests("WatcherAtExitChild.*", 1, kChildEnv,
+                                   std::to_string(stubborn.id())))
+      << "the child's exit with a watcher still waiting did not end with 0";
+  EXPECT_FALSE(stubborn.HasExited(300)) << "the watcher went with its process";
 }
 
 }  // namespace
