@@ -5,9 +5,9 @@
 
 namespace pre_install {
 
-// Refuses an operating system older than Windows 2000 SP2's successors
-// (9x, NT 4, Windows 2000), a user who is not an administrator (XP and
-// later) and, on XP and Server 2003, an Internet Explorer older than 6.
+// Refuses Windows 9x, NT 4 and Windows 2000, a user who is not an
+// administrator (XP and later) and, on XP and Server 2003, an Internet
+// Explorer older than 6.
 // Each refusal shows its text (OK, error icon), records its report code
 // with detail 1 and sets "CheckResult" = "ResultCancel"; otherwise
 // "ResultOK". UI thread.
