@@ -79,6 +79,16 @@ struct FindHandleTraits {
 // A directory search from FindFirstFile().
 using ScopedFindHandle = GenericScopedHandle<FindHandleTraits>;
 
+struct ServiceHandleTraits {
+  using Handle = SC_HANDLE;
+  static Handle NullHandle() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { ::CloseServiceHandle(h); }
+};
+
+// A service control manager or service handle.
+using ScopedServiceHandle = GenericScopedHandle<ServiceHandleTraits>;
+
 }  // namespace base
 
 #endif  // BASE_SCOPED_HANDLE_WIN_H_

@@ -85,6 +85,50 @@ ReportFields InstallResult::fields() const {
   return fields_;
 }
 
+void InstallResult::SetInstallTimes(uint32_t count) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.install_times = count;
+}
+
+void InstallResult::SetUninstallOldVersionAnswer(uint8_t answer) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.uninstall_answer = answer;
+}
+
+void InstallResult::SetPathDriveCode(uint8_t code) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.path_check_code = code;
+}
+
+void InstallResult::SetNewerVersionCheck(uint8_t found, uint8_t outcome) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.version_check_flag = found;
+  fields_.version_check_outcome = outcome;
+}
+
+void InstallResult::AddTrustFlags(uint32_t flags) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.signature_flags |= flags;
+}
+
+void InstallResult::AddRuntimeFlags(uint32_t flags) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.protection_flags |= flags;
+}
+
+CheckFields InstallResult::checks() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  CheckFields checks;
+  checks.install_times = fields_.install_times;
+  checks.uninstall_old_answer = fields_.uninstall_answer;
+  checks.path_drive_code = fields_.path_check_code;
+  checks.newer_version_found = fields_.version_check_flag;
+  checks.newer_version_outcome = fields_.version_check_outcome;
+  checks.trust_flags = fields_.signature_flags;
+  checks.runtime_flags = fields_.protection_flags;
+  return checks;
+}
+
 uint8_t InstallResult::result_category() const {
   std::lock_guard<std::mutex> hold(lock_);
   return fields_.result_category;

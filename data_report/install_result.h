@@ -14,6 +14,18 @@ class Singleton;
 
 namespace data_report {
 
+// What the checks before the installation recorded (report fields 8, 21,
+// 22, 26, 27, 32 and 33).
+struct CheckFields {
+  uint32_t install_times = 0;         // "nInstallTimes" after this run's count.
+  uint8_t uninstall_old_answer = 0;   // Old client in the folder: 1 yes, 2 no.
+  uint8_t path_drive_code = 0;        // 1 system drive, 2 other fixed, 4 remote, 5 removable.
+  uint8_t newer_version_found = 0;    // 1 when an installed version was newer.
+  uint8_t newer_version_outcome = 0;  // Then: 1 replaced, 2 refused.
+  uint32_t trust_flags = 0;           // Of the setup file's signature check.
+  uint32_t runtime_flags = 0;         // Of the runtime libraries check.
+};
+
 // The process-wide result record: what happened during the run, written by
 // the tasks that decide it and read when the result is reported. Starts
 // all zero.
@@ -39,10 +51,18 @@ class InstallResult {
   // Everything recorded so far, for the report.
   ReportFields fields() const;
 
+  void SetInstallTimes(uint32_t count);
+  void SetUninstallOldVersionAnswer(uint8_t answer);
+  void SetPathDriveCode(uint8_t code);
+  void SetNewerVersionCheck(uint8_t found, uint8_t outcome);
+  void AddTrustFlags(uint32_t flags);
+  void AddRuntimeFlags(uint32_t flags);
+
   uint8_t result_category() const;
   uint8_t result_detail() const;
   ExtractionGroup extraction() const;
   uint32_t pending_replacements() const;
+  CheckFields checks() const;
 
  private:
   friend class base::Singleton<InstallResult>;

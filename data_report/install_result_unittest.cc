@@ -94,5 +94,24 @@ TEST_F(InstallResultTest, PendingReplacementsCountFromEveryThread) {
   EXPECT_EQ(1000u, result->pending_replacements());
 }
 
+TEST_F(InstallResultTest, CheckFlagsAccumulateAndValuesAreReplaced) {
+  InstallResult* result = InstallResult::GetInstance();
+  result->AddTrustFlags(0x1);
+  result->AddTrustFlags(0x4);
+  result->AddRuntimeFlags(0x40);
+  result->AddRuntimeFlags(0x200);
+  result->SetNewerVersionCheck(1, 2);
+  result->SetInstallTimes(7);
+  result->SetInstallTimes(8);
+  const CheckFields checks = result->checks();
+  EXPECT_EQ(0x5u, checks.trust_flags);
+  EXPECT_EQ(0x240u, checks.runtime_flags);
+  EXPECT_EQ(1, checks.newer_version_found);
+  EXPECT_EQ(2, checks.newer_version_outcome);
+  EXPECT_EQ(8u, checks.install_times);
+  EXPECT_EQ(0, checks.path_drive_code);
+  EXPECT_EQ(0, checks.uninstall_old_answer);
+}
+
 }  // namespace
 }  // namespace data_report

@@ -1,7 +1,8 @@
 // The client: one top-level window that stays until it is closed or the
 // session ends. With "/background" (how autostart starts it) the window
 // stays hidden. Leaving because of WM_ENDSESSION adds the line
-// "[WM_ENDSESSION]" to its marker file.
+// "[WM_ENDSESSION]" to its marker file; with "/ignore-endsession" it stays
+// (recording "[WM_ENDSESSION ignored]"), like a client too busy to leave.
 
 #include <windows.h>
 
@@ -11,12 +12,15 @@
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"OrvaneSampleClient";
+bool g_ignore_end_session = false;
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam,
                             LPARAM lparam) {
   switch (message) {
     case WM_ENDSESSION:
-      if (wparam) {
+      if (wparam && g_ignore_end_session) {
+        sample::RecordLine(L"[WM_ENDSESSION ignored]");
+      } else if (wparam) {
         sample::RecordLine(L"[WM_ENDSESSION]");
         ::DestroyWindow(window);
       }
@@ -32,6 +36,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam,
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int show) {
   sample::RecordCommandLine();
+  g_ignore_end_session = sample::Arguments().HasSwitch(L"ignore-endsession");
   WNDCLASSW window_class = {};
   window_class.lpfnWndProc = WindowProc;
   window_class.hInstance = instance;

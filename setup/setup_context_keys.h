@@ -57,6 +57,7 @@ inline constexpr char kCurrentLanguageKey[] = "CurrentLanguage";          // W
 inline constexpr char kNeedUninstallOldVersionKey[] = "NeedUninstallOldVersion";  // T
 inline constexpr char kUninstallOldVersionWordingKey[] =
     "UninstallOldVersionWording";                                        // W
+inline constexpr char kUninstallOldVersionKey[] = "UninstallOldVersion";  // T
 inline constexpr char kLumoUninstKeyNameKey[] = "LumoUninstKeyName";     // W
 inline constexpr char kInstallMsiResultKey[] = "InstallMsiResult";       // T
 inline constexpr char kStartInstallTickCountKey[] = "StartInstallTickCount";  // I

@@ -1,0 +1,46 @@
+#ifndef PRE_INSTALL_CHECK_SETUP_TRUSTED_H_
+#define PRE_INSTALL_CHECK_SETUP_TRUSTED_H_
+
+#include <string>
+
+#include "task/task_base.h"
+
+namespace pre_install {
+
+// Verifies the setup executable's own Authenticode signature with the
+// platform trust service (no UI, no revocation check, which would need the
+// network). A valid signature sets "CheckResult" = "ResultOK"; a missing,
+// broken or untrusted one shows that the package may have been altered and
+// sets "ResultFailedToCheckTrusted". Records the outcome's report flags.
+// UI thread; a box that cannot be shown still ends in the refusal.
+class CheckSetupTrusted : public task::TaskBase {
+ public:
+  // The trust service's verdict on |file|: ERROR_SUCCESS or its failure
+  // (TRUST_E_NOSIGNATURE, TRUST_E_BAD_DIGEST, CERT_E_UNTRUSTEDROOT, ...).
+  using Verifier = long (*)(const std::wstring& file);
+
+  // The setup's own file and the real trust service.
+  CheckSetupTrusted();
+  // For tests: another file, and a verifier that can give what Wine never
+  // does (it accepts an untrusted root).
+  CheckSetupTrusted(std::wstring file, Verifier verifier);
+
+  void Run(task_object::RuntimeObject* node) override;
+
+  // Report flags of the outcome.
+  static constexpr unsigned kTrusted = 0x1;
+  static constexpr unsigned kNoSignature = 0x2;
+  static constexpr unsigned kAltered = 0x4;
+  static constexpr unsigned kNotTrusted = 0x8;
+
+ private:
+  std::wstring file_;
+  Verifier verifier_;
+};
+
+// WinVerifyTrust with the generic Authenticode policy.
+long VerifyFileTrust(const std::wstring& file);
+
+}  // namespace pre_install
+
+#endif  // PRE_INSTALL_CHECK_SETUP_TRUSTED_H_

@@ -1,0 +1,92 @@
+#include "pre_install/check_setup_trusted.h"
+
+#include <windows.h>
+#include <softpub.h>
+#include <wintrust.h>
+
+#include <utility>
+
+#include "base/logging.h"
+#include "base/utf_string_conversions.h"
+#include "data_report/install_result.h"
+#include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "task/task_factory.h"
+#include "ui/skin/skin_util.h"
+
+namespace pre_install {
+
+namespace {
+
+constexpr wchar_t kAlteredText[] =
+    L"安装包可能被非法改动导致安装失败，请从官网下载最新安装包重新安装。";
+constexpr wchar_t kErrorCaption[] = L"错误";
+
+std::wstring OwnFile() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return std::wstring(path, length < MAX_PATH ? length : 0);
+}
+
+unsigned FlagsOf(long verdict) {
+  switch (static_cast<HRESULT>(verdict)) {
+    case ERROR_SUCCESS:
+      return CheckSetupTrusted::kTrusted;
+    case TRUST_E_NOSIGNATURE:
+    case TRUST_E_SUBJECT_FORM_UNKNOWN:
+    case TRUST_E_PROVIDER_UNKNOWN:
+      return CheckSetupTrusted::kNoSignature;
+    case TRUST_E_BAD_DIGEST:
+    case CRYPT_E_BAD_MSG:
+      return CheckSetupTrusted::kAltered;
+    default:
+      return CheckSetupTrusted::kNotTrusted;
+  }
+}
+
+}  // namespace
+
+long VerifyFileTrust(const std::wstring& file) {
+  WINTRUST_FILE_INFO file_info = {};
+  file_info.cbStruct = sizeof(file_info);
+  file_info.pcwszFilePath = file.c_str();
+  WINTRUST_DATA data = {};
+  data.cbStruct = sizeof(data);
+  data.dwUIChoice = WTD_UI_NONE;
+  data.fdwRevocationChecks = WTD_REVOKE_NONE;
+  data.dwUnionChoice = WTD_CHOICE_FILE;
+  data.pFile = &file_info;
+  data.dwStateAction = WTD_STATEACTION_VERIFY;
+  GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
+  const LONG verdict = ::WinVerifyTrust(
+      static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
+  data.dwStateAction = WTD_STATEACTION_CLOSE;
+  ::WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
+  return verdict;
+}
+
+CheckSetupTrusted::CheckSetupTrusted()
+    : file_(OwnFile()), verifier_(&VerifyFileTrust) {}
+
+CheckSetupTrusted::CheckSetupTrusted(std::wstring file, Verifier verifier)
+    : file_(std::move(file)), verifier_(verifier) {}
+
+void CheckSetupTrusted::Run(task_object::RuntimeObject*) {
+  const long verdict = file_.empty() ? TRUST_E_SUBJECT_FORM_UNKNOWN : verifier_(file_);
+  data_report::InstallResult::GetInstance()->AddTrustFlags(FlagsOf(verdict));
+  if (verdict == ERROR_SUCCESS) {
+    LOG(INFO) << "setup signature verified";
+    setup::SetupContext::SetString(setup::kCheckResultKey, setup::kResultOK);
+    return;
+  }
+  LOG(ERROR) << "setup signature of " << base::WideToUTF8(file_)
+             << " not trusted, ErrorID = 0x" << std::hex
+             << static_cast<unsigned long>(verdict);
+  setup::SetupContext::SetString(setup::kCheckResultKey,
+                                 setup::kResultFailedToCheckTrusted);
+  ui::SkinMessageBox(kAlteredText, kErrorCaption, nullptr, MB_OK | MB_ICONERROR);
+}
+
+}  // namespace pre_install
+
+REGISTER_TASK_CLASS(pre_install::CheckSetupTrusted, "CheckSetupTrusted")

@@ -1,0 +1,77 @@
+// The signature check through Wine's real trust service on the setup the
+// build signed with its throwaway certificate, the unsigned image, and a
+// signed copy with one byte changed. Wine accepts a signature whose root it
+// does not trust, so that refusal comes from a stand-in verifier.
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "base/at_exit.h"
+#include "base/file_util.h"
+#include "base/path_util.h"
+#include "data_report/install_result.h"
+#include "gtest/gtest.h"
+#include "pre_install/check_setup_trusted.h"
+#include "setup/setup_context.h"
+#include "tests/test_support/message_box_win.h"
+#include "tests/test_support/scoped_program_win.h"
+#include "tests/test_support/scoped_temp_dir.h"
+
+namespace pre_install {
+namespace {
+
+constexpr wchar_t kAltered[] =
+    L"安装包可能被非法改动导致安装失败，请从官网下载最新安装包重新安装。";
+constexpr wchar_t kNoBox[] = L"<no message box>";
+
+long UntrustedRoot(const std::wstring&) { return CERT_E_UNTRUSTEDROOT; }
+
+TEST(CheckSetupTrustedTest, OnlyTheIntactSignedSetupPasses) {
+  test::ScopedTempDir temp;
+  const std::wstring signed_setup = test::BuildPath(ORVANE_SIGNED_SETUP);
+  const std::wstring altered = base::JoinPath(temp.path(), L"altered.exe");
+  std::string image;
+  ASSERT_TRUE(base::ReadFileToString(signed_setup, &image));
+  // One byte in the middle of the signed image, inside the payload.
+  image[image.size() / 2] ^= 0x01;
+  ASSERT_TRUE(base::WriteStringToFile(altered, image));
+
+  const struct {
+    const char* name;
+    std::wstring file;
+    CheckSetupTrusted::Verifier verifier;
+    const wchar_t* shown;
+    const char* check_result;
+    unsigned flags;
+  } kCases[] = {
+      {"signed", signed_setup, &VerifyFileTrust, kNoBox, "ResultOK",
+       CheckSetupTrusted::kTrusted},
+      {"unsigned", test::BuildPath(ORVANE_UNSIGNED_SETUP), &VerifyFileTrust, kAltered,
+       "ResultFailedToCheckTrusted", CheckSetupTrusted::kNoSignature},
+      {"altered", altered, &VerifyFileTrust, kAltered,
+       "ResultFailedToCheckTrusted", CheckSetupTrusted::kAltered},
+      {"untrusted root", signed_setup, &UntrustedRoot, kAltered,
+       "ResultFailedToCheckTrusted", CheckSetupTrusted::kNotTrusted},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    base::AtExitManager per_case;
+    std::atomic<bool> done{false};
+    std::thread runner([&c, &done] {
+      CheckSetupTrusted(c.file, c.verifier).Run(nullptr);
+      done = true;
+    });
+    EXPECT_EQ(c.shown, test::AnswerMessageBox(L"错误", IDOK, &done));
+    runner.join();
+    std::string result;
+    setup::SetupContext::GetString("CheckResult", &result);
+    EXPECT_EQ(c.check_result, result);
+    EXPECT_EQ(c.flags, data_report::InstallResult::GetInstance()->checks().trust_flags);
+  }
+}
+
+}  // namespace
+}  // namespace pre_install

@@ -1,0 +1,140 @@
+#include "pre_install/check_system.h"
+
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "base/registry_value_win.h"
+#include "base/scoped_handle_win.h"
+#include "base/utf_string_conversions.h"
+#include "data_report/install_result.h"
+#include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "task/task_factory.h"
+
+namespace pre_install {
+
+namespace {
+
+constexpr wchar_t kProductKey[] = L"Software\\Orvane\\Vela2012";
+constexpr wchar_t kInstallTimesValue[] = L"nInstallTimes";
+constexpr wchar_t kSetupFamilyValue[] = L"GantrySetup2012";
+constexpr wchar_t kInstallValue[] = L"Install";
+constexpr wchar_t kSiblingClientKey[] = L"SOFTWARE\\Orvane\\Lumo2009";
+constexpr wchar_t kDefaultFolder[] = L"Orvane\\Vela";
+constexpr wchar_t kInstallerService[] = L"MSIServer";
+constexpr DWORD kServiceSettleMs = 500;
+
+void CountInstallation() {
+  HKEY raw = nullptr;
+  const LONG status =
+      ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, nullptr, 0,
+                        KEY_READ | KEY_WRITE, nullptr, &raw, nullptr);
+  base::ScopedRegKey key(status == ERROR_SUCCESS ? raw : nullptr);
+  DWORD count = 0;
+  if (key.IsValid()) {
+    if (!base::ReadRegDword(key.Get(), kInstallTimesValue, &count)) count = 0;
+    ++count;
+    ::RegSetValueExW(key.Get(), kInstallTimesValue, 0, REG_DWORD,
+                     reinterpret_cast<const BYTE*>(&count), sizeof(count));
+  } else {
+    LOG(ERROR) << "open reg: HKLM\\" << base::WideToUTF8(kProductKey)
+               << " failed, ErrorID = " << status;
+  }
+  data_report::InstallResult::GetInstance()->SetInstallTimes(count);
+}
+
+void ReadShortcutChoices() {
+  base::ScopedRegKey key =
+      base::OpenRegKey(HKEY_LOCAL_MACHINE, kSiblingClientKey, KEY_READ);
+  DWORD desktop = 1;
+  DWORD quick_launch = 1;
+  if (key.IsValid()) {
+    if (!base::ReadRegDword(key.Get(), L"nShortcutDesktop", &desktop)) desktop = 1;
+    if (!base::ReadRegDword(key.Get(), L"nShortcutQuickLaunch", &quick_launch))
+      quick_launch = 1;
+  }
+  setup::SetupContext::SetInt(setup::kShortcutDesktopKey, static_cast<int32_t>(desktop));
+  setup::SetupContext::SetInt(setup::kShortcutQuickLaunchKey,
+                              static_cast<int32_t>(quick_launch));
+}
+
+void FindPreviousInstallation() {
+  base::ScopedRegKey key = base::OpenRegKey(HKEY_LOCAL_MACHINE, kProductKey, KEY_READ);
+  std::wstring install;
+  if (key.IsValid() &&
+      ::RegQueryValueExW(key.Get(), kSetupFamilyValue, nullptr, nullptr, nullptr,
+                         nullptr) == ERROR_SUCCESS) {
+    base::ReadRegString(key.Get(), kInstallValue, &install);
+    setup::SetupContext::SetString(setup::kPreviousInstallTypeKey, setup::kNewSetup);
+    setup::SetupContext::SetWString(setup::kPreviousInstallPathKey,
+                                    base::StripTrailingSeparators(install));
+    LOG(INFO) << "previous installation in " << base::WideToUTF8(install);
+    return;
+  }
+  wchar_t program_files[MAX_PATH] = {};
+  if (!::SHGetSpecialFolderPathW(nullptr, program_files, CSIDL_PROGRAM_FILES, FALSE)) {
+    DCHECK(false);
+    return;
+  }
+  setup::SetupContext::SetString(setup::kPreviousInstallTypeKey, setup::kNone);
+  setup::SetupContext::SetWString(setup::kPreviousInstallPathKey,
+                                  base::JoinPath(program_files, kDefaultFolder));
+}
+
+bool IsRunning(SC_HANDLE service) {
+  SERVICE_STATUS status = {};
+  return ::QueryServiceStatus(service, &status) &&
+         status.dwCurrentState == SERVICE_RUNNING;
+}
+
+void RunInstaller(const wchar_t* arguments) {
+  ::ShellExecuteW(nullptr, L"open", L"msiexec.exe", arguments, nullptr, SW_HIDE);
+  ::Sleep(kServiceSettleMs);
+}
+
+void EnsureInstallerService() {
+  base::ScopedServiceHandle manager(
+      ::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
+  if (!manager.IsValid()) {
+    LOG(ERROR) << "OpenSCManager failed, ErrorID = " << ::GetLastError();
+    return;
+  }
+  base::ScopedServiceHandle service(::OpenServiceW(
+      manager.Get(), kInstallerService,
+      SERVICE_QUERY_STATUS | SERVICE_START | SERVICE_CHANGE_CONFIG));
+  if (!service.IsValid()) {
+    LOG(ERROR) << "OpenService MSIServer failed, ErrorID = " << ::GetLastError();
+    return;
+  }
+  if (IsRunning(service.Get()) || ::StartServiceW(service.Get(), 0, nullptr)) return;
+  LOG(WARNING) << "StartService MSIServer failed, ErrorID = " << ::GetLastError();
+  ::ChangeServiceConfigW(service.Get(), SERVICE_NO_CHANGE, SERVICE_AUTO_START,
+                         SERVICE_NO_CHANGE, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr);
+  ::StartServiceW(service.Get(), 0, nullptr);
+  ::Sleep(kServiceSettleMs);
+  if (IsRunning(service.Get())) return;
+  LOG(WARNING) << "MSIServer still not running, registering it again";
+  RunInstaller(L"/unregserver");
+  RunInstaller(L"/regserver");
+  ::StartServiceW(service.Get(), 0, nullptr);
+  ::Sleep(kServiceSettleMs);
+}
+
+}  // namespace
+
+void CheckSystem::Run(task_object::RuntimeObject*) {
+  CountInstallation();
+  ReadShortcutChoices();
+  FindPreviousInstallation();
+  EnsureInstallerService();
+}
+
+}  // namespace pre_install
+
+REGISTER_TASK_CLASS(pre_install::CheckSystem, "CheckSystem")

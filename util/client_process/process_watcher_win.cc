@@ -1,0 +1,63 @@
+#include "util/client_process/process_watcher_win.h"
+
+#include "base/logging.h"
+#include "base/scoped_handle_win.h"
+
+namespace client_process {
+
+namespace {
+
+// Changed only with interlocked operations; a plain integer, so nothing
+// is destroyed at exit while a watcher may still run.
+volatile LONG g_running_watchers = 0;
+
+// A terminated process is normally gone at once; never wait for ever.
+constexpr DWORD kTerminationWaitMs = 5000;
+
+struct WatchRequest {
+  DWORD process_id;
+  DWORD timeout_ms;
+};
+
+DWORD WINAPI Watch(void* parameter) {
+  const WatchRequest request = *static_cast<WatchRequest*>(parameter);
+  delete static_cast<WatchRequest*>(parameter);
+  base::ScopedHandle process(::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE,
+                                           FALSE, request.process_id));
+  if (process.IsValid() &&
+      ::WaitForSingleObject(process.Get(), request.timeout_ms) == WAIT_TIMEOUT) {
+    LOG(INFO) << "process " << request.process_id << " did not exit in "
+              << request.timeout_ms << " ms, terminating it";
+    if (::TerminateProcess(process.Get(), 0))
+      ::WaitForSingleObject(process.Get(), kTerminationWaitMs);
+    else
+      LOG(ERROR) << "TerminateProcess failed, ErrorID = " << ::GetLastError();
+  }
+  process.Close();
+  ::InterlockedDecrement(&g_running_watchers);
+  return 0;
+}
+
+}  // namespace
+
+bool StartProcessWatcher(DWORD process_id, uint32_t timeout_ms) {
+  ::InterlockedIncrement(&g_running_watchers);
+  auto* request = new WatchRequest{process_id, timeout_ms};
+  HANDLE thread = ::CreateThread(nullptr, 0, &Watch, request, 0, nullptr);
+  if (!thread) {
+    LOG(ERROR) << "CreateThread for a process watcher failed, ErrorID = "
+               << ::GetLastError();
+    delete request;
+    ::InterlockedDecrement(&g_running_watchers);
+    return false;
+  }
+  // Detached: nobody joins a watcher.
+  ::CloseHandle(thread);
+  return true;
+}
+
+long RunningWatcherCount() {
+  return ::InterlockedCompareExchange(&g_running_watchers, 0, 0);
+}
+
+}  // namespace client_process

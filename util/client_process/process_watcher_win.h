@@ -1,0 +1,26 @@
+#ifndef UTIL_CLIENT_PROCESS_PROCESS_WATCHER_WIN_H_
+#define UTIL_CLIENT_PROCESS_PROCESS_WATCHER_WIN_H_
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Watchers of client processes asked to exit: each is a detached thread
+// that waits for its process up to a time-out and then terminates it (exit
+// code 0). A process-wide count of the watchers still running lets the
+// flow wait until every asked process is gone. A watcher touches only its
+// own process handle and the count, which lives as long as the process, so
+// one still running when the process exits touches nothing freed.
+namespace client_process {
+
+// Starts a watcher for |process_id| with |timeout_ms|. The count includes
+// it before this returns, so a wait that starts afterwards cannot miss it.
+// False (and nothing counted) when the thread cannot be started.
+bool StartProcessWatcher(DWORD process_id, uint32_t timeout_ms);
+
+// How many watchers are still running.
+long RunningWatcherCount();
+
+}  // namespace client_process
+
+#endif  // UTIL_CLIENT_PROCESS_PROCESS_WATCHER_WIN_H_
