@@ -7,9 +7,11 @@ set -euo pipefail
 source "${ORVANE_WINE_LIB:?}"
 
 exe=$1
-# The shipped flows soon reach a task class this build does not have yet
-# (the signature check), so every run ends with "flow not started" after
-# its first steps.
+helper_exe=${ORVANE_EXE_E2E_HELPER:?}
+# The shipped silent flow passes the checks and then reaches a task class
+# this build does not have yet (the removal of a previous version), so a
+# silent run ends with exit code 2 after the checks. An interactive run
+# waits for the user on the licence page; the test ends it there.
 expected_rc=2
 line_format='^\[[0-9]+:[0-9]+:[0-9]{4}/[0-9]{6}:[0-9]+:(INFO|WARNING|ERROR|ERROR_REPORT|FATAL):[^()]+\([0-9]+\)\] '
 
@@ -43,6 +45,23 @@ run_setup() {
     assert_eq "$expected_rc" "$rc" "exit code of setup $*"
 }
 
+# Starts the setup without "s", waits until its licence page shows (a new
+# "wizard page 0 shown" line), then ends every process of the prefix.
+run_interactive() {
+    local shown_before=0
+    [[ ! -f $log ]] || shown_before=$(grep -c 'wizard page 0 shown$' "$log" || true)
+    ( wine "$exe" "$@" >/dev/null 2>&1 ) & local setup_pid=$!
+    local shown=$shown_before
+    for _ in $(seq 600); do
+        [[ ! -f $log ]] || shown=$(grep -c 'wizard page 0 shown$' "$log" || true)
+        (( shown > shown_before )) && break
+        sleep 0.1
+    done
+    wineserver -k
+    wait "$setup_pid" || true
+    (( shown > shown_before )) || fail "the licence page of setup $* did not show"
+}
+
 check_every_line() {
     local bad
     bad=$(grep -Evc "$line_format" "$1" || true)
@@ -57,7 +76,8 @@ assert_eq 1 "$(grep -c ':INFO:[^]]*\] install mode: silent$' "$log")" "install m
 assert_eq 1 "$(grep -c '] flow .*tasks.xml loaded: 52 runtime objects, start InitUploadInstallResult$' "$log")" \
     "the silent flow (resource 4004) was not loaded"
 [[ ! -e $flow_file ]] || fail "the flow file was not deleted after loading"
-grep -q 'the flow stops after InitUploadInstallResult: no step runs and no exit was reached' "$log" ||
+grep -q 'setup signature verified$' "$log" || fail "the signature check did not pass"
+grep -q 'the flow stops after CheckPath: no step runs and no exit was reached' "$log" ||
     fail "the end of the run is not explained"
 grep -q '] install mode: silent' "$WINE_LAST_STDERR" || fail "log lines are not mirrored to standard error"
 
@@ -69,7 +89,7 @@ grep -q 'OutputDebugStringA "\[[0-9:/]*:INFO:setup_main_runner.cc([0-9]*)\] inst
 echo "== interactive run appends to the same log"
 before=$(wc -l <"$log")
 head_before=$(head -n "$before" "$log" | sha1sum)
-run_setup
+run_interactive
 assert_eq 1 "$(grep -c 'loaded: 73 runtime objects' "$log")" "the interactive flow (resource 4000) was not loaded"
 after=$(wc -l <"$log")
 (( after > before )) || fail "the second run did not append"
@@ -77,7 +97,7 @@ assert_eq "$head_before" "$(head -n "$before" "$log" | sha1sum)" "earlier log li
 assert_eq 2 "$(grep -c 'install mode: silent' "$log")" "a normal run logged a mode line"
 
 echo "== unknown switches are ignored"
-run_setup /bogus --x=1 -NI
+run_interactive /bogus --x=1 -NI
 assert_eq 2 "$(grep -c 'loaded: 73 runtime objects' "$log")" "unknown switches changed the flow"
 
 echo "== plain files where the folders must be"
@@ -99,18 +119,30 @@ grep -q 'loaded: 52 runtime objects' "$WINE_LAST_STDERR" || fail "the run did no
 rmdir "$log"
 
 echo "== two setups logging at once"
+cp "$helper_exe" "$WINEPREFIX/drive_c/e2e_helper.exe"
 rc1=0 rc2=0
-runs_before=0
+runs_before=0 refused_before=0
 [[ ! -f $log ]] || runs_before=$(grep -c '; the flow does not run$' "$log" || true)
+[[ ! -f $log ]] || refused_before=$(grep -c 'another setup is running$' "$log" || true)
+# Whichever comes second finds the first one's lock and says so in a box,
+# which the helper answers; a second that starts after the first has ended
+# runs the checks like it.
+( LC_ALL=C.UTF-8 wine 'C:\e2e_helper.exe' dismiss 'OrvaneVela2013 安装向导' 60 \
+    >"$WINEPREFIX/box.txt" 2>/dev/null ) & dismisser=$!
 ( wine "$exe" /s >/dev/null 2>&1 ) & p1=$!
-( wine "$exe" >/dev/null 2>&1 ) & p2=$!
+( wine "$exe" /s >/dev/null 2>&1 ) & p2=$!
 wait "$p1" || rc1=$?
 wait "$p2" || rc2=$?
+kill "$dismisser" 2>/dev/null || true
+wait "$dismisser" 2>/dev/null || true
 assert_eq "$expected_rc $expected_rc" "$rc1 $rc2" "exit codes of concurrent runs"
 check_every_line "$log"
 # Both runs share STemp\tasks.xml, so one may find the other's flow file
 # already loaded and deleted; either way each logs why its flow ends.
 assert_eq "$((runs_before + 2))" "$(grep -c '; the flow does not run$' "$log")" \
     "runs logged in the shared file"
+if (( $(grep -c 'another setup is running$' "$log") > refused_before )); then
+    assert_file_contains "$WINEPREFIX/box.txt" "OrvaneVela安装程序已经在运行。"
+fi
 
 echo "setup_exe_test: all checks passed"
