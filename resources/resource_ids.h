@@ -130,6 +130,8 @@
 #define IDB_ICON_ERROR 2025
 #define IDB_ICON_INFORMATION 2026
 #define IDB_ICON_WARNING 2027
+// The completed page's picture under its check boxes.
+#define IDB_COMPLETED_PICTURE 2040
 // The progress page's slides follow one another from the first; the CFG
 // resource IDR_SLIDE_COUNT says how many there are.
 #define IDB_SLIDE_FIRST 501

@@ -269,7 +269,7 @@ walk_everything() {
     start_driver "$@"
 
     echo "== [$dpi] check-system window"
-    wait_log 'skin loaded: 25 images, 2 slides'
+    wait_log 'skin loaded: 26 images, 2 slides'
     local geometry
     for _ in $(seq 50); do
         geometry=$(probe window) && break

@@ -99,14 +99,47 @@ def window_background(size, band_height, foot_height, body=BODY):
     return cut_corners(img, 5)
 
 
+STEP_STRIP_TOP = (88, 162, 222)
+STEP_STRIP_BOTTOM = (80, 154, 216)
+HEADING_BAND = (236, 244, 251)
+
+
+def step_strip(img):
+    """The band's lower part, 34-61, behind the step labels.
+
+    Its mid blue keeps both the current label (white) and the others (dark
+    blue) about three times as bright or dark as the strip.
+    """
+    img.paste(vertical_gradient((img.width - 2, 28), STEP_STRIP_TOP,
+                                STEP_STRIP_BOTTOM), (1, 34))
+    ImageDraw.Draw(img).line([(1, 33), (img.width - 2, 33)],
+                             fill=lerp(BAND_BOTTOM, WHITE, 0.35) + (255,))
+
+
+def heading_band(img):
+    """A pale strip above the button bar for the page heading (y 344-361).
+
+    It starts under the agreement check box of the licence page, so the
+    heading reads as a line of its own, marked by an accent at its left.
+    """
+    draw = ImageDraw.Draw(img)
+    draw.rectangle([1, 344, img.width - 2, 361], fill=HEADING_BAND + (255,))
+    draw.rectangle([1, 346, 3, 359], fill=ACCENT + (255,))
+
+
 def wizard_background():
-    """540x400: band 0-62 with title and steps, body, bar with buttons."""
-    return window_background((540, 400), 62, 38, BODY)
+    """540x400: band 0-62 with title and steps, body, heading band, bar
+    with buttons."""
+    img = window_background((540, 400), 62, 38, BODY)
+    step_strip(img)
+    heading_band(img)
+    return img
 
 
 def progress_background():
     """540x400: as the wizard page, the body ready for the slides."""
     img = window_background((540, 400), 62, 38, BODY_SOFT)
+    step_strip(img)
     draw = ImageDraw.Draw(img)
     # The progress bar's groove under the slides.
     draw.rectangle([2, 361, 537, 370], fill=(222, 230, 238, 255))
@@ -252,6 +285,55 @@ def check_picture():
     return shrink(img)
 
 
+SUCCESS = (40, 168, 96)
+SUCCESS_DARK = (28, 136, 74)
+
+
+def completed_picture():
+    """460x140: the completed page's picture under its check boxes.
+
+    A pale card with the success mark (a green disc with a white tick) at
+    the left and the product's mark on a window that is ready, with soft
+    dots around, at the right.
+    """
+    w, h = 460, 140
+    img = big((w, h))
+    draw = ImageDraw.Draw(img)
+    k = SS
+    draw.rounded_rectangle([0, 0, (w - 1) * k, (h - 1) * k], 14 * k,
+                           fill=(240, 247, 253, 255), outline=(214, 230, 244, 255),
+                           width=k)
+    # Success mark: halo, disc, tick.
+    cx, cy = 86, 70
+    for r, colour in [(56, SUCCESS + (40,)), (46, SUCCESS + (255,))]:
+        draw.ellipse([(cx - r) * k, (cy - r) * k, (cx + r) * k, (cy + r) * k], fill=colour)
+    draw.ellipse([(cx - 46) * k, (cy - 46) * k, (cx + 46) * k, (cy + 46) * k],
+                 outline=SUCCESS_DARK + (255,), width=2 * k)
+    draw.line([((cx - 22) * k, (cy + 1) * k), ((cx - 6) * k, (cy + 17) * k),
+               ((cx + 24) * k, (cy - 15) * k)], fill=WHITE + (255,), width=9 * k,
+              joint="curve")
+    # A ready window: title band, three lines of content, the mark.
+    x0, y0, x1, y1 = 196, 26, 400, 116
+    draw.rounded_rectangle([x0 * k, y0 * k, x1 * k, y1 * k], 8 * k,
+                           fill=WHITE + (255,), outline=(196, 216, 234, 255), width=k)
+    draw.rounded_rectangle([x0 * k, y0 * k, x1 * k, (y0 + 18) * k], 8 * k,
+                           fill=BAND_BOTTOM + (255,))
+    draw.rectangle([x0 * k, (y0 + 10) * k, x1 * k, (y0 + 18) * k], fill=BAND_BOTTOM + (255,))
+    for i, length in enumerate([120, 96, 108]):
+        y = y0 + 34 + i * 18
+        draw.rounded_rectangle([(x0 + 70) * k, y * k, (x0 + 70 + length) * k, (y + 7) * k],
+                               3 * k, fill=(214, 230, 244, 255))
+    # Dots around, as a light celebration.
+    for dx, dy, r, colour in [(424, 30, 6, ACCENT), (436, 96, 4, SUCCESS),
+                              (172, 22, 4, (246, 178, 60)), (182, 118, 5, ACCENT),
+                              (414, 124, 3, (246, 178, 60)), (160, 72, 3, SUCCESS)]:
+        draw.ellipse([(dx - r) * k, (dy - r) * k, (dx + r) * k, (dy + r) * k],
+                     fill=colour + (255,))
+    img = shrink(img)
+    img.alpha_composite(app_mark(48), (x0 + 12, y0 + 30))
+    return img
+
+
 def app_mark(size):
     """The product's mark: a rounded blue square with a white sail."""
     img = big((size, size))
@@ -332,6 +414,7 @@ def main():
         200: wizard_background(),
         601: underline(),
         2023: check_picture(),
+        2040: completed_picture(),
         2025: message_icon("error"),
         2026: message_icon("information"),
         2027: message_icon("warning"),

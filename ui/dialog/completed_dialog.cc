@@ -22,6 +22,7 @@ void DrawCompletedPage(HDC dc, HWND page) {
   {
     ScopedGpGraphics graphics = GraphicsForDc(dc);
     DrawSkinImageScaled(graphics.get(), IDB_SEPARATOR, ScaleX(78), ScaleY(90));
+    DrawSkinImageScaled(graphics.get(), IDB_COMPLETED_PICTURE, ScaleX(40), ScaleY(192));
   }
   DrawPageSteps(dc, page, 4);
 }

@@ -3,9 +3,12 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "base/at_exit.h"
+#include "data_report/install_result.h"
 #include "gtest/gtest.h"
 #include "resources/resource_ids.h"
 #include "setup/setup_context.h"
@@ -74,6 +77,62 @@ TEST_F(PagesTest, CheckSystemWindowWaitsAndHidesToTheNotificationArea) {
   EXPECT_FALSE(::IsWindowVisible(window_)) << "another icon's click";
   ::SendMessageW(window_, WM_SETUP_TRAY, 10, WM_LBUTTONDOWN);
   EXPECT_TRUE(::IsWindowVisible(window_));
+}
+
+// Answers the first visible skinned box owned by |owner| with |button|, from
+// another thread, as the user's click would.
+class BoxAnswerer {
+ public:
+  BoxAnswerer(HWND owner, int button)
+      : thread_([this, owner, button] {
+          for (int i = 0; i < 500 && !done_; ++i) {
+            HWND box = nullptr;
+            while ((box = ::FindWindowExW(nullptr, box, L"#32770", nullptr)) != nullptr) {
+              if (::GetWindow(box, GW_OWNER) == owner && ::IsWindowVisible(box)) {
+                ::PostMessageW(box, WM_COMMAND, button, 0);
+                answered_ = true;
+                return;
+              }
+            }
+            ::Sleep(10);
+          }
+        }) {}
+  ~BoxAnswerer() {
+    done_ = true;
+    thread_.join();
+  }
+  bool answered() const { return answered_; }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::atomic<bool> answered_{false};
+  std::thread thread_;
+};
+
+// Cancel or close on the check-system window asks first; only "yes" records
+// the cancellation (category 2, detail 1) for the report.
+TEST_F(PagesTest, CheckSystemWindowRecordsTheCancellationOnYes) {
+  window_ = CreateCheckSystemDialog();
+  ASSERT_NE(nullptr, window_);
+  auto* result = data_report::InstallResult::GetInstance();
+  struct Case {
+    int command;
+    int answer;
+    int category;
+    int detail;
+  };
+  for (const Case& c : {Case{IDCANCEL, IDNO, 0, 0}, Case{IDCANCEL, IDYES, 2, 1},
+                        Case{IDCLOSE, IDNO, 0, 0}, Case{IDCLOSE, IDYES, 2, 1}}) {
+    SCOPED_TRACE(testing::Message() << "command " << c.command << ", answer " << c.answer);
+    result->SetResultPair(0, 0);
+    {
+      BoxAnswerer answerer(window_, c.answer);
+      Command(c.command);
+      EXPECT_TRUE(answerer.answered()) << "the question was not asked";
+    }
+    EXPECT_EQ(c.category, result->result_category());
+    EXPECT_EQ(c.detail, result->result_detail());
+  }
 }
 
 TEST_F(PagesTest, LicencePageShowsTheLicenceAndNeedsTheAgreement) {

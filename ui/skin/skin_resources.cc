@@ -23,7 +23,7 @@ constexpr int kImageIds[] = {
     IDB_BUTTON_DEFAULT,   IDB_CLOSE_DISABLED,      IDB_BUTTON,         IDB_BUTTON_HOVER,
     IDB_BUTTON_PRESSED,   IDB_BUTTON_DISABLED,     IDB_FRAME,          IDB_MARKER_DARK,
     IDB_PAGE_BACKGROUND,  IDB_UNDERLINE,           IDB_CHECK_SYSTEM,   IDB_ICON_ERROR,
-    IDB_ICON_INFORMATION, IDB_ICON_WARNING,        IDB_UNSHIPPED_2037};
+    IDB_ICON_INFORMATION, IDB_ICON_WARNING,        IDB_UNSHIPPED_2037, IDB_COMPLETED_PICTURE};
 
 // The bytes of resource |id| of |type|, or an empty view.
 std::pair<const void*, DWORD> ResourceBytes(HMODULE module, int id,
