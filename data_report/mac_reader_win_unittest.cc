@@ -3,9 +3,11 @@
 #include <windows.h>
 #include <iphlpapi.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 
@@ -46,6 +48,33 @@ TEST(MacReaderTest, IpconfigNamesTheSameAdapters) {
   for (const AdapterEntry& entry : reader.adapters()) seen.insert(entry.description);
   for (const std::string& description : SystemAdapterDescriptions())
     EXPECT_EQ(1u, seen.count(description)) << description;
+}
+
+// The hardware addresses straight from the system's adapter table.
+std::set<std::string> SystemAdapterAddresses() {
+  ULONG size = 0;
+  ::GetAdaptersInfo(nullptr, &size);
+  std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]());
+  auto* info = reinterpret_cast<IP_ADAPTER_INFO*>(buffer.get());
+  std::set<std::string> addresses;
+  if (::GetAdaptersInfo(info, &size) != ERROR_SUCCESS) return addresses;
+  for (const IP_ADAPTER_INFO* a = info; a; a = a->Next) {
+    std::vector<AdapterEntry> one(1);
+    std::copy_n(a->Address, std::min<size_t>(a->AddressLength, 6),
+                one.front().address.begin());
+    addresses.insert(AdapterAddressText(one));
+  }
+  return addresses;
+}
+
+TEST(MacReaderTest, NetBiosNamesTheSystemsAdapters) {
+  const std::set<std::string> expected = SystemAdapterAddresses();
+  ASSERT_FALSE(expected.empty()) << "this test needs a network adapter";
+  CMACReaderEx reader;
+  ASSERT_TRUE(reader.ReadByNetBios()) << "NetBIOS enumerated no adapter";
+  ASSERT_FALSE(reader.adapters().empty());
+  for (const AdapterEntry& entry : reader.adapters())
+    EXPECT_EQ(1u, expected.count(AdapterAddressText({entry})));
 }
 
 // A machine where no method finds anything, or the first method works but
