@@ -17,6 +17,7 @@
 #include "task/task_base.h"
 #include "task/task_factory.h"
 #include "tests/test_support/log_capture.h"
+#include "tests/test_support/message_box_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace pre_install {
@@ -99,29 +100,6 @@ TEST(ExtractFilesTest, NoComponentFolderLoadsNoRulesFromTheCurrentFolder) {
       << "the rules were loaded from the current folder";
 }
 
-// The text of the system message box titled |caption| that this process
-// shows, once it appears; the box is then answered.
-std::wstring AnswerMessageBox(const wchar_t* caption) {
-  HWND box = nullptr;
-  for (int i = 0; i < 500 && !box; ++i) {
-    ::Sleep(20);
-    box = ::FindWindowW(L"#32770", caption);
-  }
-  if (!box) return L"<no message box>";
-  std::wstring text;
-  for (HWND child = ::GetWindow(box, GW_CHILD); child;
-       child = ::GetWindow(child, GW_HWNDNEXT)) {
-    wchar_t class_name[16] = {};
-    ::GetClassNameW(child, class_name, 16);
-    wchar_t buffer[256] = {};
-    if (_wcsicmp(class_name, L"Static") == 0 &&
-        ::GetWindowTextW(child, buffer, 256) > 0)
-      text = buffer;
-  }
-  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-  return text;
-}
-
 TEST(ExtractionCheckTasksTest, ShowTheFailureAndRecordItForTheReport) {
   const struct {
     const char* task;
@@ -150,7 +128,7 @@ TEST(ExtractionCheckTasksTest, ShowTheFailureAndRecordItForTheReport) {
     if (c.message_error)
       setup::SetupContext::SetWString("MessageError", c.message_error);
     std::thread runner([&c] { RunTask(c.task); });
-    EXPECT_EQ(c.shown, AnswerMessageBox(L"OrvaneVela2013 安装向导"));
+    EXPECT_EQ(c.shown, test::AnswerMessageBox(test::kSetupCaption));
     runner.join();
     data_report::InstallResult* result = data_report::InstallResult::GetInstance();
     EXPECT_EQ(c.category, result->result_category());
