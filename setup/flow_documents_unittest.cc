@@ -113,7 +113,7 @@ TEST(FlowDocumentsTest, SilentDocument) {
   const Document document = Load("silent_flow.xml");
   EXPECT_EQ("InitUploadInstallResult", document.start);
   EXPECT_EQ(43, document.task_elements);
-  EXPECT_EQ(52u, document.order.size());
+  EXPECT_EQ(51u, document.order.size());
   ExpectEveryNameDefined(document);
 
   const Node& check = document.nodes.at("CheckDisableLumoProtectResult");
@@ -131,8 +131,11 @@ TEST(FlowDocumentsTest, SilentDocument) {
   EXPECT_EQ((std::vector<std::string>{"InitTempDir", "CheckSystem",
                                       "ExtractComponent", "GetExtractSize"}),
             document.nodes.at("CheckExtractComponentResult_Selector").in_objects);
-  EXPECT_EQ(std::vector<std::string>{"ChangeState=Again"},
-            document.nodes.at("Again_Exit").conditions);
+  // An unusable install folder ends the run through the failure report and
+  // the temp clean-up, as every other failure does.
+  EXPECT_EQ(std::vector<std::string>{"UploadInstallResult_Fail"},
+            document.nodes.at("CheckPathFailed").out_objects);
+  EXPECT_EQ(0u, document.nodes.count("Again_Exit"));
 }
 
 // The documents route on what the steps write: a key or value spelled one

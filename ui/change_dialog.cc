@@ -1,5 +1,6 @@
 #include "ui/change_dialog.h"
 
+#include <optional>
 #include <string>
 
 #include "base/logging.h"
@@ -42,6 +43,27 @@ void EndWaitAtOnce(int current) {
   ::SetTimer(WizardPageAt(current).window, kEndNestedRunTimer, 1, nullptr);
 }
 
+// The wait that begins now takes a choice the user made on the same page
+// while nothing waited; one made on a page that has since been left is
+// dropped, so a double click cannot skip the next page.
+void DeliverHeldChoice(int current) {
+  std::optional<HeldChoice> held = TakeHeldChoice();
+  if (!held) return;
+  if (held->page != WizardPageAt(current).window) {
+    LOG(INFO) << "held choice " << held->state << " dropped: its page no longer waits";
+    return;
+  }
+  LOG(INFO) << "held choice " << held->state << " delivered to wizard page " << current;
+  setup::SetupContext::SetString(setup::kChangeStateKey, held->state);
+  EndWaitAtOnce(current);
+}
+
+// A wait that ends at once takes no choice.
+void DropHeldChoice() {
+  if (std::optional<HeldChoice> held = TakeHeldChoice())
+    LOG(INFO) << "held choice " << held->state << " dropped: the wait ends at once";
+}
+
 }  // namespace
 
 void ChangeDialog::Run(task_object::RuntimeObject* node) {
@@ -59,6 +81,7 @@ void ChangeDialog::Run(task_object::RuntimeObject* node) {
                    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
     ::SetForegroundWindow(WizardPageAt(0).window);
     LogShown(0);
+    DeliverHeldChoice(0);
   } else if (state == setup::kStatePrevious) {
     if (current == index + 1) {
       HWND old_page = current > 0 && current < kWizardPageCount
@@ -67,7 +90,9 @@ void ChangeDialog::Run(task_object::RuntimeObject* node) {
       SetCurrentPageIndex(current - 1);
       SwitchPage(old_page, WizardPageAt(current - 1).window);
       LogShown(current - 1);
+      DeliverHeldChoice(current - 1);
     } else {
+      DropHeldChoice();
       EndWaitAtOnce(current);
     }
   } else if (state == setup::kStateNext) {
@@ -82,10 +107,13 @@ void ChangeDialog::Run(task_object::RuntimeObject* node) {
       if (index == kProgressPage)
         ::PostMessageW(WizardPageAt(index).window, WM_SETUP_PROGRESS_START, 0, 0);
     }
+    DeliverHeldChoice(CurrentPageIndex());
   } else if (state == setup::kStateCancel) {
+    DropHeldChoice();
     EndWaitAtOnce(current);
   } else if (state == setup::kStateAgain) {
     LOG(INFO) << "wizard page " << current << " stays";
+    DeliverHeldChoice(current);
   } else {
     DCHECK(false) << state;
   }

@@ -88,6 +88,12 @@ class PageSwitchTest : public testing::Test {
     return false;
   }
 
+  static std::string String() {
+    std::string state;
+    setup::SetupContext::GetString("ChangeState", &state);
+    return state;
+  }
+
   static bool Posted(HWND window, UINT message) {
     MSG msg;
     return ::PeekMessageW(&msg, window, message, message, PM_REMOVE) != FALSE;
@@ -143,6 +149,47 @@ TEST_F(PageSwitchTest, CancelEndsTheWaitAndAgainKeepsThePage) {
   Change("LicenseDialogHandle", "Again");
   EXPECT_EQ(0, CurrentPageIndex());
   EXPECT_FALSE(TimerFires(pages_[0], kEndNestedRunTimer));
+}
+
+// A choice made while no task waits (here: no nested run at all) is not
+// written at once; the next wait takes it if it is for the same page.
+TEST_F(PageSwitchTest, AChoiceMadeBetweenWaitsGoesToTheNextWaitOfItsPage) {
+  Change("LicenseDialogHandle", "First");
+  ChooseAndEndRun(pages_[0], "Next");
+  EXPECT_EQ("First", String()) << "nothing waits: the running steps keep their route";
+  EXPECT_FALSE(TimerFires(pages_[0], kEndNestedRunTimer));
+
+  Change("LicenseDialogHandle", "Again");
+  EXPECT_EQ("Next", String()) << "the licence page's wait takes the held choice";
+  EXPECT_TRUE(TimerFires(pages_[0], kEndNestedRunTimer)) << "and ends at once";
+
+  Change("LicenseDialogHandle", "Again");
+  EXPECT_FALSE(TimerFires(pages_[0], kEndNestedRunTimer)) << "a choice is taken once";
+}
+
+TEST_F(PageSwitchTest, AHeldChoiceOfAPageLeftBehindIsDropped) {
+  struct Case {
+    const char* held;
+    const char* param;
+    const char* state;
+  } cases[] = {
+      // A second click on the licence page's Next must not skip the folder page.
+      {"Next", "SelectInstallDirDialogHandle", "Next"},
+      // A wait that ends at once takes nothing either.
+      {"Next", "LicenseDialogHandle", "Cancel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.param) + " " + c.state);
+    SetCurrentPageIndex(-1);
+    Change("LicenseDialogHandle", "First");
+    ChooseAndEndRun(pages_[0], c.held);
+    Change(c.param, c.state);
+    EXPECT_EQ(c.state, String());
+    TimerFires(pages_[0], kEndNestedRunTimer);
+    Change(c.param, "Again");
+    EXPECT_EQ("Again", String()) << "the held choice is gone";
+    EXPECT_FALSE(TimerFires(pages_[CurrentPageIndex()], kEndNestedRunTimer));
+  }
 }
 
 TEST_F(PageSwitchTest, DelayInitReachesTheNamedPage) {

@@ -104,7 +104,47 @@ void CheckBranches(const NodeSet& runnable, const NodeSet& exits,
   }
 }
 
+// A successor |value| of |key| starts: no condition, the same value, or a
+// condition on another key (which this check cannot judge).
+bool StartsOn(const Node* successor, const std::string& key, const std::string& value) {
+  if (successor->conditions().empty()) return true;
+  const auto& [condition_key, condition_value] = successor->conditions().front();
+  return condition_key != key || condition_value == value;
+}
+
+void CheckChoices(const FlowGraph& graph, const NodeSet& reachable,
+                  std::vector<Finding>* errors) {
+  for (const Node* node : graph.nodes()) {
+    if (!reachable.contains(node) || node->successors().empty()) continue;
+    for (const ChoiceModel& model : ShippedChoiceModels()) {
+      if (FlowGraph::ClassOf(node) != model.class_name) continue;
+      if (*model.param && node->GetParam() != model.param) continue;
+      for (const char* value : model.values) {
+        const bool started = std::ranges::any_of(node->successors(), [&](const auto& successor) {
+          return StartsOn(successor.get(), model.key, value);
+        });
+        if (!started) {
+          errors->push_back({Problem::kStalledChoice, node->name(),
+                             std::string(model.key) + "=" + value +
+                                 " starts no successor: the run stops here"});
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
+
+const std::vector<ChoiceModel>& ShippedChoiceModels() {
+  static const std::vector<ChoiceModel> models = {
+      // The licence page has no page before it: Next or Cancel only.
+      {"ChangeDialog", "LicenseDialogHandle", "ChangeState", {"Next", "Cancel"}},
+      {"ChangeDialog", "SelectInstallDirDialogHandle", "ChangeState", {"Next", "Previous", "Cancel"}},
+      {"CancleInstall", "", "ChangeState", {"Again", "Exit"}},
+      {"CheckPath", "", "IsValidPath", {"true", "false"}},
+  };
+  return models;
+}
 
 bool IsError(Problem problem) { return problem != Problem::kSideBranch; }
 
@@ -116,6 +156,7 @@ const char* ProblemName(Problem problem) {
     case Problem::kUnreachable: return "unreachable";
     case Problem::kNoExit: return "no exit";
     case Problem::kStuckRoute: return "stuck route";
+    case Problem::kStalledChoice: return "stalled choice";
     case Problem::kSideBranch: return "side branch";
   }
   return "?";
@@ -162,6 +203,8 @@ std::vector<Finding> CheckFlow(const FlowGraph& graph) {
                               graph.start()->name()});
     }
   }
+
+  CheckChoices(graph, reachable, &findings);
 
   const NodeSet runnable = Runnable(graph);
   const NodeSet exits = ReachesExit(graph, runnable);

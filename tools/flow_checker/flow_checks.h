@@ -18,6 +18,7 @@ enum class Problem {
   kUnreachable,      // no "Out" path from the start object leads here
   kNoExit,           // no exit can be reached from the start object
   kStuckRoute,       // a condition can route the run into a dead end
+  kStalledChoice,    // a choice a page or check can make starts nothing
   // Notes: worth knowing, harmless on their own.
   kSideBranch,       // a branch that ends without an exit beside one that goes on
 };
@@ -34,6 +35,18 @@ bool IsError(Problem problem);
 const char* ProblemName(Problem problem);
 // "error: unreachable: Name: detail" / "note: ...".
 std::string FormatFinding(const Finding& finding);
+
+// The choices a task class leaves in the setup context for its successors
+// to route on: what a wizard page's user can choose (by the page its node
+// names in "param"; empty matches any node of the class) and what a check
+// can decide. Every one of them must start a successor, or the run stops.
+struct ChoiceModel {
+  const char* class_name;
+  const char* param;
+  const char* key;
+  std::vector<const char*> values;
+};
+const std::vector<ChoiceModel>& ShippedChoiceModels();
 
 // Every finding for |graph|: errors grouped by kind, then notes, in
 // document order (stuck routes and side branches by the object they branch

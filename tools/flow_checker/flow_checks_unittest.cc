@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_util.h"
 #include "gtest/gtest.h"
 #include "task/runtime_object.h"
 #include "tests/test_support/source_path.h"
@@ -76,6 +77,42 @@ TEST(FlowChecksTest, FindsWhatBreaksARunAndNotesSideBranches) {
     const std::vector<Finding> findings = CheckFlow(*graph);
     EXPECT_EQ(c.errors, Summarise(findings, true));
     EXPECT_EQ(c.notes, Summarise(findings, false));
+  }
+}
+
+// The shipped interactive document with one route taken out: every choice a
+// page's user or the path check can make must start a successor.
+TEST(FlowChecksTest, AChoiceThatStartsNothingIsAStall) {
+  std::string shipped;
+  ASSERT_TRUE(base::ReadFileToString(test::SourcePath("resources/flows/interactive_flow.xml"),
+                                     &shipped));
+  const struct {
+    const char* route;
+    const char* outs;
+    const char* outs_without_it;
+    Found stall;
+  } cases[] = {
+      {"Previous from the folder page",
+       "ShowLicenseDialog_Previous;CheckPath;SelectInstallDirDialog_CancleInstall",
+       "CheckPath;SelectInstallDirDialog_CancleInstall",
+       {Problem::kStalledChoice, "ShowSelectInstallDirDialog_Next"}},
+      {"an invalid path", "CheckPathFailed;ShowInstallProgressDialog;UninstallTask",
+       "ShowInstallProgressDialog;UninstallTask", {Problem::kStalledChoice, "CheckPath"}},
+      {"cancel on the licence page", "ShowSelectInstallDirDialog_Next;LicenseDialog_CancleInstall",
+       "ShowSelectInstallDirDialog_Next", {Problem::kStalledChoice, "ShowLicenseDialog"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.route);
+    std::string document = shipped;
+    const std::string outs = std::string("<Out object=\"") + c.outs + "\"/>";
+    const size_t at = document.find(outs);
+    ASSERT_NE(std::string::npos, at);
+    document.replace(at, outs.size(), std::string("<Out object=\"") + c.outs_without_it + "\"/>");
+    std::string error;
+    const std::unique_ptr<FlowGraph> graph = FlowGraph::Parse(document, &error);
+    ASSERT_TRUE(graph) << error;
+    const std::vector<Found> errors = Summarise(CheckFlow(*graph), true);
+    EXPECT_NE(errors.end(), std::ranges::find(errors, c.stall));
   }
 }
 

@@ -80,7 +80,7 @@ void Finish(HWND page) {
   setup::SetupContext::SetString(setup::kNeedRunExeKey, Checked(page, IDC_RUN_NOW));
   setup::SetupContext::SetString(setup::kNeedShowNewFeatureKey, Checked(page, IDC_NEW_FEATURES));
   setup::SetupContext::SetString(setup::kNeedStartRunExeKey, Checked(page, IDC_AUTO_START));
-  ChooseAndEndRun(setup::kStateExit);
+  ChooseAndEndRun(page, setup::kStateExit);
 }
 
 }  // namespace

@@ -153,11 +153,11 @@ INT_PTR CALLBACK InstallProgressDialogProc(HWND page, UINT message, WPARAM wpara
       return TRUE;
     case WM_SETUP_PROGRESS_DONE:
       ::KillTimer(page, kAnimationTimer);
-      ChooseAndEndRun(setup::kStateNext);
+      ChooseAndEndRun(page, setup::kStateNext);
       return TRUE;
     case WM_SETUP_PROGRESS_FAIL:
       ::ShowWindow(page, SW_HIDE);
-      ChooseAndEndRun(setup::kStateExit);
+      ChooseAndEndRun(page, setup::kStateExit);
       return TRUE;
     case WM_DESTROY:
       SetProgressBarWindow(nullptr);

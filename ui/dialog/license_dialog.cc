@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/logging.h"
 #include "resources/resource_ids.h"
 #include "setup/setup_context_keys.h"
 #include "ui/dialog/page_util.h"
@@ -138,16 +139,18 @@ void OnCommand(HWND page, int id) {
   switch (id) {
     case IDCANCEL:
     case IDCLOSE:
-      ChooseAndEndRun(setup::kStateCancel);
+      ChooseAndEndRun(page, setup::kStateCancel);
       break;
+    // No page comes before this one: its Previous button is hidden and
+    // disabled, and a command that reaches it anyway must not leave the
+    // flow waiting for a page that does not exist.
     case IDC_PREVIOUS:
-      StopBlink(page);
-      ChooseAndEndRun(setup::kStatePrevious);
+      LOG(WARNING) << "Previous on the licence page ignored";
       break;
     case IDC_NEXT:
       if (::IsDlgButtonChecked(page, IDC_AGREEMENT) == BST_CHECKED) {
         StopBlink(page);
-        ChooseAndEndRun(setup::kStateNext);
+        ChooseAndEndRun(page, setup::kStateNext);
       } else {
         StartBlink(page);
       }

@@ -4,12 +4,14 @@
 #include <string_view>
 
 #include "base/logging.h"
+#include "base/message_loop.h"
 #include "resources/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdiplus_raii.h"
 #include "ui/skin/skin_resources.h"
+#include "ui/skin/wizard_state.h"
 
 namespace ui {
 
@@ -85,7 +87,13 @@ void DrawPageSteps(HDC dc, HWND page, int step) {
   DrawStepUnderline(dc, DrawStepBar(page, step));
 }
 
-void ChooseAndEndRun(const char* state) {
+void ChooseAndEndRun(HWND page, const char* state) {
+  base::MessageLoop* loop = base::MessageLoop::current();
+  if (!loop || !loop->IsNested()) {
+    LOG(INFO) << "choice " << state << " made while no page waits; held for the next wait";
+    HoldChoice(page, state);
+    return;
+  }
   setup::SetupContext::SetString(setup::kChangeStateKey, state);
   EndNestedRun();
 }

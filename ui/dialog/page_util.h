@@ -56,9 +56,12 @@ void LayoutBottomButtons(HWND page, std::initializer_list<int> right_to_left);
 void DrawPageBackground(HDC dc, int background);
 void DrawPageSteps(HDC dc, HWND page, int step);
 
-// Writes "ChangeState" = |state| and ends the nested loop run the page's
-// task waits in.
-void ChooseAndEndRun(const char* state);
+// The user's choice on |page|: writes "ChangeState" = |state| and ends the
+// nested loop run the page's task waits in. With no task waiting, the
+// choice is held for the next wait instead (ChangeDialog delivers it when
+// that wait is for the same page); writing it now would reroute the steps
+// still running.
+void ChooseAndEndRun(HWND page, const char* state);
 
 }  // namespace ui
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/at_exit.h"
+#include "base/message_loop.h"
 #include "data_report/install_result.h"
 #include "gtest/gtest.h"
 #include "resources/resource_ids.h"
@@ -46,6 +47,26 @@ class PagesTest : public testing::Test {
 
   void Command(int id) { ::SendMessageW(window_, WM_COMMAND, id, 0); }
 
+  // Runs |send| while the page's task waits, as in a run: inside a nested
+  // run of the UI loop, which the page's choice ends (one that chooses
+  // nothing leaves the wait to be ended here).
+  template <class Send>
+  void WhileWaiting(Send send) {
+    loop_.PostTask(FROM_HERE, [this, send] {
+      loop_.SetNestableTasksAllowed(true);
+      loop_.PostTask(FROM_HERE, [this, send] {
+        send();
+        if (loop_.IsNested()) loop_.Quit();
+      });
+      loop_.Run();
+      loop_.Quit();
+    });
+    loop_.Run();
+  }
+  void Choose(int id) {
+    WhileWaiting([this, id] { Command(id); });
+  }
+
   std::wstring Text(int id) const {
     wchar_t text[4096] = {};
     ::GetDlgItemTextW(window_, id, text, 4096);
@@ -61,6 +82,7 @@ class PagesTest : public testing::Test {
   bool Checked(int id) const { return ::IsDlgButtonChecked(window_, id) == BST_CHECKED; }
 
   base::AtExitManager exit_manager_;
+  base::MessageLoop loop_{base::MessageLoop::Type::kUI};
   HWND window_ = nullptr;
 };
 
@@ -146,12 +168,15 @@ TEST_F(PagesTest, LicencePageShowsTheLicenceAndNeedsTheAgreement) {
   EXPECT_EQ(ScaleY(400), client.bottom);
 
   setup::SetupContext::SetString("ChangeState", "First");
-  Command(IDC_NEXT);
+  Choose(IDC_NEXT);
   EXPECT_EQ("First", String("ChangeState")) << "no agreement, no next";
+  Choose(IDC_PREVIOUS);
+  EXPECT_EQ("First", String("ChangeState")) << "no page before the licence";
+  EXPECT_FALSE(TakeHeldChoice()) << "nothing chosen, nothing held";
   ::CheckDlgButton(window_, IDC_AGREEMENT, BST_CHECKED);
-  Command(IDC_NEXT);
+  Choose(IDC_NEXT);
   EXPECT_EQ("Next", String("ChangeState"));
-  Command(IDCANCEL);
+  Choose(IDCANCEL);
   EXPECT_EQ("Cancel", String("ChangeState"));
 }
 
@@ -176,7 +201,7 @@ TEST_F(PagesTest, DirectoryPageShowsTheSpaceAndWritesTheChoices) {
 
   ::SetDlgItemTextW(window_, IDC_INSTALL_PATH, L"D:\\Apps\\Vela");
   ::CheckDlgButton(window_, IDC_SHORTCUT_QUICK_LAUNCH, BST_CHECKED);
-  Command(IDC_INSTALL);
+  Choose(IDC_INSTALL);
   std::wstring path;
   ASSERT_TRUE(setup::SetupContext::GetWString("InstallPath", &path));
   EXPECT_EQ(L"D:\\Apps\\Vela", path);
@@ -186,7 +211,7 @@ TEST_F(PagesTest, DirectoryPageShowsTheSpaceAndWritesTheChoices) {
   EXPECT_EQ(1, desktop);
   EXPECT_EQ(1, quick_launch);
   EXPECT_EQ("Next", String("ChangeState"));
-  Command(IDC_PREVIOUS);
+  Choose(IDC_PREVIOUS);
   EXPECT_EQ("Previous", String("ChangeState"));
 }
 
@@ -200,7 +225,7 @@ TEST_F(PagesTest, CompletedPageWritesTheChoicesAndARestartTurnsRunNowOff) {
     ::SendMessageW(window_, WM_SETUP_DELAY_INIT, 0, 0);
     EXPECT_EQ(!restart, ::IsWindowEnabled(::GetDlgItem(window_, IDC_RUN_NOW)) != FALSE);
     ::CheckDlgButton(window_, IDC_NEW_FEATURES, BST_UNCHECKED);
-    Command(IDC_FINISH);
+    Choose(IDC_FINISH);
     EXPECT_EQ(restart ? "false" : "true", String("NeedRunExe"));
     EXPECT_EQ("false", String("NeedShowNewFeature"));
     EXPECT_EQ("true", String("NeedStartRunExe"));
@@ -220,7 +245,7 @@ TEST_F(PagesTest, ProgressPageStoresItsBarAndShowsTheTitle) {
   ::SendMessageW(window_, WM_SETUP_PROGRESS_TITLE, 0, 0);
   EXPECT_EQ(L"正在安装文件...", Text(IDC_TEXT));
   ::ShowWindow(window_, SW_SHOW);
-  ::SendMessageW(window_, WM_SETUP_PROGRESS_FAIL, 0, 0);
+  WhileWaiting([this] { ::SendMessageW(window_, WM_SETUP_PROGRESS_FAIL, 0, 0); });
   EXPECT_FALSE(::IsWindowVisible(window_));
   EXPECT_EQ("Exit", String("ChangeState"));
 }

@@ -124,7 +124,7 @@ void Install(HWND page) {
   setup::SetupContext::SetInt(setup::kCreateShortcutQuickLaunchKey,
                               ::IsDlgButtonChecked(page, IDC_SHORTCUT_QUICK_LAUNCH) == BST_CHECKED);
   setup::SetupContext::SetWString(setup::kInstallPathKey, EditText(page));
-  ChooseAndEndRun(setup::kStateNext);
+  ChooseAndEndRun(page, setup::kStateNext);
 }
 
 void OnInit(HWND page) {
@@ -183,11 +183,11 @@ void OnCommand(HWND page, int id, int code) {
       Install(page);
       break;
     case IDC_PREVIOUS:
-      ChooseAndEndRun(setup::kStatePrevious);
+      ChooseAndEndRun(page, setup::kStatePrevious);
       break;
     case IDCANCEL:
     case IDCLOSE:
-      ChooseAndEndRun(setup::kStateCancel);
+      ChooseAndEndRun(page, setup::kStateCancel);
       break;
     case IDC_MINIMIZE:
       ::ShowWindow(page, SW_MINIMIZE);

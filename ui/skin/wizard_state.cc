@@ -7,6 +7,7 @@ namespace {
 struct WizardState {
   int current = -1;
   WizardPage pages[kWizardPageCount];
+  std::optional<HeldChoice> held;
 };
 
 WizardState& State() {
@@ -30,5 +31,13 @@ WizardPage& WizardPageAt(int index) {
 }
 
 const WizardPage& CurrentWizardPage() { return WizardPageAt(State().current); }
+
+void HoldChoice(HWND page, const std::string& state) { State().held = HeldChoice{page, state}; }
+
+std::optional<HeldChoice> TakeHeldChoice() {
+  std::optional<HeldChoice> held;
+  held.swap(State().held);
+  return held;
+}
 
 }  // namespace ui

@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
 namespace ui {
 
 // The wizard's pages as the skin needs to know them: which page is current
@@ -22,6 +25,16 @@ void SetCurrentPageIndex(int index);
 WizardPage& WizardPageAt(int index);
 // The current page, or an empty page before the wizard starts.
 const WizardPage& CurrentWizardPage();
+
+// A choice the user made on |page| while no page task was waiting for one
+// (between one wait and the next). It is kept, the latest one only, until
+// the next wait begins, which takes it.
+struct HeldChoice {
+  HWND page = nullptr;
+  std::string state;
+};
+void HoldChoice(HWND page, const std::string& state);
+std::optional<HeldChoice> TakeHeldChoice();
 
 }  // namespace ui
 

@@ -6,8 +6,8 @@
 # one byte changed are refused with the altered-package text and take the
 # exit Exit_FailedToCheckTrusted; a previous installation's folder that
 # cannot be used (a drive that does not exist, a full drive, a folder an
-# ordinary user may not write) is refused with its text and the silent
-# flow's exit Again_Exit.
+# ordinary user may not write) is refused with its text, and the run ends
+# through the failure report and the temp clean-up at the exit Exit.
 set -euo pipefail
 # shellcheck source=../../wine/lib.sh
 source "${ORVANE_WINE_LIB:?}"
@@ -72,10 +72,10 @@ run_answering() {
 
 expect_path_refused() {
     local what=$1 text=$2
-    run_answering "${signed_exe_here:-$signed_exe}" 'OrvaneVela2013 安装向导' 'flow ends at Again_Exit'
+    run_answering "${signed_exe_here:-$signed_exe}" 'OrvaneVela2013 安装向导' 'flow ends at Exit$'
     assert_eq "$text" "$box_text" "$what: the message box text"
-    grep -q 'flow ends at Again_Exit' <<<"$run_log" ||
-        { cut -c1-300 <<<"$run_log" >&2; fail "$what: the run did not take Again_Exit"; }
+    grep -q 'flow ends at Exit$' <<<"$run_log" ||
+        { cut -c1-300 <<<"$run_log" >&2; fail "$what: the run did not end at Exit"; }
 }
 
 # Runs the setup $1 silently until its log has a line matching $2 (or the
@@ -171,7 +171,7 @@ if mount -t tmpfs -o size=96k tmpfs "$small" 2>/dev/null; then
     new_prefix
     ln -s "$small" "$WINEPREFIX/dosdevices/s:"
     previous_installation 'S:\新 文件夹\Vela'
-    run_answering "$signed_exe" 'OrvaneVela2013 安装向导' 'flow ends at Again_Exit'
+    run_answering "$signed_exe" 'OrvaneVela2013 安装向导' 'flow ends at Exit$'
     umount "$small"
     [[ $box_text == 磁盘空间不足，程序安装目录无效，请重新选择。\(所需磁盘空间：*M\) ]] ||
         fail "full drive: the message box text: $box_text"
