@@ -8,11 +8,10 @@ source "${ORVANE_WINE_LIB:?}"
 
 exe=$1
 helper_exe=${ORVANE_EXE_E2E_HELPER:?}
-# The shipped silent flow passes the checks and then reaches a task class
-# this build does not have yet (the removal of a previous version), so a
-# silent run ends with exit code 2 after the checks. An interactive run
-# waits for the user on the licence page; the test ends it there.
-expected_rc=2
+# A silent run installs the product and ends with exit code 0 (what it
+# installs is shipped_silent_test.sh's to judge). An interactive run waits
+# for the user on the licence page; the test ends it there.
+expected_rc=0
 line_format='^\[[0-9]+:[0-9]+:[0-9]{4}/[0-9]{6}:[0-9]+:(INFO|WARNING|ERROR|ERROR_REPORT|FATAL):[^()]+\([0-9]+\)\] '
 
 echo "== the executable"
@@ -73,12 +72,11 @@ run_setup /s
 assert_file_exists "$log"
 check_every_line "$log"
 assert_eq 1 "$(grep -c ':INFO:[^]]*\] install mode: silent$' "$log")" "install mode lines"
-assert_eq 1 "$(grep -c '] flow .*tasks.xml loaded: 52 runtime objects, start InitUploadInstallResult$' "$log")" \
+assert_eq 1 "$(grep -c '] flow .*tasks.xml loaded: 51 runtime objects, start InitUploadInstallResult$' "$log")" \
     "the silent flow (resource 4004) was not loaded"
 [[ ! -e $flow_file ]] || fail "the flow file was not deleted after loading"
 grep -q 'setup signature verified$' "$log" || fail "the signature check did not pass"
-grep -q 'the flow stops after CheckPath: no step runs and no exit was reached' "$log" ||
-    fail "the end of the run is not explained"
+grep -q '\] flow ends at Exit_NotNeedReboot$' "$log" || fail "the run did not reach its exit"
 grep -q '] install mode: silent' "$WINE_LAST_STDERR" || fail "log lines are not mirrored to standard error"
 
 echo "== log lines reach the debugger output"
@@ -115,14 +113,14 @@ mkdir -p "$log"  # a folder where the log file must be
 run_setup /s
 grep -q ':WARNING:.*cannot open log file' "$WINE_LAST_STDERR" || fail "no warning about the log file"
 grep -q '] install mode: silent' "$WINE_LAST_STDERR" || fail "logging stopped without the file"
-grep -q 'loaded: 52 runtime objects' "$WINE_LAST_STDERR" || fail "the run did not go on"
+grep -q 'loaded: 51 runtime objects' "$WINE_LAST_STDERR" || fail "the run did not go on"
 rmdir "$log"
 
 echo "== two setups logging at once"
 cp "$helper_exe" "$WINEPREFIX/drive_c/e2e_helper.exe"
 rc1=0 rc2=0
 runs_before=0 refused_before=0
-[[ ! -f $log ]] || runs_before=$(grep -c '; the flow does not run$' "$log" || true)
+[[ ! -f $log ]] || runs_before=$(grep -c 'flow ends at \|; the flow does not run$' "$log" || true)
 [[ ! -f $log ]] || refused_before=$(grep -c 'another setup is running$' "$log" || true)
 # Whichever comes second finds the first one's lock and says so in a box,
 # which the helper answers; a second that starts after the first has ended
@@ -138,8 +136,8 @@ wait "$dismisser" 2>/dev/null || true
 assert_eq "$expected_rc $expected_rc" "$rc1 $rc2" "exit codes of concurrent runs"
 check_every_line "$log"
 # Both runs share STemp\tasks.xml, so one may find the other's flow file
-# already loaded and deleted; either way each logs why its flow ends.
-assert_eq "$((runs_before + 2))" "$(grep -c '; the flow does not run$' "$log")" \
+# already loaded and deleted; either way each logs how its flow ends.
+assert_eq "$((runs_before + 2))" "$(grep -c 'flow ends at \|; the flow does not run$' "$log")" \
     "runs logged in the shared file"
 if (( $(grep -c 'another setup is running$' "$log") > refused_before )); then
     assert_file_contains "$WINEPREFIX/box.txt" "OrvaneVela安装程序已经在运行。"

@@ -24,117 +24,12 @@ boxes=$3
 flow_unix="${ORVANE_SOURCE_DIR:?}/tests/e2e/wizard/wizard_flow.xml"
 shots_root="${ORVANE_BUILD_DIR:?}/wizard_screenshots"
 
-# --- helpers ---------------------------------------------------------------
-
-# The number of a control by its name in the setup's resource-id header, the
-# one place the ids are written down.
-resource_id() {
-    awk -v name="$1" '$1 == "#define" && $2 == name { print $3; found = 1 }
-        END { exit !found }' "$ORVANE_SOURCE_DIR/resources/resource_ids.h" ||
-        fail "no resource id $1 in resources/resource_ids.h"
-}
-for name in IDC_AGREEMENT IDC_NEXT IDC_PREVIOUS IDC_INSTALL_PATH IDC_INSTALL IDC_NEW_FEATURES \
-    IDC_FINISH IDC_STEP_WELCOME IDC_STEP_OPTIONS IDC_STEP_INSTALL IDC_STEP_FINISH \
-    IDCANCEL IDYES IDNO IDC_MESSAGE_OK IDC_MESSAGE_CANCEL IDABORT IDRETRY IDIGNORE \
-    IDC_CONTINUE; do
-    value=$(resource_id "$name")
-    printf -v "$name" '%s' "$value"
-done
-
 log_file=""
 driver_pid=""
 shots=""
 dpi=96
-
-scale() { echo $(( ($1 * dpi * 2 + 96) / (96 * 2) )); }
-
-# Waits until the log holds |count| (default 1) lines matching |pattern|.
-wait_log() {
-    local pattern=$1 count=${2:-1} i
-    for i in $(seq 200); do
-        if [[ -f "$log_file" ]] && (( $(grep -c -- "$pattern" "$log_file" || true) >= count )); then
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "timed out waiting for log line '$pattern' (x$count)"
-}
-
-probe() {
-    local out="$WINEPREFIX/probe.out"
-    wine "$probe" "$@" </dev/null >"$out" 2>/dev/null || return 1
-    tr -d '\r' <"$out"
-}
-
-# Waits for the top wizard window to be width x height (a page, a box).
-wait_window() {
-    local width=$1 height=$2 i geometry
-    for i in $(seq 100); do
-        if geometry=$(probe window) && [[ $(cut -d' ' -f3,4 <<<"$geometry") == "$width $height" ]]; then
-            window_x=$(cut -d' ' -f1 <<<"$geometry")
-            window_y=$(cut -d' ' -f2 <<<"$geometry")
-            sleep 0.3  # let it paint
-            return 0
-        fi
-        sleep 0.1
-    done
-    import -window root "$shots/failure.png" || true
-    fail "no ${width}x${height} wizard window appeared (last: ${geometry:-none}; screen in $shots/failure.png)"
-}
-
-click_control() {
-    local at
-    at=$(probe control "$1") || fail "control $1 is not shown"
-    # The pause lets Wine see the pointer arrive before the press, or the
-    # press can go to where the pointer was.
-    # shellcheck disable=SC2086
-    xdotool mousemove $at sleep 0.15 click 1
-    sleep 0.3
-}
-
-# Every step label of the page on top shows its word within two seconds:
-# some pixel of it is white (the current step) or dark navy (the others),
-# colours the blue band never has (nor black, what an unpainted window
-# shows).
-check_step_labels() {
-    local id at left top right bottom text
-    for id in "$IDC_STEP_WELCOME" "$IDC_STEP_OPTIONS" "$IDC_STEP_INSTALL" "$IDC_STEP_FINISH"; do
-        at=$(probe rect "$id") || fail "step label $id is not shown"
-        read -r left top right bottom <<<"$at"
-        for _ in $(seq 20); do
-            text=$(import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" \
-                +repage -depth 8 txt:- |
-                awk -F'[(),]' 'NR > 1 && (($3 > 200 && $4 > 200) || ($4 < 100 && $5 > 80)) { n++ }
-                     END { print n + 0 }')
-            (( text > 0 )) && break
-            sleep 0.1
-        done
-        (( text > 0 )) || fail "step label $id shows no word"
-    done
-}
-
-# Clicks check box |id| and waits until it shows |state| (1 checked, 0 not).
-click_check_box() {
-    local id=$1 state=$2 i
-    click_control "$id"
-    for i in $(seq 20); do
-        [[ "$(probe checked "$id")" == "$state" ]] && return 0
-        sleep 0.1
-    done
-    fail "check box $id did not become $state"
-}
-
-shot() {
-    local name=$1 width=$2 height=$3
-    import -window root -crop "${width}x${height}+${window_x}+${window_y}" +repage \
-        "$shots/$name.png"
-}
-
-# "r g b" of the screen pixel at window coordinates (x, y).
-pixel() {
-    import -window root -crop "1x1+$((window_x + $1))+$((window_y + $2))" +repage \
-        -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
-}
+# shellcheck source=wizard/wizard_lib.sh
+source "$ORVANE_SOURCE_DIR/tests/e2e/wizard/wizard_lib.sh"
 
 # The skin's frame edge: its dark blue border (a pixel of the stretched
 # frame may blend it with the body), never the screen behind the window.

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The shipped setup run silently ("s") in one fresh Wine prefix, judged from
+# outside: a new installation, an upgrade over it with the user's own files
+# and a running client, and an upgrade that finds a file held open and asks
+# for a restart (answered no) while a client that ignores the request to
+# close has to be ended. Files, registry (Wine's reg), shortcuts and COM
+# objects are read back by other programs, the reports by a real listener.
+# Usage: shipped_silent_test.sh SETUP_EXE
+set -euo pipefail
+# shellcheck source=../../wine/lib.sh
+source "${ORVANE_WINE_LIB:?}"
+
+setup_exe=${1:?setup exe}
+probe_exe=${ORVANE_EXE_INSTALL_PROBE:?}
+helper_exe=${ORVANE_EXE_E2E_HELPER:?}
+listener_py=${ORVANE_SOURCE_DIR:?}/tools/report_listener/report_listener.py
+install_win='C:\Program Files\Orvane\Vela'
+product='HKLM\SOFTWARE\Orvane\Vela2012'
+uninstall='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Vela2012'
+caption='OrvaneVela2013 安装向导'
+listener_pid=
+
+wine_prefix_new
+work=$(dirname "$WINEPREFIX")/logs
+appdata=$(wine_appdata_dir)
+log=$appdata/Orvane/Logs/vela_setup.log
+stemp=$appdata/Orvane/Vela/STemp
+install=$(win_to_unix_path "$install_win")
+markers=$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers
+reports=$work/reports.jsonl
+
+stop_listener() {
+    [[ -z $listener_pid ]] && return 0
+    kill "$listener_pid" 2>/dev/null || true
+    wait "$listener_pid" 2>/dev/null || true
+    listener_pid=
+}
+trap 'stop_listener; wine_prefix_drop' EXIT
+
+python3 "$listener_py" --host 127.0.0.1 --port 443 --out "$reports" --answer ok \
+    --ready "$work/ready" 2>"$work/listener.err" &
+listener_pid=$!
+for _ in $(seq 100); do [[ -f $work/ready ]] && break; sleep 0.1; done
+[[ -f $work/ready ]] || { cat "$work/listener.err" >&2; fail "the report listener did not start"; }
+
+requests() { [[ -f $reports ]] && wc -l <"$reports" || echo 0; }
+
+# The |n|-th report's decoded field |name| (install reports), or its raw
+# value list joined with commas (other reports).
+report_field() {
+    python3 - "$reports" "$1" "$2" <<'PY'
+import json, sys
+report = json.loads(open(sys.argv[1], encoding="utf-8").readlines()[int(sys.argv[2]) - 1])
+name = sys.argv[3]
+print(report["fields"][name] if name != "values" else ",".join(report["values"]))
+PY
+}
+
+# Runs the setup silently and expects the whole flow to end at the exit
+# |$1| with exit code 0. The run's own log lines are in $run_log.
+run_silent() {
+    local expected_exit=$1 lines_before=0 rc=0
+    [[ -f $log ]] && lines_before=$(wc -l <"$log")
+    timeout --kill-after=5 "${ORVANE_WINE_TIMEOUT:-300}" \
+        wine "$setup_exe" s </dev/null >"$work/setup.out" 2>&1 || rc=$?
+    run_log=$(tail -n "+$((lines_before + 1))" "$log")
+    if [[ $rc != 0 ]] || ! grep -q "\] flow ends at $expected_exit\$" <<<"$run_log"; then
+        cut -c1-300 <<<"$run_log" | tail -n 40 >&2
+        fail "setup exit $rc, expected 0 and the flow ending at $expected_exit"
+    fi
+    grep -q '\] install mode: silent$' <<<"$(head -n 3 <<<"$run_log")" ||
+        fail "the run's first lines do not name the silent mode"
+    # The three component folders of the run are gone; the setup temp
+    # folder itself stays.
+    [[ -d $stemp ]] || fail "the setup temp folder is gone"
+    local left
+    left=$(find "$stemp" -maxdepth 1 \( -name 'KZLumo2052~*' -o -name 'SetupEx~*' \
+        -o -name 'LumoPCDetector~*' \) | head -n 3)
+    [[ -z $left ]] || fail "temp folders left behind: $left"
+}
+
+installed_as_expected() {
+    local what=$1
+    for file in Bin/Vela.exe Bin/VelaChat.dll Bin/VelaPlatform.exe VelaUninst.exe \
+        LumoProtect/Bin/LumoProtect.exe Uninstall.xml; do
+        assert_file_exists "$install/$file"
+    done
+    assert_file_exists "$WINEPREFIX/drive_c/Program Files/Common Files/Orvane/VelaShared/VelaShared.dll"
+    assert_file_exists "$appdata/Orvane/Vela/Emoticons/default.txt"
+    assert_reg_eq "$product" Install "$install_win"
+    assert_reg_eq "$uninstall" UninstallString "$install_win\\VelaUninst.exe"
+    # The silent run records the shortcut choices it made.
+    wine_reg_query "$product" nShortcutDesktop | grep -q '^0x[01]$' ||
+        fail "$what: no nShortcutDesktop choice recorded"
+    wine_run_exe "$probe_exe" com "$install_win\\Bin\\VelaChat.dll" ||
+        fail "$what: no COM object from VelaChat.dll: $(cat "$WINE_LAST_STDOUT")"
+    assert_eq "$install_win\\Bin\\VelaChat.dll" "$(tr -d '\r' <"$WINE_LAST_STDOUT")" \
+        "$what: the object's serving module"
+    local menu='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Orvane软件\Vela2013'
+    wine_run_exe "$probe_exe" link "$menu\\OrvaneVela.lnk" ||
+        fail "$what: the menu shortcut does not resolve: $(cat "$WINE_LAST_STDOUT")"
+    assert_eq "$install_win\\Bin\\Vela.exe" "$(tr -d '\r' <"$WINE_LAST_STDOUT")" \
+        "$what: target of the menu shortcut"
+}
+
+# Starts the installed client with |args| and waits for its marker line.
+start_client() {
+    local lines=0
+    [[ -f $markers/Vela.exe.log ]] && lines=$(wc -l <"$markers/Vela.exe.log")
+    wine "$install_win\\Bin\\Vela.exe" "$@" </dev/null >/dev/null 2>&1 &
+    for _ in $(seq 100); do
+        [[ -f $markers/Vela.exe.log ]] && (( $(wc -l <"$markers/Vela.exe.log") > lines )) && return 0
+        sleep 0.1
+    done
+    fail "the client did not start"
+}
+
+client_running() { wine tasklist 2>/dev/null | tr -d '\r' | grep -qi '^Vela.exe'; }
+
+echo "== a new installation"
+run_silent Exit_NotNeedReboot
+installed_as_expected "new installation"
+assert_eq 1 "$(requests)" "reports after the new installation"
+assert_eq 1 "$(report_field 1 result_category)" "result category of the new installation"
+assert_eq 0 "$(report_field 1 reboot_decision)" "reboot decision of the new installation"
+
+echo "== an upgrade keeps the user's files and closes the running client"
+echo mine >"$install/Bin/my notes.txt"
+echo mine >"$appdata/Orvane/Vela/Emoticons/mine.txt"
+# A file only the earlier version had, listed in its record.
+echo old >"$install/Bin/VelaOld.dll"
+sed -i "s|</Files>|<File path=\"$install_win\\\\Bin\\\\VelaOld.dll\"/></Files>|" "$install/Uninstall.xml"
+grep -q 'VelaOld.dll' "$install/Uninstall.xml" || fail "could not add the old file to the record"
+start_client
+run_silent Exit_NotNeedReboot
+grep -q 'previous installation in ' <<<"$run_log" || fail "the earlier installation was not found"
+[[ ! -e $install/Bin/VelaOld.dll ]] || fail "the earlier version's own file is still there"
+assert_file_contains "$install/Bin/my notes.txt" mine
+assert_file_contains "$appdata/Orvane/Vela/Emoticons/mine.txt" mine
+! grep -q 'VelaOld.dll' "$install/Uninstall.xml" || fail "the new record lists the old file"
+installed_as_expected "upgrade"
+assert_file_contains "$markers/Vela.exe.log" '[WM_ENDSESSION]'
+client_running && fail "the client still runs after the upgrade"
+assert_eq 3 "$(requests)" "reports after the upgrade (removal and install)"
+
+echo "== a held file asks for a restart, answered no; a stubborn client is ended"
+start_client /ignore-endsession
+ready=$WINEPREFIX/drive_c/held.ready
+wine "$helper_exe" hold "$install_win\\VelaWhatsnew.txt" 'C:\held.ready' </dev/null >/dev/null 2>&1 &
+holder=$!
+for _ in $(seq 100); do [[ -f $ready ]] && break; sleep 0.1; done
+[[ -f $ready ]] || fail "the file was not held"
+( LC_ALL=C.UTF-8 wine "$helper_exe" dismiss "$caption" 240 7 >"$work/box.txt" 2>/dev/null ) &
+dismisser=$!
+run_silent Exit_NotNeedReboot
+wait "$dismisser" || fail "the restart question was not asked"
+rm -f "$ready"; wait "$holder" || true
+assert_file_contains "$work/box.txt" '需要您重启电脑'
+grep -q 'WM_ENDSESSION ignored' "$markers/Vela.exe.log" || fail "the client was not asked to close"
+client_running && fail "the client that ignored the request still runs"
+pending=$(wine_reg_query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' \
+    PendingFileRenameOperations) || fail "nothing scheduled for the restart"
+grep -qi 'VelaWhatsnew' <<<"$pending" || fail "the held file is not scheduled: $pending"
+last=$(requests)
+assert_eq 2 "$(report_field "$last" reboot_decision)" "reboot decision after no"
+echo "shipped silent setup: ok"

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The shipped setup's wizard walked with real mouse and keyboard input
+# (xdotool) under an Xvfb of its own: the licence, a folder whose name has
+# Chinese characters and spaces, the installation, the completed page with
+# launch and autostart chosen, and the client really started; then a run
+# cancelled on the licence page. Screenshots go to
+# $ORVANE_BUILD_DIR/shipped_screenshots/.
+# Usage: shipped_wizard_test.sh SETUP_EXE
+set -euo pipefail
+if [[ "${ORVANE_WIZARD_OWN_DISPLAY:-}" != 1 ]]; then
+    export ORVANE_WIZARD_OWN_DISPLAY=1 ORVANE_FORCE_XVFB=1
+    exec bash "${ORVANE_SOURCE_DIR:?}/tests/wine/with_display.sh" bash "$0" "$@"
+fi
+# shellcheck source=../../wine/lib.sh
+source "${ORVANE_WINE_LIB:?}"
+
+setup_exe=${1:?setup exe}
+probe=${ORVANE_EXE_WIZARD_PROBE:?}
+listener_py=${ORVANE_SOURCE_DIR:?}/tools/report_listener/report_listener.py
+install_win='C:\Program Files\奥凡 软件\Vela 2013'
+product='HKLM\SOFTWARE\Orvane\Vela2012'
+shots=${ORVANE_BUILD_DIR:?}/shipped_screenshots
+dpi=96
+log_file=""
+listener_pid=""
+setup_pid=""
+# shellcheck source=../wizard/wizard_lib.sh
+source "$ORVANE_SOURCE_DIR/tests/e2e/wizard/wizard_lib.sh"
+rm -rf "$shots"
+mkdir -p "$shots"
+
+stop_listener() {
+    [[ -z $listener_pid ]] && return 0
+    kill "$listener_pid" 2>/dev/null || true
+    wait "$listener_pid" 2>/dev/null || true
+    listener_pid=
+}
+trap 'stop_listener; wine_prefix_drop' EXIT
+
+start_setup() {
+    wine_prefix_new
+    work=$(dirname "$WINEPREFIX")/logs
+    reports=$work/reports.jsonl
+    log_file="$(wine_appdata_dir)/Orvane/Logs/vela_setup.log"
+    python3 "$listener_py" --host 127.0.0.1 --port 443 --out "$reports" --answer ok \
+        --ready "$work/ready" 2>"$work/listener.err" &
+    listener_pid=$!
+    for _ in $(seq 100); do [[ -f $work/ready ]] && break; sleep 0.1; done
+    [[ -f $work/ready ]] || fail "the report listener did not start"
+    wine "$setup_exe" </dev/null >"$work/setup.out" 2>&1 &
+    setup_pid=$!
+}
+
+# Waits up to |seconds| for a log line matching |pattern|.
+wait_log_long() {
+    local pattern=$1 seconds=$2
+    for _ in $(seq "$((seconds * 10))"); do
+        grep -q -- "$pattern" "$log_file" 2>/dev/null && return 0
+        kill -0 "$setup_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    cut -c1-300 "$log_file" 2>/dev/null | tail -n 30 >&2
+    fail "no log line '$pattern' within $seconds s"
+}
+
+wait_setup_exit() {
+    for _ in $(seq 300); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$setup_pid" 2>/dev/null && fail "the setup did not end"
+    local rc=0
+    wait "$setup_pid" || rc=$?
+    assert_eq 0 "$rc" "exit code of the setup"
+}
+
+report_field() {
+    python3 - "$reports" "$1" <<'PY'
+import json, sys
+report = json.loads(open(sys.argv[1], encoding="utf-8").readlines()[-1])
+print(report["fields"][sys.argv[2]])
+PY
+}
+
+echo "== install through the wizard"
+start_setup
+wait_log_long 'wizard page 0 shown' 120
+wait_window "$(scale 540)" "$(scale 400)"
+shot license "$(scale 540)" "$(scale 400)"
+click_check_box "$IDC_AGREEMENT" 1
+click_control "$IDC_NEXT"
+wait_log 'wizard page 1 shown'
+wait_window "$(scale 540)" "$(scale 400)"
+click_control "$IDC_INSTALL_PATH"
+xdotool key End shift+Home BackSpace
+xdotool type --delay 60 "$install_win"
+sleep 0.5
+shot directory "$(scale 540)" "$(scale 400)"
+click_control "$IDC_INSTALL"
+wait_log 'wizard page 2 shown'
+sleep 1
+shot progress "$(scale 540)" "$(scale 400)"
+wait_log_long 'wizard page 3 shown' 240
+wait_window "$(scale 540)" "$(scale 400)"
+shot completed "$(scale 540)" "$(scale 400)"
+# Launch and autostart stay chosen; the what's-new text is left unopened.
+[[ $(probe checked "$IDC_RUN_NOW") == 1 ]] || click_check_box "$IDC_RUN_NOW" 1
+[[ $(probe checked "$IDC_AUTO_START") == 1 ]] || click_check_box "$IDC_AUTO_START" 1
+click_check_box "$IDC_NEW_FEATURES" 0
+click_control "$IDC_FINISH"
+wait_setup_exit
+grep -q '\] flow ends at Exit_NotNeedReboot$' "$log_file" || fail "the flow did not reach its exit"
+install=$(win_to_unix_path "$install_win")
+assert_file_exists "$install/Bin/Vela.exe"
+assert_reg_eq "$product" Install "$install_win"
+assert_reg_eq "$product" nRunExe 0x1
+assert_reg_eq "$product" nStartRunExe 0x1
+assert_reg_eq 'HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Vela \
+    "\"$install_win\\Bin\\Vela.exe\" /background"
+markers=$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers
+for _ in $(seq 100); do [[ -s $markers/Vela.exe.log ]] && break; sleep 0.1; done
+[[ -s $markers/Vela.exe.log ]] || fail "the client was not started"
+assert_eq 1 "$(report_field result_category)" "result category of the wizard's installation"
+stop_listener
+wine_prefix_drop
+
+echo "== cancel on the licence page, yes"
+start_setup
+wait_log_long 'wizard page 0 shown' 120
+wait_window "$(scale 540)" "$(scale 400)"
+click_control "$IDCANCEL"
+wait_window "$(scale 340)" "$(scale 150)"
+shot cancel_question "$(scale 340)" "$(scale 150)"
+click_control "$IDYES"
+wait_setup_exit
+grep -q '\] flow ends at Exit$' "$log_file" || fail "the cancelled run did not reach its exit"
+assert_eq 2 "$(report_field result_category)" "result category of a cancelled run"
+[[ ! -e $(win_to_unix_path 'C:\Program Files\Orvane\Vela') ]] || fail "a cancelled run installed files"
+echo "shipped wizard: ok (screenshots in $shots)"
