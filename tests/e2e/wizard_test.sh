@@ -179,6 +179,11 @@ walk_everything() {
     wait_window "$page_w" "$page_h"
     check_step_labels
     shot license "$page_w" "$page_h"
+    local agreement_bottom heading_top
+    agreement_bottom=$(probe rect "$IDC_AGREEMENT" | cut -d' ' -f4)
+    heading_top=$(probe rect "$IDC_HEADING" | cut -d' ' -f2)
+    (( agreement_bottom <= heading_top )) ||
+        fail "the agreement box (bottom $agreement_bottom) covers the heading (top $heading_top)"
     # A point of the agreement box right of its text: the band shows there.
     local banner_x banner_y before during after box
     box=$(probe control "$IDC_AGREEMENT") || fail "no agreement box"

@@ -1,5 +1,6 @@
 #include "ui/dialog/license_dialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/logging.h"
@@ -93,9 +94,13 @@ void OnInit(HWND page) {
   Blink& blink = PageBlink();
   blink.banner = {0, edit.bottom, window.right - window.left,
                   window.bottom - window.top - ScaleY(35)};
+  // The heading goes to the lower part of the band (the step bar moves it
+  // there); the box is centred in the part above it, so that the two never
+  // overlap, whatever the DPI.
   const int box_height = check_template.bottom - check_template.top;
+  const int above_heading = std::min<int>(blink.banner.bottom, StepBarMovedControlTop(page, 1));
   ::SetWindowPos(::GetDlgItem(page, IDC_AGREEMENT), nullptr, ScaleX(17),
-                 (blink.banner.top + blink.banner.bottom - box_height) / 2, 0, 0,
+                 (blink.banner.top + above_heading - box_height) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   const int margin = check_template.left - ScaleX(1);
   ::SendDlgItemMessageW(page, IDC_LICENSE_TEXT, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,

@@ -166,6 +166,10 @@ TEST_F(PagesTest, LicencePageShowsTheLicenceAndNeedsTheAgreement) {
   ::GetClientRect(window_, &client);
   EXPECT_EQ(ScaleX(540), client.right);
   EXPECT_EQ(ScaleY(400), client.bottom);
+  RECT agreement, heading;
+  ::GetWindowRect(::GetDlgItem(window_, IDC_AGREEMENT), &agreement);
+  ::GetWindowRect(::GetDlgItem(window_, IDC_HEADING), &heading);
+  EXPECT_LE(agreement.bottom, heading.top) << "the agreement box covers the heading";
 
   setup::SetupContext::SetString("ChangeState", "First");
   Choose(IDC_NEXT);

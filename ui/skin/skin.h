@@ -57,6 +57,9 @@ HRGN BuildCornerRegion(HWND window, int png_id);
 // for |step| (1 welcome, 2 options, 3 install, 4 finish); returns the
 // current label's left and bottom, where its underline goes.
 POINT DrawStepBar(HWND window, int step);
+// The top, in client pixels, where DrawStepBar puts the control it moves
+// for |step| (the heading, or the text for step 3).
+int StepBarMovedControlTop(HWND window, int step);
 // The standard underline (image IDB_UNDERLINE) under a label whose left/bottom is
 // |at|, into |dc|.
 void DrawStepUnderline(HDC dc, POINT at);

@@ -69,12 +69,17 @@ POINT DrawStepBar(HWND window, int step) {
     if (i == StepLabelIndex(step)) current = {r.x, r.y + r.height};
   }
   const int moved = step == 3 ? IDC_TEXT : IDC_HEADING;
-  const int from_bottom = step == 3 ? ScaleY(58) : ScaleY(60);
   if (HWND control = ::GetDlgItem(window, moved)) {
-    ::SetWindowPos(control, nullptr, ScaleX(10), client.bottom - from_bottom, 0, 0,
+    ::SetWindowPos(control, nullptr, ScaleX(10), StepBarMovedControlTop(window, step), 0, 0,
                    SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   return current;
+}
+
+int StepBarMovedControlTop(HWND window, int step) {
+  RECT client;
+  ::GetClientRect(window, &client);
+  return client.bottom - (step == 3 ? ScaleY(58) : ScaleY(60));
 }
 
 void DrawStepUnderline(HDC dc, POINT at) {

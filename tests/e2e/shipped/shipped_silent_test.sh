@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The shipped setup run silently ("s") in one fresh Wine prefix, judged from
-# outside: a new installation, an upgrade over it with the user's own files
-# and a running client, and an upgrade that finds a file held open and asks
-# for a restart (answered no) while a client that ignores the request to
-# close has to be ended. Files, registry (Wine's reg), shortcuts and COM
+# outside: an earlier build (another file set) installs, the shipped setup
+# upgrades it while the user's own files sit beside the product's and its
+# client runs, and then reinstalls over itself, finding a file held open:
+# it asks for a restart (answered no) and ends a client that ignores the
+# request to close. Files, registry (Wine's reg), shortcuts and COM
 # objects are read back by other programs, the reports by a real listener.
 # Usage: shipped_silent_test.sh SETUP_EXE
 set -euo pipefail
@@ -11,6 +12,7 @@ set -euo pipefail
 source "${ORVANE_WINE_LIB:?}"
 
 setup_exe=${1:?setup exe}
+earlier_exe=${ORVANE_EXE_EARLIER_SETUP:?}
 probe_exe=${ORVANE_EXE_INSTALL_PROBE:?}
 helper_exe=${ORVANE_EXE_E2E_HELPER:?}
 listener_py=${ORVANE_SOURCE_DIR:?}/tools/report_listener/report_listener.py
@@ -56,13 +58,13 @@ print(report["fields"][name] if name != "values" else ",".join(report["values"])
 PY
 }
 
-# Runs the setup silently and expects the whole flow to end at the exit
-# |$1| with exit code 0. The run's own log lines are in $run_log.
+# Runs setup |$1| silently and expects the whole flow to end at the exit
+# |$2| with exit code 0. The run's own log lines are in $run_log.
 run_silent() {
-    local expected_exit=$1 lines_before=0 rc=0
+    local exe=$1 expected_exit=$2 lines_before=0 rc=0
     [[ -f $log ]] && lines_before=$(wc -l <"$log")
     timeout --kill-after=5 "${ORVANE_WINE_TIMEOUT:-300}" \
-        wine "$setup_exe" s </dev/null >"$work/setup.out" 2>&1 || rc=$?
+        wine "$exe" s </dev/null >"$work/setup.out" 2>&1 || rc=$?
     run_log=$(tail -n "+$((lines_before + 1))" "$log")
     if [[ $rc != 0 ]] || ! grep -q "\] flow ends at $expected_exit\$" <<<"$run_log"; then
         cut -c1-300 <<<"$run_log" | tail -n 40 >&2
@@ -86,7 +88,6 @@ installed_as_expected() {
         assert_file_exists "$install/$file"
     done
     assert_file_exists "$WINEPREFIX/drive_c/Program Files/Common Files/Orvane/VelaShared/VelaShared.dll"
-    assert_file_exists "$appdata/Orvane/Vela/Emoticons/default.txt"
     assert_reg_eq "$product" Install "$install_win"
     assert_reg_eq "$uninstall" UninstallString "$install_win\\VelaUninst.exe"
     # The silent run records the shortcut choices it made.
@@ -117,27 +118,29 @@ start_client() {
 
 client_running() { wine tasklist 2>/dev/null | tr -d '\r' | grep -qi '^Vela.exe'; }
 
-echo "== a new installation"
-run_silent Exit_NotNeedReboot
-installed_as_expected "new installation"
-assert_eq 1 "$(requests)" "reports after the new installation"
-assert_eq 1 "$(report_field 1 result_category)" "result category of the new installation"
-assert_eq 0 "$(report_field 1 reboot_decision)" "reboot decision of the new installation"
+echo "== an earlier build installs"
+run_silent "$earlier_exe" Exit_NotNeedReboot
+installed_as_expected "earlier build"
+assert_file_exists "$install/Bin/VelaLegacy.txt"
+[[ ! -e $install/VelaWhatsnew.txt ]] || fail "the earlier build has no what's-new text"
+assert_eq 1 "$(requests)" "reports after the earlier build's installation"
+assert_eq 1 "$(report_field 1 result_category)" "result category of the installation"
+assert_eq 0 "$(report_field 1 reboot_decision)" "reboot decision of the installation"
 
-echo "== an upgrade keeps the user's files and closes the running client"
+echo "== the shipped setup upgrades it, keeps the user's files and closes the client"
 echo mine >"$install/Bin/my notes.txt"
 echo mine >"$appdata/Orvane/Vela/Emoticons/mine.txt"
-# A file only the earlier version had, listed in its record.
-echo old >"$install/Bin/VelaOld.dll"
-sed -i "s|</Files>|<File path=\"$install_win\\\\Bin\\\\VelaOld.dll\"/></Files>|" "$install/Uninstall.xml"
-grep -q 'VelaOld.dll' "$install/Uninstall.xml" || fail "could not add the old file to the record"
 start_client
-run_silent Exit_NotNeedReboot
+run_silent "$setup_exe" Exit_NotNeedReboot
 grep -q 'previous installation in ' <<<"$run_log" || fail "the earlier installation was not found"
-[[ ! -e $install/Bin/VelaOld.dll ]] || fail "the earlier version's own file is still there"
+[[ ! -e $install/Bin/VelaLegacy.txt ]] || fail "the earlier build's own file is still there"
+[[ ! -e $appdata/Orvane/Vela/Emoticons/legacy.txt ]] || fail "the earlier build's data file is still there"
+assert_file_exists "$install/VelaWhatsnew.txt"
+assert_file_exists "$appdata/Orvane/Vela/Emoticons/default.txt"
 assert_file_contains "$install/Bin/my notes.txt" mine
 assert_file_contains "$appdata/Orvane/Vela/Emoticons/mine.txt" mine
-! grep -q 'VelaOld.dll' "$install/Uninstall.xml" || fail "the new record lists the old file"
+! grep -q 'VelaLegacy' "$install/Uninstall.xml" || fail "the new record lists the old file"
+grep -q 'VelaWhatsnew.txt' "$install/Uninstall.xml" || fail "the new record misses a new file"
 installed_as_expected "upgrade"
 assert_file_contains "$markers/Vela.exe.log" '[WM_ENDSESSION]'
 client_running && fail "the client still runs after the upgrade"
@@ -152,7 +155,7 @@ for _ in $(seq 100); do [[ -f $ready ]] && break; sleep 0.1; done
 [[ -f $ready ]] || fail "the file was not held"
 ( LC_ALL=C.UTF-8 wine "$helper_exe" dismiss "$caption" 240 7 >"$work/box.txt" 2>/dev/null ) &
 dismisser=$!
-run_silent Exit_NotNeedReboot
+run_silent "$setup_exe" Exit_NotNeedReboot
 wait "$dismisser" || fail "the restart question was not asked"
 rm -f "$ready"; wait "$holder" || true
 assert_file_contains "$work/box.txt" '需要您重启电脑'
