@@ -14,6 +14,7 @@
 #include "base/logging.h"
 #include "base/os_version_win.h"
 #include "base/path_util.h"
+#include "base/scoped_bstr_win.h"
 #include "base/scoped_com_apartment.h"
 #include "base/scoped_com_ptr_win.h"
 #include "base/utf_string_conversions.h"
@@ -84,12 +85,10 @@ HRESULT StartThroughDesktop(const std::wstring& program) {
   base::ScopedComPtr<IShellDispatch2> shell;
   HRESULT hr = GetDesktopShellDispatch(&shell);
   if (FAILED(hr)) return hr;
-  BSTR file = ::SysAllocStringLen(program.data(), static_cast<UINT>(program.size()));
+  const base::ScopedBstr file(program);
   ScopedVariant arguments, directory, operation, show;
-  hr = shell->ShellExecute(file, *arguments.Get(), *directory.Get(),
-                           *operation.Get(), *show.Get());
-  ::SysFreeString(file);
-  return hr;
+  return shell->ShellExecute(file.Get(), *arguments.Get(), *directory.Get(),
+                             *operation.Get(), *show.Get());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <oleauto.h>
 
 #include "base/logging.h"
+#include "base/scoped_bstr_win.h"
 #include "base/scoped_com_apartment.h"
 #include "base/scoped_com_ptr_win.h"
 #include "base/utf_string_conversions.h"
@@ -19,20 +20,6 @@ constexpr CLSID kClsidNetFwMgr = {
 // {EC9846B3-2762-4A6B-A214-6ACB603462D2}
 constexpr CLSID kClsidNetFwAuthorizedApplication = {
     0xec9846b3, 0x2762, 0x4a6b, {0xa2, 0x14, 0x6a, 0xcb, 0x60, 0x34, 0x62, 0xd2}};
-
-// A BSTR owned for one call.
-class ScopedBstr {
- public:
-  explicit ScopedBstr(const std::wstring& text)
-      : bstr_(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
-  ~ScopedBstr() { ::SysFreeString(bstr_); }
-  ScopedBstr(const ScopedBstr&) = delete;
-  ScopedBstr& operator=(const ScopedBstr&) = delete;
-  BSTR Get() const { return bstr_; }
-
- private:
-  BSTR bstr_;
-};
 
 // NetFwMgr -> local policy -> current profile -> authorised applications.
 HRESULT GetAuthorizedApplications(
@@ -74,7 +61,7 @@ void AuthorizeApplication(const std::wstring& image_path,
                << std::hex << hr;
     return;
   }
-  const ScopedBstr path(image_path);
+  const base::ScopedBstr path(image_path);
   if (IsListedAndEnabled(apps.Get(), path.Get()))
     return;
 
@@ -82,7 +69,7 @@ void AuthorizeApplication(const std::wstring& image_path,
   hr = ::CoCreateInstance(kClsidNetFwAuthorizedApplication, nullptr,
                           CLSCTX_INPROC_SERVER, __uuidof(INetFwAuthorizedApplication),
                           app.ReceiveVoid());
-  const ScopedBstr bstr_name(name);
+  const base::ScopedBstr bstr_name(name);
   if (SUCCEEDED(hr))
     hr = app->put_ProcessImageFileName(path.Get());
   if (SUCCEEDED(hr))
@@ -105,7 +92,7 @@ void RemoveApplication(const std::wstring& image_path,
   base::ScopedComPtr<INetFwAuthorizedApplications> apps;
   HRESULT hr = GetAuthorizedApplications(&apps);
   if (SUCCEEDED(hr)) {
-    const ScopedBstr path(image_path);
+    const base::ScopedBstr path(image_path);
     hr = apps->Remove(path.Get());
   }
   // Nothing depends on the removal: an entry that was never there is the
