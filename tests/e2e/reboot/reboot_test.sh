@@ -41,8 +41,9 @@ assert_file_contains "$markers/Vela.exe.log" '[WM_ENDSESSION]'
 
 # The next start ran its RunOnce work and removed the entry.
 next_start=$(win_to_unix_path 'C:\next_start.txt')
+# cmd makes the file before it writes the line: wait for the line.
 for _ in $(seq 150); do
-    [[ -f "$next_start" ]] && break
+    grep -qF 'next start' "$next_start" 2>/dev/null && break
     sleep 0.2
 done
 assert_file_contains "$next_start" 'next start'
