@@ -22,7 +22,7 @@ constexpr uint32_t kMillisecondsPerSecond = 1000;
 
 void InstallCompleted::Run(task_object::RuntimeObject*) {
   ui::AnnounceInstallEnd(/*completed=*/true);
-  // Without a start the whole uptime counts, as the report always had it.
+  // Without a recorded start the duration is the uptime.
   int32_t start = 0;
   setup::SetupContext::GetInt(setup::kStartInstallTickCountKey, &start);
   // Unsigned, so a tick count that wrapped since the start still gives the
