@@ -4,9 +4,10 @@
 //       until READY_FILE is deleted (at most two minutes);
 //   e2e_helper schedule SOURCE [TARGET]
 //       schedules a reboot-time delete (or rename) the way other programs do;
-//   e2e_helper dismiss CAPTION SECONDS
+//   e2e_helper dismiss CAPTION SECONDS [COMMAND]
 //       waits for a top-level window titled CAPTION, prints its text
-//       (UTF-8) and presses its default button.
+//       (UTF-8) and presses its default button, or sends the button
+//       COMMAND (e.g. 7 for "no") instead.
 #include <windows.h>
 
 #include <cstdio>
@@ -57,7 +58,7 @@ BOOL CALLBACK AppendStaticText(HWND child, LPARAM text) {
   return TRUE;
 }
 
-int Dismiss(const wchar_t* caption, int seconds) {
+int Dismiss(const wchar_t* caption, int seconds, int command) {
   for (int i = 0; i < seconds * 10; ++i) {
     HWND window = ::FindWindowW(nullptr, caption);
     if (window) {
@@ -67,7 +68,7 @@ int Dismiss(const wchar_t* caption, int seconds) {
                          reinterpret_cast<LPARAM>(&text));
       std::printf("%s\n", ToUtf8(text).c_str());
       std::fflush(stdout);
-      ::PostMessageW(window, WM_COMMAND, IDOK, 0);
+      ::PostMessageW(window, WM_COMMAND, command, 0);
       return 0;
     }
     ::Sleep(100);
@@ -82,7 +83,7 @@ int wmain(int argc, wchar_t** argv) {
     return Hold(argv[2], argv[3]);
   if ((argc == 3 || argc == 4) && std::wcscmp(argv[1], L"schedule") == 0)
     return Schedule(argv[2], argc == 4 ? argv[3] : nullptr);
-  if (argc == 4 && std::wcscmp(argv[1], L"dismiss") == 0)
-    return Dismiss(argv[2], _wtoi(argv[3]));
+  if ((argc == 4 || argc == 5) && std::wcscmp(argv[1], L"dismiss") == 0)
+    return Dismiss(argv[2], _wtoi(argv[3]), argc == 5 ? _wtoi(argv[4]) : IDOK);
   return 2;
 }
