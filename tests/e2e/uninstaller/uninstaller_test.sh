@@ -43,13 +43,21 @@ wine_reg_query "$markers" VelaChat.dll >/dev/null || fail "VelaChat.dll was not 
 # The record's files as Unix paths, read before the record goes.
 mapfile -t recorded < <(grep -o '<File path="[^"]*"' "$record" | sed 's/^<File path="//; s/"$//')
 (( ${#recorded[@]} > 0 )) || fail "the record lists no file"
+# Those that are there (the record also lists copies that failed).
+present=()
+for win in "${recorded[@]}"; do
+    [[ -e $(win_to_unix_path "$win") ]] && present+=("$win")
+done
+(( ${#present[@]} > 20 )) || fail "only ${#present[@]} recorded files are there"
 
 # --- the user's own files ----------------------------------------------
+# In its data folders and, but for the run that sees the installation
+# folder go, beside the product's files.
 user_files=(
-    "$install/Bin/my plugin.dat"
     "$appdata/Orvane/Vela/Emoticons/mine.txt"
     "$localappdata/Orvane/Vela/my settings.ini"
 )
+[[ $scenario != accepted ]] && user_files+=("$install/Bin/my plugin.dat")
 [[ $scenario == silent ]] && user_files+=("$install/my notes.txt")
 for file in "${user_files[@]}"; do
     [[ -d $(dirname "$file") ]] || fail "no product folder for $file"
@@ -70,7 +78,7 @@ run_answering() {
     local dismisser=$!
     run_uninstaller
     wait "$dismisser" || fail "no message box titled $caption appeared"
-    box_text=$(tr -d '\r' <"$out/box.txt")
+    box_text=$(tr -d '\r\n' <"$out/box.txt")
     [[ $box_text == *'确定要从此计算机中删除OrvaneVela2013及其组件吗'* ]] ||
         fail "the question reads [$box_text]"
 }
@@ -144,7 +152,7 @@ declined)
     run_answering 7
     assert_eq 1 "$rc" "exit code after no"
     assert_file_exists "$record"
-    for win in "${recorded[@]}"; do
+    for win in "${present[@]}"; do
         [[ -e $(win_to_unix_path "$win") ]] || fail "removed after no: $win"
     done
     assert_reg_eq "$product" Install "$install_win"
