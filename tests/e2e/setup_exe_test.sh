@@ -77,7 +77,10 @@ assert_eq 1 "$(grep -c '] flow .*tasks.xml loaded: 52 runtime objects, start Ini
     "the silent flow (resource 4004) was not loaded"
 [[ ! -e $flow_file ]] || fail "the flow file was not deleted after loading"
 grep -q 'setup signature verified$' "$log" || fail "the signature check did not pass"
-grep -q 'the flow stops after CheckPath: no step runs and no exit was reached' "$log" ||
+# No previous version in a clean prefix: the flow extracts and installs, and
+# stops where the completion steps of later work begin.
+grep -q 'no task class "InstallCompleted"' "$log" &&
+    grep -q 'the flow stops after [A-Za-z_]*: no step runs and no exit was reached' "$log" ||
     fail "the end of the run is not explained"
 grep -q '] install mode: silent' "$WINE_LAST_STDERR" || fail "log lines are not mirrored to standard error"
 
