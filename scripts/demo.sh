@@ -1,61 +1,60 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the setup and runs it in a fresh Wine
-# prefix, silently ("s"), then shows what it did: its log lines (which flow
-# document it wrote and loaded, the checks it passed and where the run
-# ended) and the folders it made. With a display of your own (DISPLAY set)
-# it then shows the wizard too; close it to go on.
-# The shipped flows go on with steps that are not built yet (the removal of
-# a previous version, the completion steps), so it then runs the
-# installation steps that are: the same setup with a flow that starts at the
-# temp folders extracts the product's files and runs the installation
-# actions silently, and the demo shows where the files went, what it wrote
-# to the registry, its shortcuts and the uninstall record.
+# Installs what is needed, builds the setup and shows its main job in fresh
+# Wine prefixes:
+#  1. the shipped setup run silently ("/s"): its exit code, the first and
+#     last lines it logged, the install folder, the product key, uninstall
+#     entry and autostart value read back with `reg query`, the shortcuts,
+#     the uninstall record's size, the temp folders it removed and the
+#     install report a local listener received and decoded;
+#  2. the same setup through its wizard, walked with real clicks and key
+#     presses on a virtual display (licence, a folder named with Chinese
+#     characters and spaces, install, launch and autostart on the completed
+#     page): screenshots of each page go to build/win32/shipped_screenshots/,
+#     and what the run left is printed;
+#  3. with a display of your own (DISPLAY set), the wizard once more on it
+#     for you to click through.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/deps.sh >/dev/null
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target OrvaneVela2013Setup install_setup
+cmake --build --preset win32 --target OrvaneVela2013Setup wizard_probe
 
 export ORVANE_WINE_TEMPLATE_DIR="$PWD/build/win32"
-# shellcheck source=../tests/wine/lib.sh
-source tests/wine/lib.sh
+export ORVANE_SOURCE_DIR=$PWD ORVANE_BUILD_DIR=$PWD/build/win32
+export ORVANE_WINE_LIB=$PWD/tests/wine/lib.sh
+export ORVANE_EXE_WIZARD_PROBE=$PWD/build/win32/tests/wizard_probe.exe
 exe=$PWD/build/win32/setup/OrvaneVela2013Setup.exe
-install_exe=$PWD/build/win32/tests/install_setup.exe
 user_display=${DISPLAY:-}
 
-show_run() {
-    local rc=0
-    echo
-    echo "=== OrvaneVela2013Setup.exe $*"
-    ORVANE_WINE_TIMEOUT=600 wine_run_exe "$exe" "$@" || rc=$?
-    echo "exit code: $rc"
-}
-
-run_demo() {
+silent_demo() {
+    # shellcheck source=../tests/wine/lib.sh
+    source tests/wine/lib.sh
     wine_prefix_new
-    local appdata
+    local work appdata install_win='C:\Program Files\Orvane\Vela' listener=
+    work=$(dirname "$WINEPREFIX")/logs
     appdata=$(wine_appdata_dir)
-    show_run /s
-    [[ -z $user_display ]] || show_run
+    # The statistics server of this build is 127.0.0.1:443; binding that
+    # port needs root.
+    if [[ $(id -u) == 0 ]]; then
+        python3 tools/report_listener/report_listener.py --host 127.0.0.1 --port 443 \
+            --out "$work/reports.jsonl" --answer ok --ready "$work/ready" 2>/dev/null &
+        listener=$!
+        for _ in $(seq 50); do [[ -f $work/ready ]] && break; sleep 0.1; done
+    fi
     echo
-    echo "--- folders created below the roaming AppData folder:"
-    (cd "$appdata" && find Orvane -maxdepth 3 | sort)
-    echo
-    echo "--- log file Orvane\\Logs\\vela_setup.log:"
-    cat "$appdata/Orvane/Logs/vela_setup.log"
-
-    local install='C:\Program Files\Orvane\Vela2013' rc=0 lines
-    lines=$(wc -l <"$appdata/Orvane/Logs/vela_setup.log")
-    echo
-    echo "=== install_setup.exe s (InstallPath=$install): extraction and installation actions"
-    ORVANE_TEST_PROPERTIES="InstallPath=$install" wine_run_exe "$install_exe" s || rc=$?
+    echo "=== OrvaneVela2013Setup.exe /s"
+    local rc=0
+    ORVANE_WINE_TIMEOUT=600 wine_run_exe "$exe" /s || rc=$?
     echo "exit code: $rc"
-    echo "--- its log lines:"
-    tail -n +"$((lines + 1))" "$appdata/Orvane/Logs/vela_setup.log"
+    local log=$appdata/Orvane/Logs/vela_setup.log
+    echo "--- first and last lines of its log (Orvane\\Logs\\vela_setup.log, $(wc -l <"$log") lines):"
+    head -n 3 "$log"
+    echo "..."
+    tail -n 4 "$log"
     echo
-    echo "--- the install folder:"
-    (cd "$(win_to_unix_path "$install")" && find . | sort)
+    echo "--- the install folder ($install_win):"
+    (cd "$(win_to_unix_path "$install_win")" && find . -maxdepth 2 | sort)
     echo
     echo "--- the product key and the uninstall entry, read back with reg query:"
     wine reg query 'HKLM\SOFTWARE\Orvane\Vela2012' 2>/dev/null | tr -d '\r' || true
@@ -65,14 +64,38 @@ run_demo() {
     echo "--- shortcuts on the desktop and in the start menu:"
     (cd "$WINEPREFIX/drive_c" && find users ProgramData -iname '*.lnk' 2>/dev/null | sort) || true
     echo
-    echo "--- the uninstall record (Uninstall.xml):"
-    cat "$(win_to_unix_path "$install")/Uninstall.xml"
+    echo "--- the uninstall record: $(grep -c '<File ' "$(win_to_unix_path "$install_win")/Uninstall.xml") files," \
+         "$(grep -c '<Key ' "$(win_to_unix_path "$install_win")/Uninstall.xml") registry keys," \
+         "$(grep -c '<Moudle ' "$(win_to_unix_path "$install_win")/Uninstall.xml") modules"
+    echo "--- the setup's temp folder after the run (the component folders are gone):"
+    (cd "$appdata/Orvane/Vela/STemp" && find . -maxdepth 1 | sort)
+    if [[ -n $listener ]]; then
+        echo
+        echo "--- the install report the listener received:"
+        python3 - "$work/reports.jsonl" <<'PY'
+import json, sys
+for line in open(sys.argv[1], encoding="utf-8"):
+    fields = json.loads(line).get("fields", {})
+    print({k: fields.get(k) for k in ("setup_version", "install_mode", "result_category",
+                                      "result_detail", "install_seconds", "reboot_decision")})
+PY
+        kill "$listener" 2>/dev/null || true
+    fi
+    wine_prefix_drop
 }
 
-if [[ -z $user_display ]]; then
-    export -f run_demo show_run
-    export exe install_exe user_display
-    bash tests/wine/with_display.sh bash -c 'source tests/wine/lib.sh; run_demo'
-else
-    run_demo
+silent_demo
+
+echo
+echo "=== the wizard, walked on a virtual display"
+bash tests/e2e/shipped/shipped_wizard_test.sh "$exe"
+
+if [[ -n $user_display ]]; then
+    echo
+    echo "=== the wizard on your display (close it or finish it to end the demo)"
+    # shellcheck source=../tests/wine/lib.sh
+    source tests/wine/lib.sh
+    wine_prefix_new
+    ORVANE_WINE_TIMEOUT=0 wine_run_exe "$exe" || true
+    wine_prefix_drop
 fi

@@ -14,6 +14,9 @@
 #   wine_appdata_dir           unix path of the user's roaming AppData folder
 #   wine_reg_query KEY [NAME]  print a value's data as reg.exe shows it (DWORD
 #                              as 0x2a; no NAME: default value); 1 if absent
+#   wine_reg_query_text KEY NAME  a REG_SZ value's text exactly, any script
+#                              (reg export's UTF-16, not the console's code
+#                              page); 1 if absent
 #   wine_reg_exists KEY        exit 0 if the key exists
 #   fail MSG / assert_eq EXP ACT [MSG] / assert_file_exists F
 #   assert_file_contains F TEXT / assert_reg_eq KEY NAME EXP
@@ -244,6 +247,28 @@ _wine_reg() {
     local out="$_wine_run_dir/logs/reg.out"
     _wine_exec reg "$@" >"$out" 2>&1 || return 1
     tr -d '\r' <"$out"
+}
+
+wine_reg_query_text() {
+    _wine_require_prefix || return
+    local key=$1 name=$2 out="$_wine_run_dir/logs/reg_export.reg"
+    _wine_exec reg export "$key" 'C:\reg_export.reg' /y >/dev/null 2>&1 || return 1
+    iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/reg_export.reg" | tr -d '\r' >"$out" || return 1
+    rm -f "$WINEPREFIX/drive_c/reg_export.reg"
+    NAME=$name python3 - "$out" <<'PY'
+import os, re, sys
+name = os.environ["NAME"].lower()
+# The key's own values come first, before any subkey's section.
+lines = open(sys.argv[1], encoding="utf-8").read().split("\n")
+for line in lines[3:]:
+    if line.startswith("["):
+        break
+    match = re.fullmatch(r'"((?:[^"\\]|\\.)*)"="((?:[^"\\]|\\.)*)"', line)
+    if match and match.group(1).lower() == name:
+        print(re.sub(r'\\(.)', r'\1', match.group(2)))
+        sys.exit(0)
+sys.exit(1)
+PY
 }
 
 wine_reg_exists() {

@@ -63,8 +63,8 @@ PY
 run_silent() {
     local exe=$1 expected_exit=$2 lines_before=0 rc=0
     [[ -f $log ]] && lines_before=$(wc -l <"$log")
-    timeout --kill-after=5 "${ORVANE_WINE_TIMEOUT:-300}" \
-        wine "$exe" s </dev/null >"$work/setup.out" 2>&1 || rc=$?
+    timeout --kill-after=5 "${ORVANE_WINE_TIMEOUT:-180}" \
+        wine "$exe" /s </dev/null >"$work/setup.out" 2>&1 || rc=$?
     run_log=$(tail -n "+$((lines_before + 1))" "$log")
     if [[ $rc != 0 ]] || ! grep -q "\] flow ends at $expected_exit\$" <<<"$run_log"; then
         cut -c1-300 <<<"$run_log" | tail -n 40 >&2
@@ -110,13 +110,18 @@ start_client() {
     [[ -f $markers/Vela.exe.log ]] && lines=$(wc -l <"$markers/Vela.exe.log")
     wine "$install_win\\Bin\\Vela.exe" "$@" </dev/null >/dev/null 2>&1 &
     for _ in $(seq 100); do
-        [[ -f $markers/Vela.exe.log ]] && (( $(wc -l <"$markers/Vela.exe.log") > lines )) && return 0
+        if [[ -f $markers/Vela.exe.log ]] && (( $(wc -l <"$markers/Vela.exe.log") > lines )); then
+            client_running || fail "the client started but no process of it is seen"
+            return 0
+        fi
         sleep 0.1
     done
     fail "the client did not start"
 }
 
-client_running() { wine tasklist 2>/dev/null | tr -d '\r' | grep -qi '^Vela.exe'; }
+# Whether a process of the installed client runs (Wine's processes carry
+# their Windows command line).
+client_running() { pgrep -f 'Vela\\Bin\\Vela\.exe' >/dev/null; }
 
 echo "== an earlier build installs"
 run_silent "$earlier_exe" Exit_NotNeedReboot
@@ -131,7 +136,12 @@ echo "== the shipped setup upgrades it, keeps the user's files and closes the cl
 echo mine >"$install/Bin/my notes.txt"
 echo mine >"$appdata/Orvane/Vela/Emoticons/mine.txt"
 start_client
+# Even a silent run asks before it closes a running client: "continue".
+( LC_ALL=C.UTF-8 wine "$helper_exe" dismiss "$caption" 120 >"$work/prompt.txt" 2>/dev/null ) &
+dismisser=$!
 run_silent "$setup_exe" Exit_NotNeedReboot
+wait "$dismisser" || fail "the running client was not asked about"
+assert_file_contains "$work/prompt.txt" '检测到Vela正在运行'
 grep -q 'previous installation in ' <<<"$run_log" || fail "the earlier installation was not found"
 [[ ! -e $install/Bin/VelaLegacy.txt ]] || fail "the earlier build's own file is still there"
 [[ ! -e $appdata/Orvane/Vela/Emoticons/legacy.txt ]] || fail "the earlier build's data file is still there"
@@ -153,7 +163,10 @@ wine "$helper_exe" hold "$install_win\\VelaWhatsnew.txt" 'C:\held.ready' </dev/n
 holder=$!
 for _ in $(seq 100); do [[ -f $ready ]] && break; sleep 0.1; done
 [[ -f $ready ]] || fail "the file was not held"
-( LC_ALL=C.UTF-8 wine "$helper_exe" dismiss "$caption" 240 7 >"$work/box.txt" 2>/dev/null ) &
+# "Continue" to the running client's prompt, then "no" to the restart.
+( LC_ALL=C.UTF-8 wine "$helper_exe" dismiss "$caption" 120 >"$work/prompt.txt" 2>/dev/null &&
+  sleep 2 &&
+  LC_ALL=C.UTF-8 wine "$helper_exe" dismiss "$caption" 240 7 >"$work/box.txt" 2>/dev/null ) &
 dismisser=$!
 run_silent "$setup_exe" Exit_NotNeedReboot
 wait "$dismisser" || fail "the restart question was not asked"

@@ -3,7 +3,7 @@
 # (xdotool) under an Xvfb of its own: the licence, a folder whose name has
 # Chinese characters and spaces, the installation, the completed page with
 # launch and autostart chosen, and the client really started; then a run
-# cancelled on the licence page. Screenshots go to
+# cancelled on the folder page and one on the licence page. Screenshots go to
 # $ORVANE_BUILD_DIR/shipped_screenshots/.
 # Usage: shipped_wizard_test.sh SETUP_EXE
 set -euo pipefail
@@ -88,10 +88,19 @@ click_check_box "$IDC_AGREEMENT" 1
 click_control "$IDC_NEXT"
 wait_log 'wizard page 1 shown'
 wait_window "$(scale 540)" "$(scale 400)"
-click_control "$IDC_INSTALL_PATH"
-xdotool key End shift+Home BackSpace
-xdotool type --delay 60 "$install_win"
-sleep 0.5
+# Typed as a person would. A character whose key X has to map first can
+# get lost on its first use, so the field is read back and typed again
+# until it holds the folder.
+typed=
+for _ in 1 2 3; do
+    click_control "$IDC_INSTALL_PATH"
+    xdotool key End shift+Home BackSpace
+    xdotool type --delay 60 "$install_win"
+    sleep 0.5
+    typed=$(LC_ALL=C.UTF-8 probe text "$IDC_INSTALL_PATH")
+    [[ $typed == "$install_win" ]] && break
+done
+assert_eq "$install_win" "$typed" "the folder typed into the folder page"
 shot directory "$(scale 540)" "$(scale 400)"
 click_control "$IDC_INSTALL"
 wait_log 'wizard page 2 shown'
@@ -109,15 +118,40 @@ wait_setup_exit
 grep -q '\] flow ends at Exit_NotNeedReboot$' "$log_file" || fail "the flow did not reach its exit"
 install=$(win_to_unix_path "$install_win")
 assert_file_exists "$install/Bin/Vela.exe"
-assert_reg_eq "$product" Install "$install_win"
+assert_eq "$install_win" "$(wine_reg_query_text "$product" Install)" "the product key's Install value"
 assert_reg_eq "$product" nRunExe 0x1
 assert_reg_eq "$product" nStartRunExe 0x1
-assert_reg_eq 'HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Vela \
-    "\"$install_win\\Bin\\Vela.exe\" /background"
+assert_eq "\"$install_win\\Bin\\Vela.exe\" /background" \
+    "$(wine_reg_query_text 'HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Vela)" \
+    "the autostart value"
 markers=$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers
 for _ in $(seq 100); do [[ -s $markers/Vela.exe.log ]] && break; sleep 0.1; done
 [[ -s $markers/Vela.exe.log ]] || fail "the client was not started"
 assert_eq 1 "$(report_field result_category)" "result category of the wizard's installation"
+echo "--- what the wizard's installation left:"
+echo "$(find "$install" -type f | wc -l) files in $install_win"
+echo "product key: Install = $(wine_reg_query_text "$product" Install)," \
+     "nRunExe = $(wine_reg_query "$product" nRunExe), nStartRunExe = $(wine_reg_query "$product" nStartRunExe)"
+echo "autostart: $(wine_reg_query_text 'HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Vela)"
+echo "the client's start: $(head -n 1 "$markers/Vela.exe.log")"
+stop_listener
+wine_prefix_drop
+
+echo "== cancel on the folder page, yes"
+start_setup
+wait_log_long 'wizard page 0 shown' 120
+wait_window "$(scale 540)" "$(scale 400)"
+click_check_box "$IDC_AGREEMENT" 1
+click_control "$IDC_NEXT"
+wait_log 'wizard page 1 shown'
+wait_window "$(scale 540)" "$(scale 400)"
+click_control "$IDCANCEL"
+wait_window "$(scale 340)" "$(scale 150)"
+click_control "$IDYES"
+wait_setup_exit
+grep -q '\] flow ends at Exit$' "$log_file" || fail "the cancelled run did not reach its exit"
+assert_eq 2 "$(report_field result_category)" "result category of a run cancelled on the folder page"
+assert_eq 5 "$(report_field result_detail)" "result detail of a run cancelled on the folder page"
 stop_listener
 wine_prefix_drop
 
@@ -132,5 +166,6 @@ click_control "$IDYES"
 wait_setup_exit
 grep -q '\] flow ends at Exit$' "$log_file" || fail "the cancelled run did not reach its exit"
 assert_eq 2 "$(report_field result_category)" "result category of a cancelled run"
+assert_eq 3 "$(report_field result_detail)" "result detail of a run cancelled on the licence page"
 [[ ! -e $(win_to_unix_path 'C:\Program Files\Orvane\Vela') ]] || fail "a cancelled run installed files"
 echo "shipped wizard: ok (screenshots in $shots)"

@@ -4,6 +4,7 @@
 //   wizard_probe control ID  -> "x y" of the centre of control ID in it
 //   wizard_probe rect ID     -> "left top right bottom" of control ID
 //   wizard_probe checked ID  -> 1 when check box ID is checked, else 0
+//   wizard_probe text ID     -> the text of control ID, UTF-8
 //   wizard_probe client      -> "x y width height" of its client area on screen
 //   wizard_probe region      -> "left top right bottom" of its shape (window
 //                               coordinates), or "none" without one
@@ -65,6 +66,17 @@ int wmain(int argc, wchar_t** argv) {
     HWND box = ::GetDlgItem(top, std::stoi(argv[2]));
     if (!box) return 1;
     std::printf("%d\n", ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+    return 0;
+  }
+  if (std::wcscmp(argv[1], L"text") == 0 && argc >= 3) {
+    HWND control = ::GetDlgItem(top, std::stoi(argv[2]));
+    if (!control) return 1;
+    wchar_t text[1024] = {};
+    // Another process's edit keeps its text itself: ask it.
+    ::SendMessageW(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    char utf8[4096] = {};
+    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof(utf8), nullptr, nullptr);
+    std::printf("%s\n", utf8);
     return 0;
   }
   const bool want_rect = std::wcscmp(argv[1], L"rect") == 0;
