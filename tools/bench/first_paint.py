@@ -15,8 +15,10 @@ It also samples the process's /proc/PID/status for the peak resident set
 
 Prints one line of key=value pairs: rc (0, or "timeout"), shown (seconds
 until the window was first viewable), wall (seconds until it was painted),
-hwm_kb, anon_kb, painted (the share of painted pixels seen), cmdline (what
-/proc showed for the process, to show that it is the program itself).
+hwm_kb, anon_kb, painted (the share of painted pixels seen), start_tick
+(when it started, in the milliseconds of Wine's GetTickCount, to read the
+program's log against), cmdline (what /proc showed for the process, to
+show that it is the program itself).
 
 Usage: first_paint.py OUTPUT_FILE TITLE COMMAND [ARGS...]
 (the command's standard output and error go to OUTPUT_FILE)
@@ -201,6 +203,9 @@ def main():
     limit = float(os.environ.get("ORVANE_FIRST_PAINT_TIMEOUT", "60"))
     screen = Screen()
     with open(output, "wb") as out:
+        # Wine's GetTickCount counts this clock's milliseconds, so the
+        # program's own log times can be set against the start.
+        start_tick = time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1000
         start = time.monotonic()
         process = subprocess.Popen(command, stdin=subprocess.DEVNULL,
                                    stdout=out, stderr=subprocess.STDOUT)
@@ -240,7 +245,7 @@ def main():
               f"cmdline={seen}")
         return 1
     print(f"rc=0 shown={shown:.3f} wall={painted:.3f} hwm_kb={hwm} anon_kb={anon} "
-          f"painted={share:.2f} cmdline={seen}")
+          f"painted={share:.2f} start_tick={start_tick:.0f} cmdline={seen}")
     return 0
 
 
