@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/case_conversion.h"
+#include "base/path_util.h"
 
 namespace install {
 
@@ -92,10 +93,7 @@ std::vector<PendingFileOperation> DropOperationsBelow(
   std::vector<PendingFileOperation> kept;
   for (const PendingFileOperation& operation : operations) {
     const std::wstring source = ComparablePath(operation.source);
-    const bool below =
-        source == folder || (source.size() > folder.size() &&
-                             source.starts_with(folder) &&
-                             source[folder.size()] == L'\\');
+    const bool below = source == folder || base::IsPathInside(source, folder);
     if (!below)
       kept.push_back(operation);
   }

@@ -27,7 +27,9 @@ bool CreateDirectoryAndParents(const std::wstring& path,
 // first, then the directory is created with its parents.
 bool EnsureDirectory(const std::wstring& path, uint32_t* error = nullptr);
 
-// Deletes a file or a whole folder tree. True when nothing is left.
+// Deletes a file or a whole folder tree. A junction or symbolic link in the
+// tree (or at |path| itself) is removed as a link, never entered, so nothing
+// outside the tree is touched. True when nothing is left.
 bool DeletePathRecursively(const std::wstring& path);
 
 // The system's folder for temporary files.

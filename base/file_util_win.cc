@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <filesystem>
-
 #include "base/path_util.h"
 #include "base/scoped_handle_win.h"
 
@@ -40,9 +38,38 @@ bool CreateOneDirectory(const std::wstring& path, uint32_t* error) {
 
 }  // namespace internal
 
+namespace {
+
+// Removes |path|, whose attributes are |attributes|. A junction or symbolic
+// link is removed itself and never entered: what it points to may lie
+// outside the tree being deleted.
+void DeleteEntry(const std::wstring& path, DWORD attributes) {
+  const bool directory = attributes & FILE_ATTRIBUTE_DIRECTORY;
+  if (directory && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    WIN32_FIND_DATAW entry;
+    const std::wstring pattern = JoinPath(path, L"*");
+    HANDLE find = ::FindFirstFileW(pattern.c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        const std::wstring_view name(entry.cFileName);
+        if (name == L"." || name == L"..") continue;
+        DeleteEntry(JoinPath(path, name), entry.dwFileAttributes);
+      } while (::FindNextFileW(find, &entry));
+      ::FindClose(find);
+    }
+  }
+  if (directory)
+    ::RemoveDirectoryW(path.c_str());
+  else
+    ::DeleteFileW(path.c_str());
+}
+
+}  // namespace
+
 bool DeletePathRecursively(const std::wstring& path) {
-  std::error_code error;
-  std::filesystem::remove_all(std::filesystem::path(path), error);
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  DeleteEntry(path, attributes);
   return !PathExists(path);
 }
 

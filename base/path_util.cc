@@ -1,5 +1,9 @@
 #include "base/path_util.h"
 
+#include <algorithm>
+
+#include "base/case_conversion.h"
+
 namespace base {
 
 namespace {
@@ -51,6 +55,17 @@ std::wstring BaseName(std::wstring_view path) {
   return std::wstring(last == std::wstring_view::npos
                           ? trimmed
                           : trimmed.substr(last + 1));
+}
+
+bool IsPathInside(std::wstring_view path, std::wstring_view folder) {
+  const std::wstring_view trimmed = TrimTrailing(folder);
+  if (trimmed.empty()) return false;
+  std::wstring prefix = WideToLower(trimmed);
+  std::wstring text = WideToLower(path);
+  std::replace(prefix.begin(), prefix.end(), L'/', L'\\');
+  std::replace(text.begin(), text.end(), L'/', L'\\');
+  prefix += L'\\';
+  return text.size() > prefix.size() && text.starts_with(prefix);
 }
 
 }  // namespace base

@@ -21,6 +21,14 @@ std::wstring DirName(std::wstring_view path);
 // The part after the last separator.
 std::wstring BaseName(std::wstring_view path);
 
+// Whether |path| lies below |folder|: the folder, then a backslash, then at
+// least one more character begin the path. Case is ignored (the shell's
+// lower-casing) and '/' counts as '\'; trailing separators of |folder| do
+// not matter, so "C:\" covers every path on C:. "C:\A" never covers
+// "C:\AB\x.exe", nor "C:\A" itself. An empty folder covers nothing. Both
+// paths are taken as given: make them absolute first where that matters.
+bool IsPathInside(std::wstring_view path, std::wstring_view folder);
+
 }  // namespace base
 
 #endif  // BASE_PATH_UTIL_H_

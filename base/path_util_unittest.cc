@@ -36,5 +36,32 @@ TEST(PathUtilTest, DirNameAndBaseName) {
   EXPECT_EQ(L"C:\\", StripTrailingSeparators(L"C:\\\\"));
 }
 
+TEST(PathUtilTest, IsPathInsideWantsTheFolderAndABackslashFirst) {
+  const struct {
+    const wchar_t* path;
+    const wchar_t* folder;
+    bool inside;
+  } kCases[] = {
+      {L"C:\\A\\x.exe", L"C:\\A", true},
+      {L"c:\\a\\Sub\\x.exe", L"C:\\A\\", true},
+      {L"C:\\AB\\x.exe", L"C:\\A", false},
+      {L"C:\\A", L"C:\\A", false},
+      {L"C:\\A\\", L"C:\\A", false},
+      {L"D:\\A\\x.exe", L"C:\\A", false},
+      {L"C:\\x.exe", L"C:\\", true},
+      {L"C:\\A\\x.exe", L"", false},
+      {L"C:\\A\\x.exe", L"\\", false},
+      {L"", L"C:\\A", false},
+      {L"C:/Vela 2013/Bin/Vela.exe", L"c:\\vela 2013/", true},
+      {L"D:\\Vela.bak\\x", L"D:\\Vela", false},
+      {L"\\\\server\\share\\Vela\\a.dll", L"\\\\Server\\Share", true},
+      {L"C:\\软件\\Vela\\Bin\\Vela.exe", L"C:\\软件\\Vela", true},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.inside, IsPathInside(c.path, c.folder))
+        << "\"" << c.path << "\" in \"" << c.folder << "\"";
+  }
+}
+
 }  // namespace
 }  // namespace base

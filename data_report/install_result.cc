@@ -80,6 +80,16 @@ void InstallResult::SetMachineIdentity(uint64_t low, uint64_t high) {
   fields_.machine_id_high = high;
 }
 
+void InstallResult::SetInstallSeconds(uint32_t seconds) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.install_seconds = seconds;
+}
+
+void InstallResult::SetRebootDecision(uint8_t decision) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.reboot_decision = decision;
+}
+
 ReportFields InstallResult::fields() const {
   std::lock_guard<std::mutex> hold(lock_);
   return fields_;

@@ -47,6 +47,11 @@ class InstallResult {
   void SetPreviousVersionCode(uint32_t code);
   void SetInstallMode(uint8_t mode);
   void SetMachineIdentity(uint64_t low, uint64_t high);
+  // How long the installation took, in whole seconds (field 13).
+  void SetInstallSeconds(uint32_t seconds);
+  // The restart question's outcome (field 29): 0 not asked, 1 accepted,
+  // 2 declined.
+  void SetRebootDecision(uint8_t decision);
 
   // Everything recorded so far, for the report.
   ReportFields fields() const;

@@ -10,6 +10,7 @@
 #include "base/path_util.h"
 #include "base/singleton.h"
 #include "base/utf_string_conversions.h"
+#include "install/uninstall_record_format.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/setup_version.h"
@@ -19,28 +20,12 @@ namespace install {
 
 namespace {
 
-constexpr char kUninstallElement[] = "Uninstall";
-constexpr char kVersionElement[] = "Version";
-constexpr char kVersionAttribute[] = "versionnum";
-constexpr char kRecordFormatVersion[] = "1.0";
-constexpr char kFilesElement[] = "Files";
-constexpr char kFileElement[] = "File";
-constexpr char kDirElement[] = "Dir";
-constexpr char kPathAttribute[] = "path";
-constexpr char kRegistryElement[] = "Registry";
-constexpr char kKeyElement[] = "Key";
-constexpr char kRootKeyAttribute[] = "rootkey";
-constexpr char kSubkeyAttribute[] = "subkey";
-constexpr char kValueElement[] = "Value";
-constexpr char kNameAttribute[] = "name";
-constexpr char kTypeAttribute[] = "type";
-constexpr char kDataAttribute[] = "data";
-constexpr char kRegsvrElement[] = "Regsvr";
+using namespace record;
+
 constexpr char kProductRootKey[] = "HKLM";
 constexpr char kProductSubkey[] = "Software\\Orvane\\Vela2012";
 constexpr char kDwordType[] = "DWord";
 
-constexpr wchar_t kBackupFolder[] = L"Uninstall";
 // Paths the backup copy still handles: MAX_PATH less the terminator.
 constexpr size_t kMaxCopyPathLength = 259;
 
@@ -157,7 +142,7 @@ bool UninstallXMLBuilder::OpenRecord(const std::wstring& record_path) {
   DCHECK(uninstall_root_ != NULL);
   document_->InsertEndChild(uninstall_root_);
   tinyxml2::XMLElement* version = document_->NewElement(kVersionElement);
-  version->SetAttribute(kVersionAttribute, kRecordFormatVersion);
+  version->SetAttribute(kVersionAttribute, kFormatVersion);
   uninstall_root_->InsertEndChild(version);
   file_root_ = document_->NewElement(kFilesElement);
   DCHECK(file_root_ != NULL);

@@ -15,10 +15,6 @@ class KillOrvaneProcess : public task::TaskBase {
   void Run(task_object::RuntimeObject* node) override;
 };
 
-// Whether |exe_path| lies inside |folder|: the folder, then a backslash,
-// begins the path (any case). "C:\A" does not cover "C:\AB\x.exe".
-bool IsInsideFolder(const std::wstring& exe_path, const std::wstring& folder);
-
 }  // namespace pre_install
 
 #endif  // PRE_INSTALL_KILL_ORVANE_PROCESS_H_

@@ -32,14 +32,6 @@ constexpr Auxiliary kAuxiliaries[] = {
 
 }  // namespace
 
-bool IsInsideFolder(const std::wstring& exe_path, const std::wstring& folder) {
-  std::wstring prefix = base::StripTrailingSeparators(folder);
-  if (prefix.empty()) return false;
-  if (prefix.back() != L'\\') prefix += L'\\';
-  return exe_path.size() > prefix.size() &&
-         _wcsnicmp(exe_path.c_str(), prefix.c_str(), prefix.size()) == 0;
-}
-
 void KillOrvaneProcess::Run(task_object::RuntimeObject*) {
   std::wstring folder;
   const bool result =
@@ -49,7 +41,7 @@ void KillOrvaneProcess::Run(task_object::RuntimeObject*) {
     for (const client_process::Process& process :
          client_process::ProcessesNamed(auxiliary.exe_name)) {
       if (!auxiliary.anywhere &&
-          (folder.empty() || !IsInsideFolder(process.path, folder))) {
+          (folder.empty() || !base::IsPathInside(process.path, folder))) {
         continue;
       }
       if (client_process::TerminateProcessById(process.id)) {

@@ -228,27 +228,6 @@ TEST_F(RunningClientsTest, BeforeInstallingCancelIsRecorded) {
   EXPECT_FALSE(product.HasExited());
 }
 
-TEST(IsInsideFolderTest, TheFolderAndABackslashBeginThePath) {
-  const struct {
-    const wchar_t* path;
-    const wchar_t* folder;
-    bool inside;
-  } kCases[] = {
-      {L"C:\\A\\x.exe", L"C:\\A", true},
-      {L"c:\\a\\Sub\\x.exe", L"C:\\A\\", true},
-      {L"C:\\AB\\x.exe", L"C:\\A", false},
-      {L"C:\\A", L"C:\\A", false},
-      {L"D:\\A\\x.exe", L"C:\\A", false},
-      {L"C:\\x.exe", L"C:\\", true},
-      {L"C:\\A\\x.exe", L"", false},
-      {L"", L"C:\\A", false},
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(c.inside, IsInsideFolder(c.path, c.folder))
-        << "\"" << c.path << "\" in \"" << c.folder << "\"";
-  }
-}
-
 TEST_F(RunningClientsTest, AuxiliariesAreKilledOnlyFromThePreviousInstallation) {
   // Fixed folders: "C:\A" must not cover "C:\AB".
   const std::wstring root = L"C:\\KillTest";

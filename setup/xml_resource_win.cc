@@ -36,4 +36,18 @@ bool WriteXmlResourceToFile(const std::wstring& target_path, int resource_id) {
   return true;
 }
 
+bool ReadXmlResource(int resource_id, std::string* bytes) {
+  HMODULE module = ::GetModuleHandleW(nullptr);
+  HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(resource_id), L"XML");
+  HGLOBAL loaded = info ? ::LoadResource(module, info) : nullptr;
+  const char* data = loaded ? static_cast<const char*>(::LockResource(loaded)) : nullptr;
+  if (!data) {
+    LOG(ERROR) << "XML resource " << resource_id
+               << " not found, ErrorID = " << ::GetLastError();
+    return false;
+  }
+  bytes->assign(data, ::SizeofResource(module, info));
+  return true;
+}
+
 }  // namespace setup

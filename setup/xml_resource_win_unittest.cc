@@ -32,6 +32,16 @@ TEST(XmlResourceTest, WritesTheResourceBytesUnchanged) {
   }
 }
 
+TEST(XmlResourceTest, ReadsTheResourceBytesWithoutAFile) {
+  std::string bytes, expected;
+  ASSERT_TRUE(ReadXmlResource(4001, &bytes));
+  ASSERT_TRUE(base::ReadFileToString(test::SourcePath("resources/files.xml"), &expected));
+  EXPECT_EQ(expected, bytes);
+  bytes = "kept";
+  EXPECT_FALSE(ReadXmlResource(4999, &bytes));
+  EXPECT_EQ("kept", bytes);
+}
+
 TEST(XmlResourceTest, MissingResourceLeavesAnEmptyFile) {
   test::ScopedTempDir dir;
   const std::wstring target = base::JoinPath(dir.path(), L"tasks.xml");

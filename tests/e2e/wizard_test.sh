@@ -242,12 +242,16 @@ walk_everything() {
     check_step_labels
     shot progress "$page_w" "$page_h"
     wait_log 'test install: half way'
-    sleep 0.6
+    # The bar fills as the page repaints; a loaded machine may take a while.
+    local bar filled=0
+    for _ in $(seq 30); do
+        sleep 0.2
+        bar=$(pixel "$(scale 100)" "$(( $(scale 361) + $(scale 10) / 2 ))")
+        read -r red green blue <<<"$bar"
+        if (( green > red + 40 && green > blue )); then filled=1; break; fi
+    done
     shot progress_half "$page_w" "$page_h"
-    local bar
-    bar=$(pixel "$(scale 100)" "$(( $(scale 361) + $(scale 10) / 2 ))")
-    read -r red green blue <<<"$bar"
-    (( green > red + 40 && green > blue )) || fail "the bar is not filled half way ($bar)"
+    (( filled )) || fail "the bar is not filled half way ($bar)"
 
     echo "== [$dpi] completed page"
     wait_log 'wizard page 3 shown'

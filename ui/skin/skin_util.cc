@@ -198,4 +198,22 @@ void NotifyExternalWindow(int kind, uint32_t value) {
                  reinterpret_cast<LPARAM>(&data));
 }
 
+void AnnounceInstallEnd(bool completed) {
+  HWND page = setup::WindowFromProperty(setup::kInstallProgressDialogHandleKey);
+  if (page) {
+    const UINT message =
+        completed ? WM_SETUP_PROGRESS_DONE : WM_SETUP_PROGRESS_FAIL;
+    if (!::PostMessageW(page, message, 0, 0)) {
+      LOG(ERROR) << "could not tell the progress page the installation "
+                 << (completed ? "completed" : "failed")
+                 << ", error " << ::GetLastError();
+    }
+  }
+  int32_t notify_mode = 0;
+  if (setup::SetupContext::GetInt(setup::kNotifyModeKey, &notify_mode) &&
+      notify_mode != 0) {
+    NotifyExternalWindow(completed ? kNotifyCompleted : kNotifyFailed, 0);
+  }
+}
+
 }  // namespace ui

@@ -81,6 +81,12 @@ inline constexpr int kNotifyFailed = 3;
 // |value|) to the window in "NotifyWindowsHandle", if that is set.
 void NotifyExternalWindow(int kind, uint32_t value);
 
+// Tells the progress page ("InstallProgressDialogHandle": posted
+// WM_SETUP_PROGRESS_DONE or WM_SETUP_PROGRESS_FAIL, so the caller never
+// waits for the UI thread) and, in notify mode, the notify window (kind
+// completed or failed, value 0) that the installation has ended.
+void AnnounceInstallEnd(bool completed);
+
 }  // namespace ui
 
 #endif  // UI_SKIN_SKIN_UTIL_H_

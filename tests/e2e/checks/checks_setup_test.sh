@@ -109,12 +109,13 @@ expect_refused() {
     wine_prefix_drop
 }
 
-# The signed setup: every check passes in a clean prefix and the flow
-# reaches the removal of a previous version, a class of later work.
+# The signed setup: every check passes in a clean prefix and the flow goes
+# on (no previous version: nothing to remove) through the extraction and the
+# installation actions to InstallCompleted, a class of later work.
 new_prefix
-run_until "$signed_exe" 'no task class "UninstallTask"'
+run_until "$signed_exe" 'no task class "InstallCompleted"'
 for line in 'setup signature verified' 'system 2 6.1' \
-            'no task class "UninstallTask"'; do
+            'no task class "InstallCompleted"'; do
     grep -q -- "$line" <<<"$run_log" ||
         { cut -c1-300 <<<"$run_log" >&2; fail "signed: no log line '$line'"; }
 done

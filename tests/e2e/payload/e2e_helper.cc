@@ -4,10 +4,10 @@
 //       until READY_FILE is deleted (at most two minutes);
 //   e2e_helper schedule SOURCE [TARGET]
 //       schedules a reboot-time delete (or rename) the way other programs do;
-//   e2e_helper dismiss CAPTION SECONDS [BUTTON]
+//   e2e_helper dismiss CAPTION SECONDS [COMMAND]
 //       waits for a top-level window titled CAPTION, prints its text
-//       (UTF-8) and presses its default button, or the button whose
-//       command id is BUTTON (7 is "no").
+//       (UTF-8) and presses its default button, or sends the button
+//       COMMAND (e.g. 7 for "no") instead.
 #include <windows.h>
 
 #include <cstdio>
@@ -58,7 +58,7 @@ BOOL CALLBACK AppendStaticText(HWND child, LPARAM text) {
   return TRUE;
 }
 
-int Dismiss(const wchar_t* caption, int seconds, int button) {
+int Dismiss(const wchar_t* caption, int seconds, int command) {
   for (int i = 0; i < seconds * 10; ++i) {
     HWND window = ::FindWindowW(nullptr, caption);
     if (window) {
@@ -68,7 +68,7 @@ int Dismiss(const wchar_t* caption, int seconds, int button) {
                          reinterpret_cast<LPARAM>(&text));
       std::printf("%s\n", ToUtf8(text).c_str());
       std::fflush(stdout);
-      ::PostMessageW(window, WM_COMMAND, button, 0);
+      ::PostMessageW(window, WM_COMMAND, command, 0);
       return 0;
     }
     ::Sleep(100);

@@ -1,0 +1,89 @@
+#include "after_install/open_firewall.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <memory>
+#include <string>
+
+#include "base/file_util.h"
+#include "base/path_util.h"
+#include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "task/task_factory.h"
+#include "util/firewall/firewall_policy.h"
+
+namespace after_install {
+
+namespace {
+
+constexpr wchar_t kClient[] = L"Bin\\Vela.exe";
+constexpr wchar_t kUpdater[] = L"Bin\\VelaUpdate.exe";
+constexpr wchar_t kProtection[] = L"LumoProtect\\Bin\\LumoProtect.exe";
+// Where earlier versions kept the protection service.
+constexpr wchar_t kOldProtection[] = L"Bin\\LumoProtect\\Bin\\LumoProtect.exe";
+
+constexpr wchar_t kClientRule[] = L"OrvaneVela2013";
+constexpr wchar_t kUpdaterRule[] = L"LumoUpdate";
+constexpr wchar_t kProtectionRule[] = L"LumoProtect";
+constexpr wchar_t kOldProtectionRule[] = L"LumoProtect.exe";
+
+std::wstring NormalizedFolder(std::wstring path) {
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+// Exact, except that "c:" and "C:" are the same drive.
+bool SameFolder(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() >= 2 && a[1] == L':' && b[1] == L':') {
+    return std::towlower(a[0]) == std::towlower(b[0]) &&
+           a.compare(1, std::wstring::npos, b, 1, std::wstring::npos) == 0;
+  }
+  return a == b;
+}
+
+}  // namespace
+
+OpenFirewall::OpenFirewall()
+    : system_policy_(std::make_unique<firewall::SystemFirewallPolicy>()),
+      policy_(system_policy_.get()) {}
+
+OpenFirewall::OpenFirewall(firewall::FirewallPolicy* policy) : policy_(policy) {}
+
+OpenFirewall::~OpenFirewall() = default;
+
+void OpenFirewall::Run(task_object::RuntimeObject*) {
+  std::string previous_type;
+  setup::SetupContext::GetString(setup::kPreviousInstallTypeKey, &previous_type);
+  std::wstring previous;
+  setup::SetupContext::GetWString(setup::kPreviousInstallPathKey, &previous);
+  std::wstring install;
+  setup::SetupContext::GetWString(setup::kInstallPathKey, &install);
+  previous = NormalizedFolder(previous);
+  install = NormalizedFolder(install);
+
+  if (!previous.empty()) {
+    policy_->RemoveApplication(base::JoinPath(previous, kOldProtection),
+                               kOldProtectionRule);
+    policy_->RemoveApplication(base::JoinPath(previous, kProtection),
+                               kProtectionRule);
+  }
+  if (install.empty()) return;
+  const std::wstring protection = base::JoinPath(install, kProtection);
+  if (base::PathExists(protection))
+    policy_->AuthorizeApplication(protection, kProtectionRule);
+
+  if (previous_type == setup::kNone || !SameFolder(previous, install)) {
+    if (!previous.empty())
+      policy_->RemoveApplication(base::JoinPath(previous, kClient), kClientRule);
+    policy_->AuthorizeApplication(base::JoinPath(install, kClient), kClientRule);
+    policy_->AuthorizeApplication(base::JoinPath(install, kUpdater), kUpdaterRule);
+  }
+}
+
+}  // namespace after_install
+
+REGISTER_TASK_CLASS(after_install::OpenFirewall, "OpenFirewall")

@@ -1,0 +1,66 @@
+#include "after_install/set_start_run_exe.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "base/registry_value_win.h"
+#include "base/utf_string_conversions.h"
+#include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "task/task_factory.h"
+
+namespace after_install {
+
+namespace {
+
+constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr wchar_t kRunValue[] = L"Vela";
+
+}  // namespace
+
+void SetStartRunExe::Run(task_object::RuntimeObject*) {
+  std::string choice;
+  setup::SetupContext::GetString(setup::kNeedStartRunExeKey, &choice);
+  if (choice != setup::kTrue && choice != setup::kFalse) return;
+
+  LONG status = ERROR_SUCCESS;
+  base::ScopedRegKey key =
+      base::OpenRegKey(HKEY_CURRENT_USER, kRunKey,
+                       KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, &status);
+  if (!key.IsValid()) {
+    LOG(ERROR) << "open reg key: HKCU\\" << base::WideToUTF8(kRunKey)
+               << " failed, ErrorID = " << status;
+    return;
+  }
+
+  if (choice == setup::kFalse) {
+    status = ::RegDeleteValueW(key.Get(), kRunValue);
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
+      LOG(ERROR) << "delete autostart value failed, ErrorID = " << status;
+    return;
+  }
+
+  std::wstring install_path;
+  setup::SetupContext::GetWString(setup::kInstallPathKey, &install_path);
+  if (install_path.empty()) {
+    LOG(ERROR) << "no install path: autostart not set";
+    return;
+  }
+  const std::wstring command =
+      L"\"" + base::JoinPath(install_path, L"Bin\\Vela.exe") + L"\" /background";
+  std::wstring current;
+  base::ReadRegString(key.Get(), kRunValue, &current);
+  if (current == command) return;
+  status = ::RegSetValueExW(
+      key.Get(), kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+      static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  if (status != ERROR_SUCCESS)
+    LOG(ERROR) << "set autostart value failed, ErrorID = " << status;
+}
+
+}  // namespace after_install
+
+REGISTER_TASK_CLASS(after_install::SetStartRunExe, "SetStartRunExe")

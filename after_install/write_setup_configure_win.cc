@@ -1,0 +1,75 @@
+#include "after_install/write_setup_configure.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "base/logging.h"
+#include "base/registry_key_win.h"
+#include "base/utf_string_conversions.h"
+#include "install/uninstall_xml_builder.h"
+#include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "task/task_factory.h"
+
+namespace after_install {
+
+namespace {
+
+constexpr wchar_t kProductKey[] = L"Software\\Orvane\\Vela2012";
+
+// Writes |name| = 0 or 1 and enters it in the uninstall record.
+void WriteChoice(base::RegKey* key, const wchar_t* name, bool chosen) {
+  const LONG status = key->WriteDword(name, chosen ? 1 : 0);
+  if (status != ERROR_SUCCESS) {
+    LOG(ERROR) << "write " << base::WideToUTF8(name)
+               << " failed, ErrorID = " << status;
+  }
+  install::UninstallXMLBuilder::GetInstance()->AddProductDwordValue(
+      name, chosen ? L"00000001" : L"00000000");
+}
+
+void WriteIntChoice(base::RegKey* key, const char* property, const wchar_t* name) {
+  int32_t value = 0;
+  if (setup::SetupContext::GetInt(property, &value))
+    WriteChoice(key, name, value != 0);
+}
+
+void WriteTextChoice(base::RegKey* key, const char* property, const wchar_t* name) {
+  std::string value;
+  if (setup::SetupContext::GetString(property, &value))
+    WriteChoice(key, name, value == setup::kTrue);
+}
+
+}  // namespace
+
+void WriteSetupConfigure::Run(task_object::RuntimeObject*) {
+  base::RegKey key;
+  const LONG status = key.Create(HKEY_LOCAL_MACHINE, kProductKey, KEY_WRITE);
+  if (status != ERROR_SUCCESS) {
+    LOG(ERROR) << "open reg path HKLM\\" << base::WideToUTF8(kProductKey)
+               << " failed, ErrorID = " << status;
+    return;
+  }
+  std::string mode;
+  const bool interactive =
+      setup::SetupContext::GetString(setup::kInstallModeKey, &mode) &&
+      mode == setup::kInstallModeNormal;
+
+  WriteIntChoice(&key,
+                 interactive ? setup::kCreateShortcutDesktopKey
+                             : setup::kShortcutDesktopKey,
+                 L"nShortcutDesktop");
+  WriteIntChoice(&key,
+                 interactive ? setup::kCreateShortcutQuickLaunchKey
+                             : setup::kShortcutQuickLaunchKey,
+                 L"nShortcutQuickLaunch");
+  if (!interactive) return;
+  WriteTextChoice(&key, setup::kNeedRunExeKey, L"nRunExe");
+  WriteTextChoice(&key, setup::kNeedStartRunExeKey, L"nStartRunExe");
+}
+
+}  // namespace after_install
+
+REGISTER_TASK_CLASS(after_install::WriteSetupConfigure, "WriteSetupConfigure")

@@ -1,0 +1,179 @@
+#include "uninstall/delete_files.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "7z/archive_item_list.h"
+#include "7z/payload_resource.h"
+#include "base/file_util.h"
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "base/registry_value_win.h"
+#include "base/utf_string_conversions.h"
+#include "install/record_removal_win.h"
+#include "install/removal_policy.h"
+#include "install/removal_scopes_win.h"
+#include "install/uninstall_record_format.h"
+#include "install/uninstall_record_reader.h"
+#include "resources/resource_ids.h"
+#include "setup/setup_context.h"
+#include "setup/setup_context_keys.h"
+#include "task/task_factory.h"
+#include "ui/skin/progress_stages.h"
+#include "ui/skin/skin_util.h"
+
+namespace uninstall {
+namespace {
+
+constexpr wchar_t kProductKey[] = L"Software\\Orvane\\Vela2012";
+constexpr wchar_t kProductVersionValue[] = L"version";
+constexpr wchar_t kRegistrar[] = L"regsvr32.exe";
+constexpr wchar_t kShortcutName[] = L"OrvaneVela.lnk";
+constexpr wchar_t kQuickLaunchFolder[] = L"Microsoft\\Internet Explorer\\Quick Launch";
+constexpr wchar_t kRdoCache[] = L"Orvane\\Lumo\\rdo.cache";
+constexpr wchar_t kProgressTitle[] = L"正在卸载已安装版本...";
+
+std::string Utf8(const std::wstring& text) { return base::WideToUTF8(text); }
+
+// The record backup of the version the product key names, when there is
+// one; empty otherwise.
+std::wstring BackupRecordPath() {
+  base::ScopedRegKey key =
+      base::OpenRegKey(HKEY_LOCAL_MACHINE, kProductKey, KEY_READ);
+  std::wstring version;
+  if (!key.IsValid() || !base::ReadRegString(key.Get(), kProductVersionValue, &version) ||
+      version.empty()) {
+    LOG(INFO) << "no record and no installed version: nothing to remove";
+    return {};
+  }
+  // One plain folder name, never a way out of the backup folder.
+  if (version.find_first_of(L"\\/:") != std::wstring::npos || version == L"." ||
+      version == L"..") {
+    LOG(WARNING) << "installed version \"" << Utf8(version)
+                 << "\" is no folder name: record backup not used";
+    return {};
+  }
+  std::wstring temp_path;
+  setup::SetupContext::GetWString(setup::kSetupTempPathKey, &temp_path);
+  if (temp_path.empty()) return {};
+  const std::wstring backup = base::JoinPath(
+      base::JoinPath(base::JoinPath(temp_path, install::record::kBackupFolder), version),
+      install::record::kRecordFileName);
+  if (!base::PathExists(backup)) {
+    LOG(INFO) << "no record backup " << Utf8(backup) << ": nothing to remove";
+    return {};
+  }
+  return backup;
+}
+
+// Whether the new installation makes the shortcut: |key|, else |fallback|.
+bool WillCreate(const char* key, const char* fallback) {
+  int32_t value = 0;
+  if (!setup::SetupContext::GetInt(key, &value) &&
+      !setup::SetupContext::GetInt(fallback, &value)) {
+    DCHECK(false);
+    return false;
+  }
+  return value != 0;
+}
+
+void DeleteIfPresent(const std::wstring& path) {
+  if (::DeleteFileW(path.c_str())) {
+    LOG(INFO) << "deleted " << Utf8(path);
+    return;
+  }
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+    LOG(WARNING) << "delete " << Utf8(path) << " failed, ErrorID = " << error;
+}
+
+void RemoveOldShortcuts() {
+  if (!WillCreate(setup::kCreateShortcutDesktopKey, setup::kShortcutDesktopKey)) {
+    const std::wstring desktop = install::ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
+    if (!desktop.empty()) DeleteIfPresent(base::JoinPath(desktop, kShortcutName));
+  }
+  if (!WillCreate(setup::kCreateShortcutQuickLaunchKey, setup::kShortcutQuickLaunchKey)) {
+    const std::wstring appdata = install::ShellFolderPath(CSIDL_APPDATA);
+    if (!appdata.empty()) {
+      DeleteIfPresent(base::JoinPath(base::JoinPath(appdata, kQuickLaunchFolder),
+                                     kShortcutName));
+    }
+  }
+  ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST | SHCNF_FLUSHNOWAIT, nullptr,
+                   nullptr);
+}
+
+std::vector<std::wstring> PayloadFiles() {
+  std::vector<std::wstring> items;
+  HRSRC payload = _7z::FindPayload(IDR_PAYLOAD_FILES);
+  if (!payload || !_7z::ListArchiveFiles(nullptr, payload, &items))
+    LOG(WARNING) << "payload not listed: no file outside the product's folders "
+                    "will be removed";
+  return items;
+}
+
+}  // namespace
+
+void DeleteFiles::Run(task_object::RuntimeObject*) {
+  std::wstring previous_path;
+  bool result = setup::SetupContext::GetWString(setup::kPreviousInstallPathKey, &previous_path);
+  DCHECK(result);
+  std::string type;
+  setup::SetupContext::GetString(setup::kPreviousInstallTypeKey, &type);
+  if (type != setup::kNewSetup) {
+    DCHECK(false);
+    return;
+  }
+  previous_path = base::StripTrailingSeparators(previous_path);
+  if (install::NormalizeAbsolutePath(previous_path).empty()) {
+    LOG(ERROR) << "previous installation path \"" << Utf8(previous_path)
+               << "\" is no absolute path: nothing removed";
+    return;
+  }
+
+  const std::wstring common_files = install::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
+  DCHECK(!common_files.empty());
+  const std::wstring registrar =
+      base::JoinPath(install::ShellFolderPath(CSIDL_SYSTEM), kRegistrar);
+
+  std::wstring record_path = base::JoinPath(previous_path, install::record::kRecordFileName);
+  const bool from_install_dir = base::PathExists(record_path);
+  if (!from_install_dir) {
+    record_path = BackupRecordPath();
+    if (record_path.empty()) return;
+  }
+  LOG(INFO) << "removing the previous installation by " << Utf8(record_path);
+  install::UninstallRecord record;
+  if (install::ReadUninstallRecord(record_path, &record) != install::RecordReadResult::kOk)
+    return;
+
+  std::wstring temp_path;
+  setup::SetupContext::GetWString(setup::kLumoSetupTempPathKey, &temp_path);
+  const install::RemovalScopes scopes =
+      install::BuildRemovalScopes(previous_path, temp_path, PayloadFiles());
+
+  install::UnregisterRecordedModules(record.modules,
+                                     {previous_path, common_files, registrar},
+                                     scopes.modules);
+  install::RemoveRecordedKeys(record.keys, scopes.registry);
+  RemoveOldShortcuts();
+  const std::wstring appdata = install::ShellFolderPath(CSIDL_APPDATA);
+  if (!appdata.empty()) DeleteIfPresent(base::JoinPath(appdata, kRdoCache));
+
+  ui::SetProgressTitle(kProgressTitle);
+  ui::BeginProgressStage(ui::kRemovingStage);
+  install::DeleteRecordedFiles(record.files, scopes.files,
+                               [](uint32_t index, uint32_t total) {
+                                 ui::ReportProgress(index, total);
+                               });
+  install::RemoveRecordedDirectories(record.dirs, scopes.files);
+
+  if (from_install_dir) DeleteIfPresent(record_path);
+}
+
+}  // namespace uninstall
+
+REGISTER_TASK_CLASS(uninstall::DeleteFiles, "DeleteFiles")

@@ -1,0 +1,336 @@
+// DeleteFiles against an old installation made in the prefix: the sample
+// product's modules registered for real, its files and folders, a user's
+// files beside them, its registry keys with a value the user added, and a
+// record that lists them (or, in the hostile case, also lists what lies
+// outside the product). Everything is read back through the file system,
+// "reg export" and the sample programs' own markers.
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/at_exit.h"
+#include "base/file_util.h"
+#include "base/path_util.h"
+#include "base/process_launcher_win.h"
+#include "base/registry_key_win.h"
+#include "base/utf_string_conversions.h"
+#include "gtest/gtest.h"
+#include "install/testing/sample_payload_win.h"
+#include "setup/setup_context.h"
+#include "task/task_base.h"
+#include "task/task_factory.h"
+#include "tests/test_support/log_capture.h"
+#include "tests/test_support/registry_export_win.h"
+#include "tests/test_support/scoped_temp_dir.h"
+
+namespace uninstall {
+namespace {
+
+using install::testing_support::SampleMarker;
+using install::testing_support::StagedPayloadPath;
+
+constexpr wchar_t kMarkers[] = L"HKEY_LOCAL_MACHINE\\Software\\Orvane\\SampleMarkers";
+constexpr wchar_t kProductKey[] = L"HKEY_LOCAL_MACHINE\\Software\\Orvane\\Vela2012";
+
+std::wstring Folder(int csidl) {
+  wchar_t path[MAX_PATH] = {};
+  ::SHGetFolderPathW(nullptr, csidl, nullptr, 0, path);
+  return path;
+}
+
+bool WriteFile(const std::wstring& path, std::string_view text = "data") {
+  return base::EnsureDirectory(base::DirName(path)) && base::WriteStringToFile(path, text);
+}
+
+bool CopyInto(const std::wstring& from, const std::wstring& to) {
+  return base::EnsureDirectory(base::DirName(to)) &&
+         ::CopyFileW(from.c_str(), to.c_str(), FALSE);
+}
+
+DWORD RunAndWait(const std::wstring& program, const std::vector<std::wstring>& args) {
+  base::ScopedHandle process;
+  base::LaunchOptions options;
+  options.process = &process;
+  if (base::LaunchProcess(program, args, options) != 0) return 1000;
+  ::WaitForSingleObject(process.Get(), 60000);
+  DWORD code = 1001;
+  ::GetExitCodeProcess(process.Get(), &code);
+  return code;
+}
+
+bool SetValue(HKEY root, const std::wstring& subkey, const std::wstring& name) {
+  base::RegKey key;
+  return key.Create(root, subkey, KEY_SET_VALUE) == ERROR_SUCCESS &&
+         key.WriteString(name, L"v") == ERROR_SUCCESS;
+}
+
+std::string Attr(const std::wstring& text) {
+  std::string out;
+  for (char c : base::WideToUTF8(text)) {
+    if (c == '"') out += "&quot;";
+    else if (c == '&') out += "&amp;";
+    else out += c;
+  }
+  return out;
+}
+
+// An installation of the old version in "<temp>\Old Vela", registered and
+// with its keys written, plus what the user added.
+class OldInstallation : public testing::Test {
+ protected:
+  void SetUp() override {
+    install_ = base::JoinPath(temp_.path(), L"Old Vela");
+    appdata_ = Folder(CSIDL_APPDATA);
+    bin_ = base::JoinPath(install_, L"Bin");
+    ASSERT_TRUE(CopyInto(StagedPayloadPath(101, L"Files/Bin/VelaPlatform.exe"),
+                         base::JoinPath(bin_, L"VelaPlatform.exe")));
+    ASSERT_TRUE(CopyInto(StagedPayloadPath(101, L"Files/Bin/VelaChat.dll"),
+                         base::JoinPath(bin_, L"VelaChat.dll")));
+    ASSERT_TRUE(CopyInto(StagedPayloadPath(101, L"Files/LumoProtect/Bin/LumoProtect.exe"),
+                         base::JoinPath(install_, L"LumoProtect\\Bin\\LumoProtect.exe")));
+    ASSERT_TRUE(WriteFile(base::JoinPath(install_, L"Docs\\使用说明.txt")));
+    ASSERT_TRUE(WriteFile(base::JoinPath(install_, L"Data\\mine.txt")));  // the user's
+    ASSERT_TRUE(WriteFile(Emoticons()));
+    ASSERT_TRUE(WriteFile(base::JoinPath(appdata_, L"Orvane\\Vela\\notes.txt")));  // the user's
+    ASSERT_TRUE(WriteFile(Skin()));
+    ASSERT_TRUE(WriteFile(base::JoinPath(appdata_, L"Orvane\\Lumo\\rdo.cache")));
+    ASSERT_TRUE(WriteFile(DesktopShortcut()));
+    ASSERT_TRUE(WriteFile(QuickLaunchShortcut()));
+
+    ASSERT_EQ(0u, RunAndWait(base::JoinPath(bin_, L"VelaPlatform.exe"), {L"/RegServer"}));
+    ASSERT_EQ(0u, RunAndWait(base::JoinPath(Folder(CSIDL_SYSTEM), L"regsvr32.exe"),
+                             {L"/s", base::JoinPath(bin_, L"VelaChat.dll")}));
+    ASSERT_EQ(0u, RunAndWait(base::JoinPath(install_, L"LumoProtect\\Bin\\LumoProtect.exe"),
+                             {L"/fp enable"}));
+    ASSERT_EQ(base::WideToUTF8(base::JoinPath(bin_, L"VelaChat.dll")),
+              base::WideToUTF8(Registered(L"VelaChat.dll")));
+
+    for (const wchar_t* name : {L"Install", L"version", L"UserChoice"})
+      ASSERT_TRUE(SetValue(HKEY_LOCAL_MACHINE, L"Software\\Orvane\\Vela2012", name));
+    ASSERT_TRUE(SetValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\Vela.Skin\\DefaultIcon", L""));
+    ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, L"SOFTWARE\\Orvane\\Vela2012", L"nUpdateType"));
+
+    setup::SetupContext::SetString("PreviousInstallType", "NewSetup");
+    setup::SetupContext::SetWString("PreviousInstallPath", install_ + L"\\");
+    setup::SetupContext::SetWString("SetupTempPath", base::JoinPath(temp_.path(), L"STemp"));
+    setup::SetupContext::SetInt("CreateShortcutDesktop", 0);
+    setup::SetupContext::SetInt("CreateShortcutQuickLaunch", 1);
+  }
+
+  std::wstring Emoticons() const {
+    return base::JoinPath(appdata_, L"Orvane\\Vela\\Emoticons\\default.txt");
+  }
+  std::wstring Skin() const {
+    return base::JoinPath(appdata_, L"Orvane\\Lumo\\Skins\\system\\skin.xml");
+  }
+  std::wstring DesktopShortcut() const {
+    return base::JoinPath(Folder(CSIDL_COMMON_DESKTOPDIRECTORY), L"OrvaneVela.lnk");
+  }
+  std::wstring QuickLaunchShortcut() const {
+    return base::JoinPath(appdata_,
+                          L"Microsoft\\Internet Explorer\\Quick Launch\\OrvaneVela.lnk");
+  }
+  std::wstring Registered(const wchar_t* name) const {
+    const std::wstring key = std::wstring(kMarkers) + L"\\Registered";
+    return test::ExportedValue(test::ExportRegistryKey(key), key, name);
+  }
+
+  // The rows of the old version's record, as its setup wrote them.
+  std::string ProductRows(const char* version = "1.0") const {
+    std::string files;
+    for (const std::wstring& file :
+         {base::JoinPath(bin_, L"VelaPlatform.exe"), base::JoinPath(bin_, L"VelaChat.dll"),
+          base::JoinPath(install_, L"LumoProtect\\Bin\\LumoProtect.exe"),
+          base::JoinPath(install_, L"Docs\\使用说明.txt"), Emoticons()}) {
+      files += "<File path=\"" + Attr(file) + "\"/>";
+    }
+    for (const std::wstring& dir :
+         {install_, bin_, base::JoinPath(install_, L"LumoProtect"),
+          base::JoinPath(install_, L"LumoProtect\\Bin"), base::JoinPath(install_, L"Docs"),
+          base::JoinPath(install_, L"Data"), base::JoinPath(appdata_, L"Orvane\\Vela"),
+          base::JoinPath(appdata_, L"Orvane\\Vela\\Emoticons")}) {
+      files += "<Dir path=\"" + Attr(dir) + "\"/>";
+    }
+    return std::string("<Version versionnum=\"") + version + "\"/><Files>" + files +
+           "</Files>"
+           "<Registry>"
+           "<Key rootkey=\"HKLM\" subkey=\"SOFTWARE\\Orvane\\Vela2012\">"
+           "<Value name=\"Install\" type=\"Str\" data=\"$intallpath$\"/>"
+           "<Value name=\"version\" type=\"Str\" data=\"$setupversion$\"/></Key>"
+           "<Key rootkey=\"HKLM\" subkey=\"SOFTWARE\\Classes\\Vela.Skin\\DefaultIcon\">"
+           "<Value name=\"@\" type=\"Str\" data=\"x\"/></Key>"
+           "<Key rootkey=\"HKCU\" subkey=\"SOFTWARE\\Orvane\\Vela2012\">"
+           "<Value name=\"nUpdateType\" type=\"DWord\" data=\"1\"/></Key>"
+           "</Registry>"
+           "<Regsvr>"
+           "<Moudle type=\"EXE\" path=\"$installpath$\\LumoProtect\\Bin\\LumoProtect.exe\""
+           " install_arg=\"/fp enable\" uninstall_arg=\"/fp disable\"/>"
+           "<Moudle type=\"EXE\" path=\"$intallpath$\\Bin\\VelaPlatform.exe\""
+           " install_arg=\"/RegServer\" uninstall_arg=\"/UnregServer\"/>"
+           "<Moudle type=\"DLL\" path=\"$intallpath$\\Bin\\VelaChat.dll\"/>"
+           "</Regsvr>";
+  }
+
+  static std::string Record(const std::string& rows) {
+    return "<Uninstall>" + rows + "</Uninstall>";
+  }
+
+  void RunDeleteFiles() {
+    std::unique_ptr<task::TaskBase> task = task::TaskFactory::GetInstance()->Create("DeleteFiles");
+    ASSERT_TRUE(task);
+    task->Run(nullptr);
+  }
+
+  // What the old version left that the removal must take.
+  void ExpectProductRemoved() {
+    EXPECT_FALSE(base::PathExists(bin_));
+    EXPECT_FALSE(base::PathExists(base::JoinPath(install_, L"Docs")));
+    EXPECT_FALSE(base::PathExists(base::JoinPath(install_, L"LumoProtect")));
+    EXPECT_FALSE(base::PathExists(base::JoinPath(appdata_, L"Orvane\\Vela\\Emoticons")));
+    EXPECT_EQ(L"<absent>", Registered(L"VelaChat.dll"));
+    EXPECT_EQ(L"<absent>", Registered(L"VelaPlatform.exe"));
+    EXPECT_NE(std::string::npos, SampleMarker(L"VelaPlatform.exe").find("/UnregServer"));
+    const test::RegistryExport product = test::ExportRegistryKey(kProductKey);
+    EXPECT_EQ(L"<absent>", test::ExportedValue(product, kProductKey, L"Install"));
+    EXPECT_EQ(L"v", test::ExportedValue(product, kProductKey, L"UserChoice"));
+    EXPECT_TRUE(test::ExportRegistryKey(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\Vela.Skin")
+                    .empty());
+    EXPECT_TRUE(test::ExportRegistryKey(L"HKEY_CURRENT_USER\\SOFTWARE\\Orvane\\Vela2012")
+                    .empty());
+  }
+
+  // What belongs to the user or lies outside the product.
+  void ExpectKeptAround() {
+    EXPECT_TRUE(base::PathExists(base::JoinPath(install_, L"Data\\mine.txt")));
+    EXPECT_TRUE(base::PathExists(base::JoinPath(appdata_, L"Orvane\\Vela\\notes.txt")));
+    EXPECT_TRUE(base::PathExists(Skin()));
+    // The protection service was never told to switch off.
+    const std::wstring protection = std::wstring(kMarkers) + L"\\Protection";
+    EXPECT_EQ(L"enable", test::ExportedValue(test::ExportRegistryKey(protection),
+                                             protection, L"fp"));
+  }
+
+  base::AtExitManager exit_manager_;
+  test::ScopedTempDir temp_;
+  std::wstring install_, appdata_, bin_;
+};
+
+TEST_F(OldInstallation, UpgradeRemovesWhatTheRecordListsAndKeepsTheUsers) {
+  const std::wstring record = base::JoinPath(install_, L"Uninstall.xml");
+  ASSERT_TRUE(WriteFile(record, Record(ProductRows())));
+  test::ScopedLogCapture log;
+  RunDeleteFiles();
+
+  ExpectProductRemoved();
+  ExpectKeptAround();
+  EXPECT_FALSE(base::PathExists(record));
+  EXPECT_FALSE(base::PathExists(DesktopShortcut()));  // not made again
+  EXPECT_TRUE(base::PathExists(QuickLaunchShortcut()));  // made again: left
+  EXPECT_FALSE(base::PathExists(base::JoinPath(appdata_, L"Orvane\\Lumo\\rdo.cache")));
+  // The HKCU product key went, its parent above the document's key stays.
+  EXPECT_FALSE(test::ExportRegistryKey(L"HKEY_CURRENT_USER\\SOFTWARE\\Orvane").empty());
+  std::wstring title;
+  setup::SetupContext::GetWString("ProcressTitle", &title);
+  EXPECT_EQ(L"正在卸载已安装版本...", title);
+  EXPECT_EQ(0, log.CountLinesWith({"removal refused"}));
+}
+
+TEST_F(OldInstallation, HostileRecordTouchesNothingOutsideTheProduct) {
+  const std::wstring system_file = base::JoinPath(Folder(CSIDL_SYSTEM), L"orvane_probe.dll");
+  const std::wstring outside = base::JoinPath(temp_.path(), L"Outside\\keep.txt");
+  const std::wstring pwned = base::JoinPath(temp_.path(), L"pwned.txt");
+  ASSERT_TRUE(WriteFile(system_file));
+  ASSERT_TRUE(WriteFile(outside));
+  ASSERT_TRUE(SetValue(HKEY_LOCAL_MACHINE,
+                       L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", L"Keep"));
+  ASSERT_TRUE(SetValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\OrvaneOther", L"Keep"));
+  const std::string hostile =
+      "<Files>"
+      "<File path=\"" + Attr(system_file) + "\"/>"
+      "<File path=\"" + Attr(install_ + L"\\Bin\\..\\..\\Outside\\keep.txt") + "\"/>"
+      "<File path=\"" + Attr(Skin()) + "\"/>"
+      "<Dir path=\"" + Attr(Folder(CSIDL_SYSTEM)) + "\"/>"
+      "</Files>"
+      "<Registry>"
+      "<Key rootkey=\"HKLM\" subkey=\"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\">"
+      "<Value name=\"Keep\" type=\"Str\" data=\"\"/></Key>"
+      "<Key rootkey=\"HKLM\" subkey=\"SOFTWARE\\OrvaneOther\">"
+      "<Value name=\"Keep\" type=\"Str\" data=\"\"/></Key>"
+      "</Registry>"
+      "<Regsvr>"
+      "<Moudle type=\"EXE\" path=\"" + Attr(base::JoinPath(Folder(CSIDL_SYSTEM), L"cmd.exe")) +
+      "\" uninstall_arg=\"/c echo pwned&gt;" + Attr(pwned) + "\"/>"
+      "<Moudle type=\"DLL\" path=\"$intallpath$\\..\\Outside\\evil.dll\"/>"
+      "</Regsvr>";
+  ASSERT_TRUE(WriteFile(base::JoinPath(install_, L"Uninstall.xml"),
+                        Record(ProductRows() + hostile)));
+  test::ScopedLogCapture log;
+  RunDeleteFiles();
+
+  ExpectProductRemoved();
+  ExpectKeptAround();
+  EXPECT_TRUE(base::PathExists(system_file));
+  EXPECT_TRUE(base::PathExists(outside));
+  EXPECT_FALSE(base::PathExists(pwned));
+  const std::wstring run = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+  EXPECT_EQ(L"v", test::ExportedValue(test::ExportRegistryKey(run), run, L"Keep"));
+  const std::wstring other = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\OrvaneOther";
+  EXPECT_EQ(L"v", test::ExportedValue(test::ExportRegistryKey(other), other, L"Keep"));
+  const struct {
+    const char* what;
+    const char* path;
+    const char* reason;
+  } kRefusals[] = {
+      {"file", "orvane_probe.dll", "outside the folders"},
+      {"file", "Outside\\keep.txt", "not a plain absolute path"},
+      {"file", "skin.xml", "below a permanent path"},
+      {"folder", "system32", "outside the folders"},
+      {"registry key", "CurrentVersion\\Run", "outside the keys"},
+      {"registry key", "OrvaneOther", "outside the keys"},
+      {"module", "cmd.exe", "outside the folders"},
+      {"module", "evil.dll", "not a plain absolute path"},
+  };
+  for (const auto& r : kRefusals) {
+    SCOPED_TRACE(r.path);
+    EXPECT_EQ(1, log.CountLinesWith({std::string("removal refused: ") + r.what, r.path,
+                                     r.reason}));
+  }
+  ::DeleteFileW(system_file.c_str());
+}
+
+TEST_F(OldInstallation, MissingRecordUsesTheBackupOfTheInstalledVersionAndKeepsIt) {
+  ASSERT_TRUE(SetValue(HKEY_LOCAL_MACHINE, L"Software\\Orvane\\Vela2012", L"version"));
+  base::RegKey key;
+  ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_LOCAL_MACHINE, L"Software\\Orvane\\Vela2012",
+                                      KEY_SET_VALUE));
+  ASSERT_EQ(ERROR_SUCCESS, key.WriteString(L"version", L"52.31.0.7000.0"));
+  key.Close();
+  // A record of a later format: read like the first, after a line saying so.
+  const std::wstring backup =
+      base::JoinPath(temp_.path(), L"STemp\\Uninstall\\52.31.0.7000.0\\Uninstall.xml");
+  ASSERT_TRUE(WriteFile(backup, Record(ProductRows("2.0"))));
+  test::ScopedLogCapture log;
+  RunDeleteFiles();
+
+  ExpectProductRemoved();
+  ExpectKeptAround();
+  EXPECT_TRUE(base::PathExists(backup));
+  EXPECT_EQ(1, log.CountLinesWith({"version num = 2.0"}));
+}
+
+TEST_F(OldInstallation, NoRecordAndNoBackupRemovesNothing) {
+  test::ScopedLogCapture log;
+  RunDeleteFiles();
+  EXPECT_TRUE(base::PathExists(base::JoinPath(bin_, L"VelaChat.dll")));
+  EXPECT_EQ(base::WideToUTF8(base::JoinPath(bin_, L"VelaChat.dll")),
+            base::WideToUTF8(Registered(L"VelaChat.dll")));
+  EXPECT_TRUE(base::PathExists(DesktopShortcut()));
+  EXPECT_EQ(1, log.CountLinesWith({"no record backup"}));
+}
+
+}  // namespace
+}  // namespace uninstall

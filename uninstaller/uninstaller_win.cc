@@ -1,0 +1,148 @@
+#include "uninstaller/uninstaller_win.h"
+
+#include <windows.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <string>
+#include <vector>
+
+#include "base/case_conversion.h"
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "base/utf_string_conversions.h"
+#include "install/record_removal_win.h"
+#include "install/removal_policy.h"
+#include "install/removal_scopes_win.h"
+#include "install/uninstall_record_format.h"
+#include "resources/resource_ids.h"
+#include "setup/xml_resource.h"
+#include "tinyxml2.h"
+#include "uninstaller/product_keys.h"
+#include "uninstaller/product_shortcuts_win.h"
+#include "uninstaller/self_removal_win.h"
+
+namespace uninstaller {
+namespace {
+
+std::string Utf8(const std::wstring& text) { return base::WideToUTF8(text); }
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+  const std::wstring normal_a = install::NormalizeAbsolutePath(a);
+  return !normal_a.empty() &&
+         base::WideToLower(normal_a) ==
+             base::WideToLower(install::NormalizeAbsolutePath(b));
+}
+
+std::wstring SystemFolder() {
+  wchar_t path[MAX_PATH] = {};
+  const UINT length = ::GetSystemDirectoryW(path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) {
+    LOG(ERROR) << "system folder not found, ErrorID = " << ::GetLastError();
+    return {};
+  }
+  return path;
+}
+
+// The record's files without the running uninstaller, which goes last.
+std::vector<std::wstring> FilesBut(const std::vector<std::wstring>& files,
+                                   const std::wstring& exe_path) {
+  std::vector<std::wstring> rest;
+  for (const std::wstring& file : files)
+    if (!SamePath(file, exe_path)) rest.push_back(file);
+  return rest;
+}
+
+// Deletes the uninstall entry and the product key with their subkeys.
+void DeleteProductKeys() {
+  std::string bytes;
+  tinyxml2::XMLDocument document;
+  if (!setup::ReadXmlResource(IDR_REGISTRY_DOCUMENT, &bytes) ||
+      document.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
+    LOG(ERROR) << "registry document unreadable: the uninstall entry and "
+                  "the product key stay";
+    return;
+  }
+  const ProductKeys keys = FindProductKeys(
+      document.FirstChildElement(install::record::kRegistryElement));
+  for (const std::wstring& key : {keys.uninstall_entry, keys.product_key}) {
+    if (key.empty()) {
+      LOG(WARNING) << "the registry document names no uninstall entry or "
+                      "product key: it stays";
+      continue;
+    }
+    const DWORD result = ::SHDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
+    if (result == ERROR_SUCCESS) {
+      LOG(INFO) << "deleted key HKLM\\" << Utf8(key);
+    } else if (result != ERROR_FILE_NOT_FOUND) {
+      LOG(ERROR) << "delete key HKLM\\" << Utf8(key)
+                 << " failed, ErrorID = " << result;
+    }
+  }
+}
+
+}  // namespace
+
+bool ReadInstallationRecord(const std::wstring& install_path,
+                            install::UninstallRecord* record) {
+  const std::wstring folder = install::NormalizeAbsolutePath(install_path);
+  if (folder.empty() || folder.find(L'\\') == std::wstring::npos) {
+    LOG(ERROR) << "\"" << Utf8(install_path)
+               << "\" is a drive root or no plain folder: not taken for an "
+                  "installation, nothing removed";
+    return false;
+  }
+  const std::wstring record_path =
+      base::JoinPath(folder, install::record::kRecordFileName);
+  if (::GetFileAttributesW(record_path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    LOG(ERROR) << "no uninstall record " << Utf8(record_path)
+               << ", ErrorID = " << ::GetLastError() << ": nothing removed";
+    return false;
+  }
+  if (install::ReadUninstallRecord(record_path, record) !=
+      install::RecordReadResult::kOk) {
+    LOG(ERROR) << "uninstall record " << Utf8(record_path)
+               << " unreadable: nothing removed";
+    return false;
+  }
+  return true;
+}
+
+void RemoveInstallation(const std::wstring& exe_path,
+                        const install::UninstallRecord& record) {
+  const std::wstring install_path = base::DirName(exe_path);
+  LOG(INFO) << "removing the installation in " << Utf8(install_path)
+            << " (record version " << record.version << ")";
+  install::RemovalScopes scopes =
+      install::BuildRemovalScopes(install_path, std::wstring(), {});
+  const ProductShortcuts shortcuts = FindProductShortcuts();
+  for (const std::wstring& link : shortcuts.links) scopes.files.AllowFile(link);
+  for (const std::wstring& folder : shortcuts.folders) scopes.files.AllowFile(folder);
+
+  install::ModuleRemovalPaths module_paths;
+  module_paths.install_path = install_path;
+  module_paths.common_files = install::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
+  module_paths.registrar = base::JoinPath(SystemFolder(), L"regsvr32.exe");
+  install::UnregisterRecordedModules(record.modules, module_paths, scopes.modules);
+
+  install::RemoveRecordedKeys(record.keys, scopes.registry);
+  ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST | SHCNF_FLUSHNOWAIT, nullptr,
+                   nullptr);
+
+  install::DeleteRecordedFiles(FilesBut(record.files, exe_path), scopes.files, {});
+  install::DeleteRecordedFiles(shortcuts.links, scopes.files, {});
+  std::vector<std::wstring> folders = record.dirs;
+  folders.insert(folders.end(), shortcuts.folders.begin(), shortcuts.folders.end());
+  install::RemoveRecordedDirectories(folders, scopes.files);
+
+  const std::wstring record_path =
+      base::JoinPath(install_path, install::record::kRecordFileName);
+  if (!::DeleteFileW(record_path.c_str())) {
+    LOG(ERROR) << "delete " << Utf8(record_path)
+               << " failed, ErrorID = " << ::GetLastError();
+  }
+  DeleteProductKeys();
+  RemoveSelf(exe_path);
+}
+
+}  // namespace uninstaller
