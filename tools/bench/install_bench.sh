@@ -2,15 +2,19 @@
 # Install benchmark: the whole silent run of the shipped setup
 # (shipped_setup_bench /s: checks, extraction, registry, registration,
 # shortcuts, companions, report, clean-up) against the extraction alone of
-# the same archive (payload_setup_bench /s, as extract_bench.sh runs it),
-# both with the generated payload as their product files, under the same
-# Wine in one prefix, runs interleaved. Both install into the shipped
+# the same archive (payload_setup_install_bench /s: payload_setup_bench, as
+# extract_bench.sh runs it, with this archive), under the same Wine in one
+# prefix, runs interleaved. The archive (make_install_payload.py) is the
+# generated payload with the sample product's own files beside the
+# generated ones, so that the whole run registers, links and copies real
+# programs. Both install into the shipped
 # folder; after every run the prefix goes back to the state before the
 # first (the server stopped, its files restored, the server started and
 # warmed again), so every run installs afresh into empty folders. A report
 # listener answers on 127.0.0.1:443, so the report never waits for a
-# time-out. Prints each run, then the medians and the verdict against the
-# target (ratio at most 1.2).
+# time-out; the benchmark runs in a network namespace of its own (unshare,
+# as root), so the port is its own. Prints each run, then the medians and
+# the verdict against the target (ratio at most 1.2).
 #
 # Usage: tools/bench/install_bench.sh   (from anywhere; needs the win32
 # preset configured and the deps built by scripts/deps.sh)
@@ -21,6 +25,14 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$repo/build/win32
 cd "$repo"  # for the build presets
+# A network of its own, so that its report listener on port 443 neither
+# meets nor disturbs another one on this machine (the end-to-end tests').
+if [[ "${ORVANE_BENCH_OWN_NETWORK:-}" != 1 ]]; then
+    export ORVANE_BENCH_OWN_NETWORK=1
+    # shellcheck disable=SC2016  # expanded by the inner shell
+    exec unshare --net bash -c 'ip link set lo up && exec bash "$0" "$@"' \
+        "$repo/tools/bench/install_bench.sh" "$@"
+fi
 if [[ -z "${DISPLAY:-}" ]]; then
     exec bash "$repo/tests/wine/with_display.sh" bash "$repo/tools/bench/install_bench.sh" "$@"
 fi
@@ -33,15 +45,16 @@ reps=${ORVANE_BENCH_REPS:-3}
 measure=$repo/tools/bench/measure.py
 listener_py=$repo/tools/report_listener/report_listener.py
 sevenzr=${ORVANE_7ZR:-$HOME/.cache/orvane-setup-deps/i686/bin/7zr.exe}
-archive=$build/bench/bench_payload.7z
+archive=$build/bench/bench_install_payload.7z
+product=$build/sample_product/payload101
 install_win='C:\Program Files\Orvane\Vela'
 [[ -f $sevenzr ]] || fail "no $sevenzr: run scripts/deps.sh"
 
-if [[ ! -f $archive ]]; then
+if [[ ! -f $build/bench/bench_payload.7z ]]; then
     cmake --build --preset win32 --target orvane_payloads
     python3 "$repo/tools/bench/make_payload.py" --output-dir "$build/bench"
 fi
-cmake --build --preset win32 --target shipped_setup_bench payload_setup_bench >/dev/null
+cmake --build --preset win32 --target shipped_setup_bench payload_setup_install_bench >/dev/null
 
 wine_prefix_new
 run_dir=$(dirname "$WINEPREFIX")
@@ -68,7 +81,7 @@ mkdir -p "$bench"
 cp "$archive" "$bench/bench_payload.7z"
 cp "$sevenzr" "$bench/7zr.exe"
 cp "$build/tools/bench/shipped_setup_bench.exe" "$bench/shipped_setup_bench.exe"
-cp "$build/tools/bench/payload_setup_bench.exe" "$bench/payload_setup_bench.exe"
+cp "$build/tools/bench/payload_setup_install_bench.exe" "$bench/payload_setup_bench.exe"
 
 appdata=$(wine_appdata_dir)
 log=$appdata/Orvane/Logs/vela_setup.log
@@ -100,14 +113,25 @@ restore_prefix() {
 # file count and total bytes of the trees given
 tree_size() { find "$@" -type f -printf '%s\n' | awk '{n++; s+=$1} END {printf "%d %d\n", n, s}'; }
 
-# The generated folders below <top>/Orvane, from the reference tree.
-generated() { (cd "$reference/$1/Orvane" && ls -1); }
+# The generated folders below <top>/Orvane, from the reference tree (the
+# product's own, where the setup also keeps its temp folder and log, are
+# checked by what the whole run does with them).
+generated() {
+    (cd "$reference/$1/Orvane" && ls -1) |
+        grep -vxF -f <(ls -1 "$product/$1/Orvane" 2>/dev/null || true) || true
+}
 
-outputs() {
+# The generated folders: in the reference tree (|$1| = ref) or where the
+# runs put them.
+generated_dirs() {
     local top child
     for top in "${!destination[@]}"; do
         while IFS= read -r child; do
-            printf '%s\n' "${destination[$top]}/Orvane/$child"
+            if [[ $1 == ref ]]; then
+                printf '%s\n' "$reference/$top/Orvane/$child"
+            else
+                printf '%s\n' "${destination[$top]}/Orvane/$child"
+            fi
         done < <(generated "$top")
     done
 }
@@ -122,10 +146,12 @@ verify_placed() {
         done < <(generated "$top")
     done
     local -a placed
-    mapfile -t placed < <(outputs)
+    mapfile -t placed < <(generated_dirs placed)
     [[ $(tree_size "${placed[@]}") == "$reference_size" ]] ||
         fail "$1: $(tree_size "${placed[@]}") files/bytes, 7zr: $reference_size"
     [[ -f ${destination[Files]}/Uninstall.xml ]] || fail "$1: no uninstall record"
+    cmp -s "$product/Files/Bin/Vela.exe" "${destination[Files]}/Bin/Vela.exe" ||
+        fail "$1: the product's client is not in place"
 }
 
 declare -a results
@@ -148,6 +174,10 @@ run() {  # kind name
         grep -q '\] flow ends at Exit_NotNeedReboot$' <<<"$run_log" ||
             fail "$name: the flow did not end at Exit_NotNeedReboot (log in $logs/$name.log)"
         (( $(wc -l <"$reports") > requests_before )) || fail "$name: no report arrived"
+        ! grep -E 'not found, not registered|target file not exist' <<<"$run_log" ||
+            fail "$name: a program to register or link was missing"
+        [[ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Orvane软件/Vela2013/OrvaneVela.lnk" ]] ||
+            fail "$name: no menu shortcut"
     else
         grep -q "extract files succeeded" <<<"$run_log" ||
             fail "$name: no \"extract files succeeded\" in the log"
@@ -163,9 +193,8 @@ warm_session
 wine "$bench/7zr.exe" x -y '-oC:\bench\ref' 'C:\bench\bench_payload.7z' </dev/null \
     >"$logs/7zr.out" 2>&1 || fail "7zr failed: $(tail -n 5 "$logs/7zr.out")"
 reference=$bench/ref
-reference_size=$(
-    mapfile -t tops < <(for top in "${!destination[@]}"; do printf '%s\n' "$reference/$top"; done)
-    tree_size "${tops[@]}")
+mapfile -t reference_dirs < <(generated_dirs ref)
+reference_size=$(tree_size "${reference_dirs[@]}")
 wineserver -k || true
 wineserver -w
 mv "$bench" "$run_dir/bench"
