@@ -9,12 +9,12 @@ screen. Black is what an X window shows where Wine has not drawn yet: the
 window counts as painted once no aligned 8 x 8 tile of it is all black, so
 the frame and every control have been drawn (text strokes and one-pixel
 lines never fill a tile). Those pixels go to OUTPUT_FILE.ppm, to show what
-was seen.
-It also samples the process's /proc/PID/status for the peak resident set
-(VmHWM) and peak anonymous memory (RssAnon) up to that moment.
+was seen. It also samples the process's /proc/PID/status for the peak
+resident set (VmHWM) and peak anonymous memory (RssAnon) up to that moment.
 
-Prints one line of key=value pairs: rc (0, or "timeout"), shown (seconds
-until the window was first viewable), wall (seconds until it was painted),
+Prints one line of key=value pairs: rc (0; "timeout" or "exited:N" when no
+painted window came, and then exits with 1), shown (seconds until the
+window was first viewable), wall (seconds until it was painted),
 hwm_kb, anon_kb, painted (the share of painted pixels seen), start_tick
 (when it started, in the milliseconds of Wine's GetTickCount, to read the
 program's log against), cmdline (what /proc showed for the process, to
@@ -240,7 +240,7 @@ def main():
             process.send_signal(signal.SIGKILL)
             process.wait()
     if painted is None:
-        why = f"exited {exited}" if exited is not None else "timeout"
+        why = f"exited:{exited}" if exited is not None else "timeout"
         print(f"rc={why} shown={shown} painted={share:.2f} blank_tiles={blank_tiles} "
               f"cmdline={seen}")
         return 1
