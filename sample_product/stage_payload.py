@@ -60,6 +60,13 @@ def pack(sevenzip, stage_dir, output):
     output = os.path.abspath(output)
     if os.path.exists(output):
         os.remove(output)
+    add(sevenzip, stage_dir, output)
+
+
+def add(sevenzip, stage_dir, output):
+    """Packs the tree into |output|, a new archive or beside what an
+    existing one holds."""
+    output = os.path.abspath(output)
     # A fixed thread count: LZMA2 splits its stream by it.
     common = [sevenzip, "a", "-t7z", "-bd", "-bso0", "-mtr=off", "-mmt=2",
               "-scsUTF-8", output]

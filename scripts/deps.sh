@@ -56,6 +56,8 @@ APT_PACKAGES=(
   python3-pil
   # archives, signing
   7zip osslsigncode openssl
+  # the install benchmark's own loopback, for its report listener
+  iproute2
 )
 
 SUMMARY=()
