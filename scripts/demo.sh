@@ -18,12 +18,13 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/deps.sh >/dev/null
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target OrvaneVela2013Setup wizard_probe
+cmake --build --preset win32 --target OrvaneVela2013Setup wizard_probe e2e_helper
 
 export ORVANE_WINE_TEMPLATE_DIR="$PWD/build/win32"
 export ORVANE_SOURCE_DIR=$PWD ORVANE_BUILD_DIR=$PWD/build/win32
 export ORVANE_WINE_LIB=$PWD/tests/wine/lib.sh
 export ORVANE_EXE_WIZARD_PROBE=$PWD/build/win32/tests/wizard_probe.exe
+export ORVANE_EXE_E2E_HELPER=$PWD/build/win32/tests/e2e_helper.exe
 exe=$PWD/build/win32/setup/OrvaneVela2013Setup.exe
 user_display=${DISPLAY:-}
 

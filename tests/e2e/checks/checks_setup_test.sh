@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The shipped silent flow's checks run by the setup itself (checks_setup.exe:
 # the silent flow started at its signature check), each case in a fresh
-# Wine prefix: the signed setup gets past every check to the first step
-# this build does not have yet; the unsigned image and a signed copy with
+# Wine prefix: the signed setup gets past every check and installs; the
+# unsigned image and a signed copy with
 # one byte changed are refused with the altered-package text and take the
 # exit Exit_FailedToCheckTrusted; a previous installation's folder that
 # cannot be used (a drive that does not exist, a full drive, a folder an
@@ -111,11 +111,11 @@ expect_refused() {
 
 # The signed setup: every check passes in a clean prefix and the flow goes
 # on (no previous version: nothing to remove) through the extraction and the
-# installation actions to InstallCompleted, a class of later work.
+# installation actions to its exit.
 new_prefix
-run_until "$signed_exe" 'no task class "InstallCompleted"'
+run_until "$signed_exe" 'flow ends at Exit_NotNeedReboot$'
 for line in 'setup signature verified' 'system 2 6.1' \
-            'no task class "InstallCompleted"'; do
+            'flow ends at Exit_NotNeedReboot$'; do
     grep -q -- "$line" <<<"$run_log" ||
         { cut -c1-300 <<<"$run_log" >&2; fail "signed: no log line '$line'"; }
 done

@@ -2,7 +2,9 @@
 # The shipped setup's wizard walked with real mouse and keyboard input
 # (xdotool) under an Xvfb of its own: the licence, a folder whose name has
 # Chinese characters and spaces, the installation, the completed page with
-# launch and autostart chosen, and the client really started; then a run
+# launch and autostart chosen, and the client really started; the same
+# setup over it while the client runs and a file is held open, answering
+# "no" to the restart question; then a run
 # cancelled on the folder page and one on the licence page. Screenshots go to
 # $ORVANE_BUILD_DIR/shipped_screenshots/.
 # Usage: shipped_wizard_test.sh SETUP_EXE
@@ -16,6 +18,7 @@ source "${ORVANE_WINE_LIB:?}"
 
 setup_exe=${1:?setup exe}
 probe=${ORVANE_EXE_WIZARD_PROBE:?}
+helper_exe=${ORVANE_EXE_E2E_HELPER:?}
 listener_py=${ORVANE_SOURCE_DIR:?}/tools/report_listener/report_listener.py
 install_win='C:\Program Files\奥凡 软件\Vela 2013'
 product='HKLM\SOFTWARE\Orvane\Vela2012'
@@ -47,6 +50,11 @@ start_setup() {
     listener_pid=$!
     for _ in $(seq 100); do [[ -f $work/ready ]] && break; sleep 0.1; done
     [[ -f $work/ready ]] || fail "the report listener did not start"
+    launch_setup
+}
+
+# The setup once more in the same prefix.
+launch_setup() {
     wine "$setup_exe" </dev/null >"$work/setup.out" 2>&1 &
     setup_pid=$!
 }
@@ -134,6 +142,40 @@ echo "product key: Install = $(wine_reg_query_text "$product" Install)," \
      "nRunExe = $(wine_reg_query "$product" nRunExe), nStartRunExe = $(wine_reg_query "$product" nStartRunExe)"
 echo "autostart: $(wine_reg_query_text 'HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Vela)"
 echo "the client's start: $(head -n 1 "$markers/Vela.exe.log")"
+
+echo "== once more over it, with a file held open: continue past the running client, no restart"
+ready=$WINEPREFIX/drive_c/held.ready
+wine "$helper_exe" hold "$install_win\\VelaWhatsnew.txt" 'C:\held.ready' </dev/null >/dev/null 2>&1 &
+holder=$!
+for _ in $(seq 100); do [[ -f $ready ]] && break; sleep 0.1; done
+[[ -f $ready ]] || fail "the file was not held"
+lines_before=$(wc -l <"$log_file")
+launch_setup
+# The client started by the first run is still up: the setup asks first.
+wait_window 355 150
+click_control "$IDC_CONTINUE"
+wait_log_long 'wizard page 0 shown' 120
+wait_window "$(scale 540)" "$(scale 400)"
+click_check_box "$IDC_AGREEMENT" 1
+click_control "$IDC_NEXT"
+wait_log 'wizard page 1 shown' 2
+wait_window "$(scale 540)" "$(scale 400)"
+typed=$(probe text "$IDC_INSTALL_PATH")
+assert_eq "$install_win" "$typed" "the folder page offers the installed folder"
+click_control "$IDC_INSTALL"
+wait_log_long 'wizard page 3 shown' 240
+wait_window "$(scale 540)" "$(scale 400)"
+click_control "$IDC_FINISH"
+wait_window "$(scale 340)" "$(scale 150)"
+shot restart_question "$(scale 340)" "$(scale 150)"
+click_control "$IDNO"
+wait_setup_exit
+rm -f "$ready"; wait "$holder" || true
+tail -n "+$((lines_before + 1))" "$log_file" | grep -q '\] flow ends at Exit_NotNeedReboot$' ||
+    fail "the run did not end without a restart"
+assert_eq 2 "$(report_field reboot_decision)" "reboot decision after no"
+[[ $(wine_reg_query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' \
+     PendingFileRenameOperations) == *VelaWhatsnew* ]] || fail "the held file is not scheduled"
 stop_listener
 wine_prefix_drop
 
