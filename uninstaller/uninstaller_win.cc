@@ -10,6 +10,7 @@
 #include "base/case_conversion.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/registry_value_win.h"
 #include "base/utf_string_conversions.h"
 #include "install/record_removal_win.h"
 #include "install/removal_policy.h"
@@ -53,18 +54,45 @@ std::vector<std::wstring> FilesBut(const std::vector<std::wstring>& files,
   return rest;
 }
 
-// Deletes the uninstall entry and the product key with their subkeys.
-void DeleteProductKeys() {
+// The uninstall entry and the product key the registry document names;
+// both empty when the document cannot be read.
+ProductKeys ShippedProductKeys() {
   std::string bytes;
   tinyxml2::XMLDocument document;
   if (!setup::ReadXmlResource(IDR_REGISTRY_DOCUMENT, &bytes) ||
       document.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
-    LOG(ERROR) << "registry document unreadable: the uninstall entry and "
-                  "the product key stay";
-    return;
+    LOG(ERROR) << "registry document unreadable";
+    return ProductKeys();
   }
-  const ProductKeys keys = FindProductKeys(
-      document.FirstChildElement(install::record::kRegistryElement));
+  return FindProductKeys(document.FirstChildElement(install::record::kRegistryElement));
+}
+
+// Whether the system knows the product as installed in |install_path| (the
+// product key's "Install"), or knows no installation at all. Only then are
+// the product's modules, keys, shortcuts and entry this copy's to remove: a
+// copy of the uninstaller with its record in some other folder must not
+// undo the installation the system has.
+bool OwnsProductRegistration(const std::wstring& install_path) {
+  const ProductKeys keys = ShippedProductKeys();
+  if (keys.product_key.empty()) return false;
+  base::ScopedRegKey key =
+      base::OpenRegKey(HKEY_LOCAL_MACHINE, keys.product_key.c_str(), KEY_READ);
+  std::wstring registered;
+  if (!key.IsValid() || !base::ReadRegString(key.Get(), L"Install", &registered) ||
+      registered.empty()) {
+    return true;
+  }
+  if (SamePath(install::NormalizeAbsolutePath(registered), install_path)) return true;
+  LOG(WARNING) << "the product is installed in " << Utf8(registered) << ", not in "
+               << Utf8(install_path)
+               << ": its modules, registry keys, shortcuts and uninstall entry stay, and "
+                  "only recorded files inside this folder are removed";
+  return false;
+}
+
+// Deletes the uninstall entry and the product key with their subkeys.
+void DeleteProductKeys() {
+  const ProductKeys keys = ShippedProductKeys();
   for (const std::wstring& key : {keys.uninstall_entry, keys.product_key}) {
     if (key.empty()) {
       LOG(WARNING) << "the registry document names no uninstall entry or "
@@ -115,6 +143,20 @@ void RemoveInstallation(const std::wstring& exe_path,
             << " (record version " << record.version << ")";
   install::RemovalScopes scopes =
       install::BuildRemovalScopes(install_path, std::wstring(), {});
+  if (!OwnsProductRegistration(install_path)) {
+    // Only this folder's own files: the maker's shared folders belong to
+    // the registered installation.
+    std::vector<std::wstring> files;
+    for (const std::wstring& file : FilesBut(record.files, exe_path))
+      if (base::IsPathInside(file, install_path)) files.push_back(file);
+    std::vector<std::wstring> folders;
+    for (const std::wstring& folder : record.dirs)
+      if (base::IsPathInside(folder, install_path)) folders.push_back(folder);
+    install::DeleteRecordedFiles(files, scopes.files, {});
+    install::RemoveRecordedDirectories(folders, scopes.files);
+    RemoveSelf(exe_path);
+    return;
+  }
   const ProductShortcuts shortcuts = FindProductShortcuts();
   for (const std::wstring& link : shortcuts.links) scopes.files.AllowFile(link);
   for (const std::wstring& folder : shortcuts.folders) scopes.files.AllowFile(folder);

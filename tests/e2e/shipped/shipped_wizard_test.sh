@@ -59,11 +59,11 @@ launch_setup() {
     setup_pid=$!
 }
 
-# Waits up to |seconds| for a log line matching |pattern|.
+# Waits up to |seconds| for |count| (default 1) log lines matching |pattern|.
 wait_log_long() {
-    local pattern=$1 seconds=$2
+    local pattern=$1 seconds=$2 count=${3:-1}
     for _ in $(seq "$((seconds * 10))"); do
-        grep -q -- "$pattern" "$log_file" 2>/dev/null && return 0
+        (( $(grep -c -- "$pattern" "$log_file" 2>/dev/null || true) >= count )) && return 0
         kill -0 "$setup_pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -154,7 +154,7 @@ launch_setup
 # The client started by the first run is still up: the setup asks first.
 wait_window 355 150
 click_control "$IDC_CONTINUE"
-wait_log_long 'wizard page 0 shown' 120
+wait_log_long 'wizard page 0 shown' 120 2
 wait_window "$(scale 540)" "$(scale 400)"
 click_check_box "$IDC_AGREEMENT" 1
 click_control "$IDC_NEXT"
@@ -163,7 +163,7 @@ wait_window "$(scale 540)" "$(scale 400)"
 typed=$(probe text "$IDC_INSTALL_PATH")
 assert_eq "$install_win" "$typed" "the folder page offers the installed folder"
 click_control "$IDC_INSTALL"
-wait_log_long 'wizard page 3 shown' 240
+wait_log_long 'wizard page 3 shown' 240 2
 wait_window "$(scale 540)" "$(scale 400)"
 click_control "$IDC_FINISH"
 wait_window "$(scale 340)" "$(scale 150)"

@@ -176,6 +176,24 @@ hostile)
     assert_file_contains "$uninst_log" 'removal refused: file "C:\users\Public\Documents\victim.txt"'
     assert_file_contains "$uninst_log" 'removal refused: file "C:\Program Files\Orvane\Vela 2013\..\victim.txt"'
     ;;
+stray)
+    # A copy of the uninstaller with a copy of the record in another folder
+    # undoes nothing of the installation the system has.
+    stray=$WINEPREFIX/drive_c/Stray
+    mkdir -p "$stray"
+    cp "$install/VelaUninst.exe" "$record" "$stray/"
+    rc=0
+    timeout --kill-after=5 "${ORVANE_WINE_TIMEOUT:-180}" \
+        wine 'C:\Stray\VelaUninst.exe' /S </dev/null >"$out/uninst.out" 2>&1 || rc=$?
+    assert_eq 0 "$rc" "exit code of the stray copy"
+    for win in "${present[@]}"; do
+        [[ -e $(win_to_unix_path "$win") ]] || fail "removed by a stray copy: $win"
+    done
+    assert_reg_eq "$product" Install "$install_win"
+    assert_reg_eq "$entry" UninstallString "$uninst_win"
+    wine_reg_query "$markers" VelaChat.dll >/dev/null || fail "unregistered by a stray copy"
+    assert_file_contains "$uninst_log" "the product is installed in $install_win, not in C:\Stray"
+    ;;
 *) fail "unknown scenario $scenario" ;;
 esac
 echo "uninstaller $scenario: ok"
