@@ -143,4 +143,33 @@ if (( $(grep -c 'another setup is running$' "$log") > refused_before )); then
     assert_file_contains "$WINEPREFIX/box.txt" "OrvaneVela安装程序已经在运行。"
 fi
 
+echo "== a tampered copy of the setup refuses to run"
+tampered=$WINEPREFIX/drive_c/tampered_setup.exe
+cp "$exe" "$tampered"
+size=$(stat -c %s "$tampered")
+# One byte in the middle of the image flipped.
+python3 - "$tampered" "$((size / 2))" <<'PY'
+import sys
+path, at = sys.argv[1], int(sys.argv[2])
+with open(path, 'r+b') as f:
+    f.seek(at)
+    b = f.read(1)
+    f.seek(at)
+    f.write(bytes([b[0] ^ 1]))
+PY
+lines_before=$(wc -l <"$log")
+( LC_ALL=C.UTF-8 wine 'C:\e2e_helper.exe' dismiss '错误' 60 >"$WINEPREFIX/box.txt" 2>/dev/null ) &
+dismisser=$!
+rc=0
+wine_run_exe 'C:\tampered_setup.exe' /s || rc=$?
+wait "$dismisser" || fail "the tampered copy showed no error box"
+assert_eq 0 "$rc" "exit code of the tampered copy"
+assert_eq '安装包可能被非法改动导致安装失败，请从官网下载最新安装包重新安装。' \
+    "$(tr -d '\r' <"$WINEPREFIX/box.txt")" "the tampered copy's message"
+run_lines=$(tail -n "+$((lines_before + 1))" "$log")
+grep -q 'flow ends at Exit_FailedToCheckTrusted$' <<<"$run_lines" ||
+    fail "the tampered copy did not end at Exit_FailedToCheckTrusted"
+! grep -q 'CheckRunningMutex\|components extracted' <<<"$run_lines" ||
+    fail "the tampered copy went on past its signature check"
+
 echo "setup_exe_test: all checks passed"
