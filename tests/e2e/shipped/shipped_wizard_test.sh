@@ -63,7 +63,9 @@ launch_setup() {
 wait_log_long() {
     local pattern=$1 seconds=$2 count=${3:-1}
     for _ in $(seq "$((seconds * 10))"); do
-        (( $(grep -c -- "$pattern" "$log_file" 2>/dev/null || true) >= count )) && return 0
+        local seen
+        seen=$(grep -c -- "$pattern" "$log_file" 2>/dev/null) || true
+        (( ${seen:-0} >= count )) && return 0
         kill -0 "$setup_pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -210,4 +212,5 @@ grep -q '\] flow ends at Exit$' "$log_file" || fail "the cancelled run did not r
 assert_eq 2 "$(report_field result_category)" "result category of a cancelled run"
 assert_eq 3 "$(report_field result_detail)" "result detail of a run cancelled on the licence page"
 [[ ! -e $(win_to_unix_path 'C:\Program Files\Orvane\Vela') ]] || fail "a cancelled run installed files"
+stop_listener
 echo "shipped wizard: ok (screenshots in $shots)"
