@@ -38,10 +38,8 @@ silent_demo() {
     # The statistics server of this build is 127.0.0.1:443; binding that
     # port needs root.
     if [[ $(id -u) == 0 ]]; then
-        python3 tools/report_listener/report_listener.py --host 127.0.0.1 --port 443 \
-            --out "$work/reports.jsonl" --answer ok --ready "$work/ready" 2>/dev/null &
-        listener=$!
-        for _ in $(seq 50); do [[ -f $work/ready ]] && break; sleep 0.1; done
+        report_listener_start "$work"
+        listener=$REPORT_LISTENER_PID
     fi
     echo
     echo "=== OrvaneVela2013Setup.exe /s"
@@ -80,7 +78,7 @@ for line in open(sys.argv[1], encoding="utf-8"):
     print({k: fields.get(k) for k in ("setup_version", "install_mode", "result_category",
                                       "result_detail", "install_seconds", "reboot_decision")})
 PY
-        kill "$listener" 2>/dev/null || true
+        report_listener_stop
     fi
     wine_prefix_drop
 }

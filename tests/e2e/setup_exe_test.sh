@@ -146,17 +146,7 @@ fi
 echo "== a tampered copy of the setup refuses to run"
 tampered=$WINEPREFIX/drive_c/tampered_setup.exe
 cp "$exe" "$tampered"
-size=$(stat -c %s "$tampered")
-# One byte in the middle of the image flipped.
-python3 - "$tampered" "$((size / 2))" <<'PY'
-import sys
-path, at = sys.argv[1], int(sys.argv[2])
-with open(path, 'r+b') as f:
-    f.seek(at)
-    b = f.read(1)
-    f.seek(at)
-    f.write(bytes([b[0] ^ 1]))
-PY
+flip_middle_byte "$tampered"
 lines_before=$(wc -l <"$log")
 ( LC_ALL=C.UTF-8 wine 'C:\e2e_helper.exe' dismiss '错误' 60 >"$WINEPREFIX/box.txt" 2>/dev/null ) &
 dismisser=$!

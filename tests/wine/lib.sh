@@ -21,6 +21,13 @@
 #   fail MSG / assert_eq EXP ACT [MSG] / assert_file_exists F
 #   assert_file_contains F TEXT / assert_reg_eq KEY NAME EXP
 #   wine_template_copy DIR     copy of the template (built first if needed)
+#   flip_middle_byte FILE      changes one bit in the middle of FILE (a
+#                              tampered copy of a signed program)
+#   report_listener_start DIR  the report listener on 127.0.0.1:443 (this
+#                              build's statistics server), answering success
+#                              and decoding each report into DIR/reports.jsonl;
+#                              sets REPORT_LISTENER_PID
+#   report_listener_stop       ends it (safe to call twice)
 #
 # Env: ORVANE_WINE_TEMPLATE (template path), ORVANE_WINE_TEMPLATE_DIR (its
 # parent, default /tmp), ORVANE_KEEP_PREFIX=1 (keep the prefix and print its
@@ -324,4 +331,36 @@ assert_reg_eq() {
     local got
     got=$(wine_reg_query "$1" "$2") || fail "registry value missing: $1 -> $2"
     assert_eq "$3" "$got" "registry $1 -> $2"
+}
+
+flip_middle_byte() {
+    python3 - "$1" <<'PY'
+import os, sys
+path = sys.argv[1]
+at = os.path.getsize(path) // 2
+with open(path, "r+b") as f:
+    f.seek(at)
+    b = f.read(1)
+    f.seek(at)
+    f.write(bytes([b[0] ^ 1]))
+PY
+}
+
+report_listener_start() {
+    local dir=$1
+    rm -f "$dir/ready"
+    python3 "${ORVANE_SOURCE_DIR:?}/tools/report_listener/report_listener.py" \
+        --host 127.0.0.1 --port 443 --out "$dir/reports.jsonl" --answer ok \
+        --ready "$dir/ready" 2>"$dir/listener.err" &
+    REPORT_LISTENER_PID=$!
+    for _ in $(seq 100); do [[ -f $dir/ready ]] && return 0; sleep 0.1; done
+    cat "$dir/listener.err" >&2
+    fail "the report listener did not start"
+}
+
+report_listener_stop() {
+    [[ -n ${REPORT_LISTENER_PID:-} ]] || return 0
+    kill "$REPORT_LISTENER_PID" 2>/dev/null || true
+    wait "$REPORT_LISTENER_PID" 2>/dev/null || true
+    REPORT_LISTENER_PID=
 }

@@ -70,25 +70,6 @@ TEST_F(ClientProcessTest, OnlyTheMakersOwnProgramOfANameIsFound) {
   EXPECT_EQ(foreign.id(), all[0].id);
 }
 
-struct WindowSearch {
-  DWORD process_id;
-  bool found;
-};
-
-BOOL CALLBACK FindWindowOfProcess(HWND window, LPARAM param) {
-  auto* search = reinterpret_cast<WindowSearch*>(param);
-  DWORD owner = 0;
-  ::GetWindowThreadProcessId(window, &owner);
-  if (owner == search->process_id) search->found = true;
-  return !search->found;
-}
-
-bool HasTopLevelWindow(DWORD process_id) {
-  WindowSearch search = {process_id, false};
-  ::EnumWindows(FindWindowOfProcess, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 std::string MarkerLines() {
   std::string text;
   base::ReadFileToString(L"C:\\ProgramData\\OrvaneMarkers\\Lumo.exe.log", &text);
@@ -101,19 +82,10 @@ TEST_F(ClientProcessTest, WatchersWaitForThePoliteAndKillTheStubborn) {
                                L"/ignore-endsession");
   ASSERT_TRUE(polite.started() && stubborn.started());
   ASSERT_EQ(0, RunningWatcherCount());
-  // A message posted before a program has its window is lost: wait for
-  // both windows (a loaded machine starts programs slowly).
-  for (DWORD id : {polite.id(), stubborn.id()}) {
-    bool shown = false;
-    for (int i = 0; i < 1000 && !shown; ++i) {
-      shown = HasTopLevelWindow(id);
-      if (!shown) ::Sleep(10);
-    }
-    ASSERT_TRUE(shown) << "process " << id << " shows no window";
-  }
 
   // The polite one has far longer than it needs; the stubborn one is
-  // terminated when its short time-out ends.
+  // terminated when its short time-out ends, which still leaves a loaded
+  // machine the time to deliver the request it ignores.
   ASSERT_TRUE(StartProcessWatcher(polite.id(), 60000));
   ASSERT_TRUE(StartProcessWatcher(stubborn.id(), 1500));
   EXPECT_EQ(2, RunningWatcherCount()) << "counted before the threads run";

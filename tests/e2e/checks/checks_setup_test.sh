@@ -130,17 +130,7 @@ expect_refused "$unsigned_exe" unsigned
 
 altered=$(mktemp -d)/checks_setup.exe
 cp "$signed_exe" "$altered"
-size=$(stat -c %s "$altered")
-# One byte in the middle of the image flipped.
-python3 - "$altered" "$((size / 2))" <<'PY'
-import sys
-path, at = sys.argv[1], int(sys.argv[2])
-with open(path, 'r+b') as f:
-    f.seek(at)
-    b = f.read(1)
-    f.seek(at)
-    f.write(bytes([b[0] ^ 1]))
-PY
+flip_middle_byte "$altered"
 expect_refused "$altered" altered
 rm -rf "$(dirname "$altered")"
 

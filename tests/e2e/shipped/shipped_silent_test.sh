@@ -15,12 +15,10 @@ setup_exe=${1:?setup exe}
 earlier_exe=${ORVANE_EXE_EARLIER_SETUP:?}
 probe_exe=${ORVANE_EXE_INSTALL_PROBE:?}
 helper_exe=${ORVANE_EXE_E2E_HELPER:?}
-listener_py=${ORVANE_SOURCE_DIR:?}/tools/report_listener/report_listener.py
 install_win='C:\Program Files\Orvane\Vela'
 product='HKLM\SOFTWARE\Orvane\Vela2012'
 uninstall='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Vela2012'
 caption='OrvaneVela2013 安装向导'
-listener_pid=
 
 wine_prefix_new
 work=$(dirname "$WINEPREFIX")/logs
@@ -31,19 +29,8 @@ install=$(win_to_unix_path "$install_win")
 markers=$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers
 reports=$work/reports.jsonl
 
-stop_listener() {
-    [[ -z $listener_pid ]] && return 0
-    kill "$listener_pid" 2>/dev/null || true
-    wait "$listener_pid" 2>/dev/null || true
-    listener_pid=
-}
-trap 'stop_listener; wine_prefix_drop' EXIT
-
-python3 "$listener_py" --host 127.0.0.1 --port 443 --out "$reports" --answer ok \
-    --ready "$work/ready" 2>"$work/listener.err" &
-listener_pid=$!
-for _ in $(seq 100); do [[ -f $work/ready ]] && break; sleep 0.1; done
-[[ -f $work/ready ]] || { cat "$work/listener.err" >&2; fail "the report listener did not start"; }
+trap 'report_listener_stop; wine_prefix_drop' EXIT
+report_listener_start "$work"
 
 requests() { [[ -f $reports ]] && wc -l <"$reports" || echo 0; }
 

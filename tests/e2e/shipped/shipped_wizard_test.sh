@@ -19,37 +19,25 @@ source "${ORVANE_WINE_LIB:?}"
 setup_exe=${1:?setup exe}
 probe=${ORVANE_EXE_WIZARD_PROBE:?}
 helper_exe=${ORVANE_EXE_E2E_HELPER:?}
-listener_py=${ORVANE_SOURCE_DIR:?}/tools/report_listener/report_listener.py
 install_win='C:\Program Files\奥凡 软件\Vela 2013'
 product='HKLM\SOFTWARE\Orvane\Vela2012'
 shots=${ORVANE_BUILD_DIR:?}/shipped_screenshots
 dpi=96
 log_file=""
-listener_pid=""
 setup_pid=""
 # shellcheck source=../wizard/wizard_lib.sh
 source "$ORVANE_SOURCE_DIR/tests/e2e/wizard/wizard_lib.sh"
 rm -rf "$shots"
 mkdir -p "$shots"
 
-stop_listener() {
-    [[ -z $listener_pid ]] && return 0
-    kill "$listener_pid" 2>/dev/null || true
-    wait "$listener_pid" 2>/dev/null || true
-    listener_pid=
-}
-trap 'stop_listener; wine_prefix_drop' EXIT
+trap 'report_listener_stop; wine_prefix_drop' EXIT
 
 start_setup() {
     wine_prefix_new
     work=$(dirname "$WINEPREFIX")/logs
     reports=$work/reports.jsonl
     log_file="$(wine_appdata_dir)/Orvane/Logs/vela_setup.log"
-    python3 "$listener_py" --host 127.0.0.1 --port 443 --out "$reports" --answer ok \
-        --ready "$work/ready" 2>"$work/listener.err" &
-    listener_pid=$!
-    for _ in $(seq 100); do [[ -f $work/ready ]] && break; sleep 0.1; done
-    [[ -f $work/ready ]] || fail "the report listener did not start"
+    report_listener_start "$work"
     launch_setup
 }
 
@@ -178,7 +166,7 @@ tail -n "+$((lines_before + 1))" "$log_file" | grep -q '\] flow ends at Exit_Not
 assert_eq 2 "$(report_field reboot_decision)" "reboot decision after no"
 [[ $(wine_reg_query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' \
      PendingFileRenameOperations) == *VelaWhatsnew* ]] || fail "the held file is not scheduled"
-stop_listener
+report_listener_stop
 wine_prefix_drop
 
 echo "== cancel on the folder page, yes"
@@ -196,7 +184,7 @@ wait_setup_exit
 grep -q '\] flow ends at Exit$' "$log_file" || fail "the cancelled run did not reach its exit"
 assert_eq 2 "$(report_field result_category)" "result category of a run cancelled on the folder page"
 assert_eq 5 "$(report_field result_detail)" "result detail of a run cancelled on the folder page"
-stop_listener
+report_listener_stop
 wine_prefix_drop
 
 echo "== cancel on the licence page, yes"
@@ -212,5 +200,5 @@ grep -q '\] flow ends at Exit$' "$log_file" || fail "the cancelled run did not r
 assert_eq 2 "$(report_field result_category)" "result category of a cancelled run"
 assert_eq 3 "$(report_field result_detail)" "result detail of a run cancelled on the licence page"
 [[ ! -e $(win_to_unix_path 'C:\Program Files\Orvane\Vela') ]] || fail "a cancelled run installed files"
-stop_listener
+report_listener_stop
 echo "shipped wizard: ok (screenshots in $shots)"
