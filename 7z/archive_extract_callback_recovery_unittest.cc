@@ -11,10 +11,10 @@
 #include "7z/auto_name.h"
 #include "7z/extraction_error.h"
 #include "7z/file_replacement.h"
-#include "7z/testing/main_extraction_test.h"
+#include "tests/test_support/archives/main_extraction_test.h"
 #include "base/file_util.h"
 #include "base/utf_string_conversions.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "tests/test_support/log_capture.h"
 
 namespace _7z {

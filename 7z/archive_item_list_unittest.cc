@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "7z/testing/sevenz_test_util.h"
+#include "tests/test_support/archives/sevenz_test_util.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "tests/test_support/log_capture.h"

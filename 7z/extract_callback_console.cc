@@ -4,8 +4,8 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
-#include "data_report/install_result.h"
-#include "install/uninstall_xml_builder.h"
+#include "report/install_result.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "7z/extraction_error.h"
-#include "7z/testing/sevenz_test_util.h"
+#include "tests/test_support/archives/sevenz_test_util.h"
 #include "base/at_exit.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
 #include "tests/test_support/log_capture.h"

@@ -7,7 +7,7 @@
 #include "7z/item_properties.h"
 #include "7z/res_archive_extract_callback.h"
 #include "7z/resource_archive.h"
-#include "7z/testing/sevenz_test_util.h"
+#include "tests/test_support/archives/sevenz_test_util.h"
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/logging.h"

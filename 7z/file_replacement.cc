@@ -4,7 +4,7 @@
 #include "7z/file_version.h"
 #include "base/logging.h"
 #include "base/utf_string_conversions.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 

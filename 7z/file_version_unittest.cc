@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "7z/testing/sevenz_test_util.h"
+#include "tests/test_support/archives/sevenz_test_util.h"
 #include "base/path_util.h"
 #include "gtest/gtest.h"
 #include "tests/test_support/scoped_temp_dir.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "7z/testing/sevenz_test_util.h"
+#include "tests/test_support/archives/sevenz_test_util.h"
 #include "gtest/gtest.h"
 
 namespace _7z {

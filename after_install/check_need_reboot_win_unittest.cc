@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "base/at_exit.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "gtest/gtest.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "task/task_base.h"
 #include "task/task_factory.h"

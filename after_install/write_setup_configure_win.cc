@@ -8,7 +8,7 @@
 #include "base/logging.h"
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
-#include "install/uninstall_xml_builder.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"

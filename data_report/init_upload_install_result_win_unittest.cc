@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/at_exit.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
 

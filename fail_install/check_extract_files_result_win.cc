@@ -5,7 +5,7 @@
 #include <string>
 
 #include "7z/extraction_error.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/result_check.h"

@@ -1,6 +1,6 @@
 #include "fail_install/check_installlp_result.h"
 
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "setup/setup_context_keys.h"
 #include "task/result_check.h"
 #include "task/task_factory.h"

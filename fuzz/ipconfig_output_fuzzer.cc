@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#include "data_report/adapter_list.h"
+#include "report/adapter_list.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

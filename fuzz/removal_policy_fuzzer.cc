@@ -7,8 +7,8 @@
 #include "base/case_conversion.h"
 #include "base/utf_string_conversions.h"
 #include "fuzz/fuzz_support.h"
-#include "install/removal_policy.h"
-#include "install/uninstall_record_reader.h"
+#include "removal/removal_policy.h"
+#include "uninstall_record/uninstall_record_reader.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // "1" stand in it, whatever else the peer sends.
 #include <string>
 
-#include "data_report/report_request.h"
+#include "report/report_request.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,7 +8,7 @@
 #include "base/file_util.h"
 #include "base/utf_string_conversions.h"
 #include "fuzz/fuzz_support.h"
-#include "install/uninstall_xml_builder.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 #include "tinyxml2.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "7z/extraction_error.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "setup/setup_context_keys.h"
 #include "task/result_check.h"
 #include "task/task_factory.h"

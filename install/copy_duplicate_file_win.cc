@@ -9,7 +9,7 @@
 #include "base/path_util.h"
 #include "base/process_launcher_win.h"
 #include "base/utf_string_conversions.h"
-#include "install/uninstall_xml_builder.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"

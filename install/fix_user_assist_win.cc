@@ -10,7 +10,7 @@
 #include "base/os_version_win.h"
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
-#include "install/user_assist.h"
+#include "shell/user_assist.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"

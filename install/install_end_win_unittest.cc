@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/at_exit.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
 #include "setup/window_property.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/logging.h"
-#include "install/library_update_win.h"
+#include "7z/library_update_win.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "base/logging.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"

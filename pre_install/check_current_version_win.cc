@@ -7,7 +7,7 @@
 #include "base/logging.h"
 #include "base/utf_string_conversions.h"
 #include "base/version_compare.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/window_property.h"

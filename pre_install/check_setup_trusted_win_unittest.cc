@@ -12,7 +12,7 @@
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "gtest/gtest.h"
 #include "pre_install/check_setup_trusted.h"
 #include "setup/setup_context.h"

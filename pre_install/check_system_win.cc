@@ -11,7 +11,7 @@
 #include "base/registry_value_win.h"
 #include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"

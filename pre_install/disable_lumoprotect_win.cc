@@ -8,7 +8,7 @@
 #include "base/path_util.h"
 #include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/window_property.h"

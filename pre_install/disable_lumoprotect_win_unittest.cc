@@ -12,7 +12,7 @@
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
 #include "task/task_base.h"

@@ -17,7 +17,7 @@
 #include "base/path_util.h"
 #include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "gtest/gtest.h"
 #include "pre_install/check_system_version.h"
 #include "setup/setup_context.h"

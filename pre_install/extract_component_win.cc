@@ -6,7 +6,7 @@
 #include "base/logging.h"
 #include "base/utf_string_conversions.h"
 #include "7z/payload_resource.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "7z/extract_res.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "util/firewall/firewall_helper.h"
 #include "base/file_util.h"
 #include "base/logging.h"

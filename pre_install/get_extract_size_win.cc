@@ -3,7 +3,7 @@
 #include "7z/get_size_callback.h"
 #include "base/logging.h"
 #include "7z/payload_resource.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "task/task_factory.h"
 
 namespace pre_install {

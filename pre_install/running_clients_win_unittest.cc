@@ -13,7 +13,7 @@
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "gtest/gtest.h"
 #include "pre_install/check_lumo_running.h"
 #include "pre_install/kill_orvane_process.h"

@@ -16,6 +16,8 @@ set -euo pipefail
 SCRIPT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPO_DIR=$(cd "$SCRIPT_DIR/.." && pwd)
 HELPERS="$SCRIPT_DIR/deps"
+# The 7-Zip glue and its build recipe live with the archive code.
+GLUE_DIR="$REPO_DIR/7z/glue"
 TOOLCHAIN_FILE="$REPO_DIR/cmake/toolchain-mingw-i686.cmake"
 
 DEPS=${ORVANE_DEPS_DIR:-$HOME/.cache/orvane-setup-deps}
@@ -238,11 +240,11 @@ build_7zextract() {
   local src=$1 b="$DEPS/build/7zextract" logf="$DEPS/logs/7zextract.log"
   rm -rf "$b"; mkdir -p "$b"
   : >"$logf"
-  run_logged "$logf" make -j "$JOBS" -f "$HELPERS/7zextract.mk" \
-    SRC="$src" OUT="$b" LIST="$HELPERS/7zextract.list" GLUE="$HELPERS/Orvane7z.cpp" \
+  run_logged "$logf" make -j "$JOBS" -f "$GLUE_DIR/7zextract.mk" \
+    SRC="$src" OUT="$b" LIST="$GLUE_DIR/7zextract.list" GLUE="$GLUE_DIR/Orvane7z.cpp" \
     CC="$CC_W32" CXX="$CXX_W32" LD="$TRIPLET-ld" AR="$TRIPLET-ar"
   install -m 644 "$b/lib7zextract.a" "$PREFIX/lib/"
-  install -m 644 "$HELPERS/Orvane7z.h" "$PREFIX/include/"
+  install -m 644 "$GLUE_DIR/Orvane7z.h" "$PREFIX/include/"
 
   # Headers: exactly those the library's own sources pulled in (from the
   # compiler's dependency files), kept in the source tree layout so their
@@ -363,7 +365,7 @@ run_smoke() {
   # Compiled the way the setup compiles its own code (C++23, Unicode, lean
   # <windows.h>), so header incompatibilities show here and not later.
   local cxxflags=(-std=c++23 -O2 -Wall -Wextra -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX)
-  "$CXX_W32" "${cxxflags[@]}" -I"$PREFIX/include" "$HELPERS/smoke7z.cpp" -o "$s/smoke7z.exe" \
+  "$CXX_W32" "${cxxflags[@]}" -I"$PREFIX/include" "$GLUE_DIR/smoke7z.cpp" -o "$s/smoke7z.exe" \
     -static -L"$PREFIX/lib" -l7zextract -loleaut32 -luuid >"$s/build7z.err" 2>&1 ||
     smoke_fail "linking lib7zextract"
   "$CXX_W32" "${cxxflags[@]}" -I"$PREFIX/include" "$HELPERS/smoke_gtest.cpp" -o "$s/smoke_gtest.exe" \
@@ -439,7 +441,7 @@ V_GTEST=$(dpkg-query -W -f='${Version}' googletest)
 ST_TINYXML2="tinyxml2 $V_TINYXML2 $(recipe_hash build_tinyxml2)"
 ST_GTEST="googletest $V_GTEST $(recipe_hash build_googletest -- "$TOOLCHAIN_FILE")"
 ST_7ZEXTRACT="7zextract $V_7ZIP $(recipe_hash build_7zextract -- \
-  "$HELPERS/7zextract.mk" "$HELPERS/7zextract.list" "$HELPERS/Orvane7z.cpp" "$HELPERS/Orvane7z.h")"
+  "$GLUE_DIR/7zextract.mk" "$GLUE_DIR/7zextract.list" "$GLUE_DIR/Orvane7z.cpp" "$GLUE_DIR/Orvane7z.h")"
 ST_7ZR="7zr $V_7ZIP $(recipe_hash build_7zr)"
 
 if stamp_ok tinyxml2 "$ST_TINYXML2" lib/libtinyxml2.a include/tinyxml2.h; then
@@ -493,7 +495,7 @@ write_readme
 # The smoke checks run when any component or smoke source changed since the
 # last passing run (or after a failed one), not on every call.
 ST_SMOKE="$(cat "$DEPS"/stamps/{tinyxml2,googletest,7zextract,7zr}.stamp | sha256sum | cut -d' ' -f1) \
-$(cat "$HELPERS/smoke7z.cpp" "$HELPERS/smoke_gtest.cpp" | sha256sum | cut -d' ' -f1) $(declare -f run_smoke | sha256sum | cut -d' ' -f1)"
+$(cat "$GLUE_DIR/smoke7z.cpp" "$HELPERS/smoke_gtest.cpp" | sha256sum | cut -d' ' -f1) $(declare -f run_smoke | sha256sum | cut -d' ' -f1)"
 if [ "$FORCE_SMOKE" -eq 0 ] && [ -f "$DEPS/stamps/smoke.stamp" ] && [ "$(cat "$DEPS/stamps/smoke.stamp")" = "$ST_SMOKE" ]; then
   note "smoke checks: passed earlier for these builds"
 else

@@ -6,6 +6,10 @@
 
 namespace task {
 
+// The class whose nodes end a run; the dispatcher knows the flow has ended
+// when one of them has run.
+inline constexpr char kTaskExitClassName[] = "TaskExit";
+
 // Every task class the setup has, in registration order. The factory's
 // table follows this order; flow tools check documents against it.
 const std::vector<std::string>& TaskCatalogue();

@@ -15,8 +15,8 @@
 #include "setup/setup_thread.h"
 #include "task/runtime_object.h"
 #include "task/task_base.h"
+#include "task/task_catalogue.h"
 #include "task/task_context.h"
-#include "task/task_exit.h"
 #include "task/task_prototype.h"
 #include "task/task_xml_parser.h"
 
@@ -151,7 +151,7 @@ void TaskDispatcher::OnTaskCompleted(task_object::RuntimeObject* node) {
   // itself.
   std::unique_ptr<TaskBase> finished = node->ReleaseTask();
   if (node->prototype() &&
-      node->prototype()->class_name() == kTaskExitClassName)
+      node->prototype()->class_name() == task::kTaskExitClassName)
     exit_reached_ = true;
   node->RunSuccessors();
   if (!exit_reached_ && !AnyTaskLive()) {

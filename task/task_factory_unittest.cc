@@ -7,7 +7,7 @@
 
 #include "base/at_exit.h"
 #include "gtest/gtest.h"
-#include "task/select_task.h"
+#include "task/flow_control/select_task.h"
 #include "task/task_base.h"
 #include "task/task_catalogue.h"
 

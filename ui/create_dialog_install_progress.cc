@@ -5,7 +5,7 @@
 #include "setup/window_property.h"
 #include "task/task_factory.h"
 #include "ui/dialog/page_util.h"
-#include "ui/page_table.h"
+#include "ui/dialog/page_table.h"
 
 namespace ui {
 

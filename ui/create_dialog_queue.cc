@@ -6,8 +6,8 @@
 #include "setup/window_property.h"
 #include "task/task_factory.h"
 #include "ui/dialog/page_util.h"
-#include "ui/keyboard_hook.h"
-#include "ui/page_table.h"
+#include "ui/dialog/keyboard_hook.h"
+#include "ui/dialog/page_table.h"
 #include "ui/skin/wizard_state.h"
 
 namespace ui {

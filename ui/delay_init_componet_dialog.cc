@@ -3,7 +3,7 @@
 #include "base/logging.h"
 #include "task/runtime_object.h"
 #include "task/task_factory.h"
-#include "ui/page_table.h"
+#include "ui/dialog/page_table.h"
 #include "ui/skin/setup_messages.h"
 #include "ui/skin/wizard_state.h"
 

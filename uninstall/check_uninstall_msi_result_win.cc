@@ -9,7 +9,7 @@
 #include "base/logging.h"
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"

@@ -11,7 +11,7 @@
 #include "base/at_exit.h"
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
 #include "task/task_base.h"

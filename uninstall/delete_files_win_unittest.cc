@@ -19,7 +19,7 @@
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
-#include "install/testing/sample_payload_win.h"
+#include "tests/test_support/sample_payload_win.h"
 #include "setup/setup_context.h"
 #include "task/task_base.h"
 #include "task/task_factory.h"

@@ -6,9 +6,9 @@
 
 #include "base/logging.h"
 #include "base/sys_string_conversions.h"
-#include "data_report/report_request.h"
-#include "data_report/report_transport_win.h"
-#include "data_report/uninstall_report.h"
+#include "report/report_request.h"
+#include "report/report_transport_win.h"
+#include "report/uninstall_report.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"

@@ -5,8 +5,8 @@
 
 #include "base/case_conversion.h"
 #include "base/utf_string_conversions.h"
-#include "install/registry_root_keys.h"
-#include "install/uninstall_record_format.h"
+#include "registry_document/registry_root_keys.h"
+#include "uninstall_record/uninstall_record_format.h"
 #include "tinyxml2.h"
 
 namespace uninstaller {

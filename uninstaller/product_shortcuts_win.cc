@@ -4,7 +4,7 @@
 #include <shlobj.h>
 
 #include "base/path_util.h"
-#include "install/removal_scopes_win.h"
+#include "removal/removal_scopes_win.h"
 
 namespace uninstaller {
 namespace {

@@ -12,7 +12,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
-#include "install/removal_scopes_win.h"
+#include "removal/removal_scopes_win.h"
 #include "setup/setup_paths.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_util.h"

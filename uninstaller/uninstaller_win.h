@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "install/uninstall_record_reader.h"
+#include "uninstall_record/uninstall_record_reader.h"
 
 namespace uninstaller {
 

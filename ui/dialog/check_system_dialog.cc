@@ -4,8 +4,8 @@
 
 #include <cwchar>
 
-#include "data_report/install_result.h"
-#include "resources/resource_ids.h"
+#include "report/install_result.h"
+#include "setup/resource_ids.h"
 #include "ui/dialog/page_util.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdiplus_raii.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "ui/dialog/page_util.h"

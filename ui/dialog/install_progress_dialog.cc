@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/window_property.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/logging.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "setup/setup_context_keys.h"
 #include "ui/dialog/page_util.h"
 #include "ui/skin/dpi.h"

@@ -5,7 +5,7 @@
 
 #include "base/logging.h"
 #include "base/message_loop.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "ui/skin/dpi.h"

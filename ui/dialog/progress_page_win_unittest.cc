@@ -10,10 +10,10 @@
 
 #include "base/at_exit.h"
 #include "gtest/gtest.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "tests/test_support/scoped_temp_dir.h"
 #include "ui/dialog/page_util.h"
-#include "ui/page_table.h"
+#include "ui/dialog/page_table.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/setup_messages.h"
 #include "ui/skin/skin_resources.h"

@@ -1,5 +1,5 @@
 // The standard look of skinned buttons.
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "ui/skin/gdi_raii.h"
 #include "ui/skin/gdiplus_raii.h"
 #include "ui/skin/skin.h"

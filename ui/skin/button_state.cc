@@ -1,6 +1,6 @@
 #include "ui/skin/button_state.h"
 
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 
 namespace ui {
 

@@ -6,7 +6,7 @@
 
 #include "base/logging.h"
 #include "base/scoped_handle_win.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdi_raii.h"
 #include "ui/skin/gdiplus_raii.h"

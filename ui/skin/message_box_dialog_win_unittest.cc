@@ -12,7 +12,7 @@
 
 #include "base/at_exit.h"
 #include "gtest/gtest.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/skin.h"
 #include "ui/skin/skin_resources.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "ui/skin/skin_layout.h"
 
 namespace ui {

@@ -1,7 +1,7 @@
 #include "ui/skin/message_box_layout.h"
 
 #include "gtest/gtest.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 
 namespace ui {
 namespace {

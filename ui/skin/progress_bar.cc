@@ -1,6 +1,6 @@
 #include "ui/skin/progress_bar.h"
 
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdi_raii.h"
 #include "ui/skin/gdiplus_raii.h"

@@ -4,7 +4,7 @@
 
 #include "base/logging.h"
 #include "base/message_loop.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdiplus_raii.h"
 #include "ui/skin/skin_layout.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 
 namespace ui {
 

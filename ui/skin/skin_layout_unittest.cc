@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "gtest/gtest.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "ui/skin/button_state.h"
 #include "ui/skin/corner_mask.h"
 #include "ui/skin/scaling.h"

@@ -6,7 +6,7 @@
 
 #include "base/logging.h"
 #include "base/singleton.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/scaling.h"
 

@@ -7,7 +7,7 @@
 #include "base/logging.h"
 #include "base/singleton.h"
 #include "base/utf_string_conversions.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/window_property.h"

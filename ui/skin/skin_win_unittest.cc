@@ -4,7 +4,7 @@
 
 #include "base/at_exit.h"
 #include "gtest/gtest.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdi_raii.h"

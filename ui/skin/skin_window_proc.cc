@@ -2,7 +2,7 @@
 #include <windowsx.h>
 
 #include "base/logging.h"
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "ui/skin/setup_messages.h"

@@ -1,7 +1,7 @@
 // The wizard's step bar: five labels, one of them current.
 #include <string>
 
-#include "resources/resource_ids.h"
+#include "setup/resource_ids.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdi_raii.h"
 #include "ui/skin/gdiplus_raii.h"

@@ -1,7 +1,7 @@
 // A test-only step after the extraction: writes what the extraction
 // recorded for the result report into the log, where the test reads it.
 #include "base/logging.h"
-#include "data_report/install_result.h"
+#include "report/install_result.h"
 #include "task/task_base.h"
 #include "task/task_factory.h"
 

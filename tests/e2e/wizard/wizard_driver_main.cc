@@ -7,7 +7,7 @@
 
 #include "base/command_line.h"
 #include "base/file_util.h"
-#include "setup/setup_main.h"
+#include "setup/runner/setup_main.h"
 
 namespace {
 

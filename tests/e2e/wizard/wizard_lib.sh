@@ -12,8 +12,8 @@
 # one place the ids are written down.
 resource_id() {
     awk -v name="$1" '$1 == "#define" && $2 == name { print $3; found = 1 }
-        END { exit !found }' "$ORVANE_SOURCE_DIR/resources/resource_ids.h" ||
-        fail "no resource id $1 in resources/resource_ids.h"
+        END { exit !found }' "$ORVANE_SOURCE_DIR/setup/resource_ids.h" ||
+        fail "no resource id $1 in setup/resource_ids.h"
 }
 for name in IDC_AGREEMENT IDC_NEXT IDC_PREVIOUS IDC_INSTALL_PATH IDC_INSTALL IDC_NEW_FEATURES \
     IDC_FINISH IDC_STEP_WELCOME IDC_STEP_OPTIONS IDC_STEP_INSTALL IDC_STEP_FINISH \

@@ -1,0 +1,19 @@
+#ifndef INSTALL_EXTRACT_FILES_H_
+#define INSTALL_EXTRACT_FILES_H_
+
+#include "task/task_base.h"
+
+namespace install {
+
+// Lays the product's files (payload 101) down where the files document
+// says, with the progress page's bar following, and records
+// "ExtractFilesResult" ("ResultSuccess" or "ResultFailed") and the outcome
+// for the report. Runs on the File thread.
+class ExtractFiles : public task::TaskBase {
+ public:
+  void Run(task_object::RuntimeObject* node) override;
+};
+
+}  // namespace install
+
+#endif  // INSTALL_EXTRACT_FILES_H_

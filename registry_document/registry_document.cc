@@ -1,0 +1,112 @@
+#include "registry_document/registry_document.h"
+
+#include <cstring>
+
+#include "base/logging.h"
+#include "base/utf_string_conversions.h"
+#include "tinyxml2.h"
+
+namespace install {
+namespace {
+
+constexpr char kKeyElement[] = "Key";
+constexpr char kValueElement[] = "Value";
+constexpr char kDefaultValueName[] = "@";
+constexpr char kStringType[] = "Str";
+constexpr char kDwordType[] = "DWord";
+
+// The attribute's text; a missing one is logged and read as empty.
+std::string Attribute(const tinyxml2::XMLElement* element, const char* name) {
+  const char* value = element->Attribute(name);
+  if (!value) {
+    LOG(ERROR) << "registry document: a " << element->Name()
+               << " element has no \"" << name << "\" attribute";
+    return {};
+  }
+  return value;
+}
+
+bool PlanValue(const tinyxml2::XMLElement* element,
+               const RegistryExpansion& expansion, RegistryValueWrite* value) {
+  const std::string name = Attribute(element, "name");
+  const std::string type = Attribute(element, "type");
+  const std::string data = Attribute(element, "data");
+  value->name = name == kDefaultValueName ? std::wstring() : base::UTF8ToWide(name);
+  if (type == kStringType) {
+    value->type = RegistryValueWrite::Type::kString;
+    value->text = base::UTF8ToWide(ReplaceAll(
+        ReplaceAll(data, kRegistryInstallPathPlaceholder, expansion.install_path),
+        kRegistrySetupVersionPlaceholder, expansion.setup_version));
+    return true;
+  }
+  if (type == kDwordType) {
+    value->type = RegistryValueWrite::Type::kDword;
+    value->number = data == kRegistryEstimatedSizePlaceholder
+                        ? expansion.estimated_size_kib()
+                        : ParseDecimalDword(data);
+    return true;
+  }
+  DCHECK(false);
+  LOG(ERROR) << "registry document: value \"" << name << "\" has the unknown type \""
+             << type << "\", skipped";
+  return false;
+}
+
+}  // namespace
+
+std::vector<RegistryKeyWrite> PlanRegistryWrites(
+    const tinyxml2::XMLElement* registry_root,
+    const RegistryExpansion& expansion) {
+  std::vector<RegistryKeyWrite> keys;
+  if (!registry_root) return keys;
+  for (const auto* key = registry_root->FirstChildElement(kKeyElement); key;
+       key = key->NextSiblingElement(kKeyElement)) {
+    const std::string root_name = Attribute(key, "rootkey");
+    const std::string subkey = Attribute(key, "subkey");
+    const std::optional<RegistryRoot> root = FindRegistryRoot(root_name);
+    if (!root) {
+      DCHECK(false);
+      LOG(ERROR) << "registry document: unknown root key \"" << root_name
+                 << "\" of \"" << subkey << "\", key skipped";
+      continue;
+    }
+    RegistryKeyWrite write;
+    write.root = *root;
+    write.subkey = base::UTF8ToWide(subkey);
+    for (const auto* value = key->FirstChildElement(kValueElement); value;
+         value = value->NextSiblingElement(kValueElement)) {
+      RegistryValueWrite planned;
+      if (PlanValue(value, expansion, &planned))
+        write.values.push_back(std::move(planned));
+    }
+    keys.push_back(std::move(write));
+  }
+  return keys;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from,
+                       std::string_view to) {
+  std::string result;
+  size_t start = 0;
+  for (size_t found; !from.empty() &&
+                     (found = text.find(from, start)) != std::string_view::npos;
+       start = found + from.size()) {
+    result.append(text.substr(start, found - start));
+    result.append(to);
+  }
+  result.append(text.substr(start));
+  return result;
+}
+
+uint32_t ParseDecimalDword(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  uint64_t number = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    number = number * 10 + static_cast<uint64_t>(text[i] - '0');
+    if (number > 0xFFFFFFFFu) return 0xFFFFFFFFu;
+  }
+  return static_cast<uint32_t>(number);
+}
+
+}  // namespace install

@@ -1,0 +1,70 @@
+#ifndef REGISTRY_DOCUMENT_REGISTRY_DOCUMENT_H_
+#define REGISTRY_DOCUMENT_REGISTRY_DOCUMENT_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "registry_document/registry_root_keys.h"
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+namespace install {
+
+// The placeholders of the registry document; "$intallpath$" lacks an "s".
+inline constexpr char kRegistryInstallPathPlaceholder[] = "$intallpath$";
+inline constexpr char kRegistrySetupVersionPlaceholder[] = "$setupversion$";
+inline constexpr char kRegistryEstimatedSizePlaceholder[] = "$estimatedsize$";
+
+// One value to write, already expanded. An empty name is the key's default
+// value (the document's "@").
+struct RegistryValueWrite {
+  enum class Type { kString, kDword };
+  std::wstring name;
+  Type type = Type::kString;
+  std::wstring text;    // kString
+  uint32_t number = 0;  // kDword
+};
+
+// One key to open or create, with its values in document order.
+struct RegistryKeyWrite {
+  RegistryRoot root = RegistryRoot::kLocalMachine;
+  std::wstring subkey;
+  std::vector<RegistryValueWrite> values;
+};
+
+// What the placeholders stand for. |estimated_size_kib| is asked only when
+// a DWord's data is exactly "$estimatedsize$".
+struct RegistryExpansion {
+  std::string install_path;  // UTF-8
+  std::string setup_version;
+  std::function<uint32_t()> estimated_size_kib;
+};
+
+// The writes a registry document ("Registry" root, "Key" and "Value"
+// children) asks for, in document order. A Key whose root key is not in
+// the name lists is skipped with its values, a Value of another type than
+// "Str" or "DWord" is skipped; each skip is logged at ERROR and the rest
+// goes on. A missing attribute is logged and read as empty. Placeholders:
+// a Str's data gets every "$intallpath$", then every "$setupversion$"
+// replaced; a DWord is "$estimatedsize$" or an unsigned decimal number read
+// as far as its digits go (no digits: 0; too large: 0xFFFFFFFF).
+std::vector<RegistryKeyWrite> PlanRegistryWrites(
+    const tinyxml2::XMLElement* registry_root,
+    const RegistryExpansion& expansion);
+
+// |text| with every |from| replaced by |to|, left to right, replacements
+// not scanned again.
+std::string ReplaceAll(std::string_view text, std::string_view from,
+                       std::string_view to);
+
+// The decimal prefix of |text| as above.
+uint32_t ParseDecimalDword(std::string_view text);
+
+}  // namespace install
+
+#endif  // REGISTRY_DOCUMENT_REGISTRY_DOCUMENT_H_

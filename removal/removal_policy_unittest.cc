@@ -1,0 +1,167 @@
+#include "removal/removal_policy.h"
+
+#include <string>
+#include <vector>
+
+#include "base/utf_string_conversions.h"
+#include "gtest/gtest.h"
+#include "tinyxml2.h"
+
+namespace install {
+namespace {
+
+// The shipped files document's sections, as parsed.
+_7z::FilesDocument ShippedFilesDocument() {
+  _7z::FilesDocument document;
+  document.mapping = {{"Application Data", "$appdata$"},
+                      {"LocalAppData", "$localappdata$"},
+                      {"Common", "$common$"},
+                      {"SysDir", "$temppath$"},
+                      {"Files", "$intallpath$"}};
+  document.permanent_paths = {"$appdata$\\Orvane\\Lumo\\Skins\\system"};
+  return document;
+}
+
+DestinationFolders Folders() {
+  DestinationFolders folders;
+  folders.install_path = L"D:\\Prog\\Vela";
+  folders.appdata = L"C:\\users\\u\\AppData\\Roaming";
+  folders.local_appdata = L"C:\\users\\u\\AppData\\Local";
+  folders.common_files = L"C:\\Program Files\\Common Files";
+  folders.temp_path = L"C:\\windows\\system32";
+  return folders;
+}
+
+TEST(RemovalPolicyTest, FileScopeAllowsOnlyTheProductsDestinations) {
+  const PathScope scope =
+      FileRemovalScope(ShippedFilesDocument(), Folders(),
+                       {L"Files\\Bin\\Vela.exe", L"SysDir\\VelaSysInfo.txt",
+                        L"SysDir/Check/RuntimeCheck.exe", L"Common\\Orvane\\x.dll"});
+  const struct {
+    const wchar_t* path;
+    bool allowed;
+  } kCases[] = {
+      {L"D:\\Prog\\Vela\\Bin\\Vela.exe", true},
+      {L"D:\\Prog\\Vela", true},                          // the folder itself
+      {L"d:\\prog\\VELA\\bin\\vela.exe", true},           // case
+      {L"D:/Prog/Vela/Bin/Vela.exe", true},               // forward slashes
+      {L"D:\\Prog\\Vela\\Bin\\\\Vela.exe", true},         // doubled separator
+      {L"D:\\Prog\\Vela\\Bin\\", true},                   // trailing separator
+      {L"D:\\Prog\\Vela\\..\\Other\\x.txt", false},       // ".."
+      {L"D:\\Prog\\Vela\\Bin\\..", false},
+      {L"D:\\Prog\\Vela\\.. \\x.txt", false},             // Windows strips ".. " to ".."
+      {L"D:\\Prog\\Vela\\Bin.\\x.txt", false},            // trailing dot
+      {L"D:\\Prog\\Vela\\.\\x.txt", false},
+      {L"D:\\Prog\\Vela\\x.txt:stream", false},           // stream
+      {L"D:\\Prog\\Vela\\*.dll", false},                  // wildcard
+      {L"Prog\\Vela\\x.txt", false},                      // relative
+      {L"\\Prog\\Vela\\x.txt", false},                    // rooted, no drive
+      {L"D:Prog\\Vela\\x.txt", false},                    // drive-relative
+      {L"\\\\?\\D:\\Prog\\Vela\\x.txt", false},           // device form
+      {L"\\\\server\\share\\Vela\\x.txt", false},         // UNC
+      {L"D:\\Prog\\Vela2\\x.txt", false},                 // sibling prefix
+      {L"D:\\Prog\\x.txt", false},                        // parent
+      {L"C:\\users\\u\\AppData\\Roaming\\Orvane\\Vela\\e.txt", true},
+      {L"C:\\users\\u\\AppData\\Roaming\\Orvane", true},
+      {L"C:\\users\\u\\AppData\\Roaming\\Other\\e.txt", false},  // another maker
+      {L"C:\\users\\u\\AppData\\Roaming", false},
+      {L"C:\\users\\u\\AppData\\Roaming\\Orvane\\Lumo\\Skins\\system\\skin.xml", false},
+      {L"C:\\users\\u\\AppData\\Local\\Orvane\\Vela\\settings.ini", true},
+      {L"C:\\Program Files\\Common Files\\Orvane\\VelaShared\\v.dll", true},
+      {L"C:\\Program Files\\Common Files\\System\\ado\\msado15.dll", false},
+      {L"C:\\windows\\system32\\VelaSysInfo.txt", true},  // the payload's system file
+      {L"C:\\WINDOWS\\System32\\velasysinfo.TXT", true},
+      {L"C:\\windows\\system32\\Check\\RuntimeCheck.exe", true},
+      {L"C:\\windows\\system32\\kernel32.dll", false},    // not the payload's
+      {L"C:\\windows\\system32", false},
+      {L"C:\\windows\\system32\\Check", false},
+      {L"", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(base::WideToUTF8(c.path));
+    const ScopeVerdict verdict = scope.Check(c.path);
+    EXPECT_EQ(c.allowed, verdict.allowed);
+    EXPECT_EQ(c.allowed, verdict.reason.empty());
+  }
+}
+
+TEST(RemovalPolicyTest, NamedFoldersBelowSharedOnesAndUnknownFolders) {
+  _7z::FilesDocument document;
+  document.mapping = {{"Data", "$appdata$\\Orvane\\Vela"},
+                      {"Files", "$intallpath$\\App"}};
+  DestinationFolders folders = Folders();
+  folders.install_path.clear();  // unknown: nothing of it is allowed
+  const PathScope scope = FileRemovalScope(document, folders, {});
+  EXPECT_TRUE(scope.Check(L"C:\\users\\u\\AppData\\Roaming\\Orvane\\Vela\\a").allowed);
+  EXPECT_FALSE(scope.Check(L"C:\\users\\u\\AppData\\Roaming\\Orvane\\Lumo\\a").allowed);
+  EXPECT_FALSE(scope.Check(L"\\App\\a").allowed);
+  EXPECT_EQ(1u, scope.folders().size());
+}
+
+TEST(RemovalPolicyTest, ModulesOnlyFromTheInstallationAndTheMakersCommonFolder) {
+  const PathScope scope =
+      ModuleLaunchScope(L"D:\\Prog\\Vela\\", L"C:\\Program Files\\Common Files");
+  const struct {
+    const wchar_t* path;
+    bool allowed;
+  } kCases[] = {
+      {L"D:\\Prog\\Vela\\Bin\\VelaPlatform.exe", true},
+      {L"C:\\Program Files\\Common Files\\Orvane\\VelaShared\\VelaTransfer.dll", true},
+      {L"C:\\windows\\system32\\cmd.exe", false},
+      {L"C:\\Program Files\\Common Files\\Other\\x.dll", false},
+      {L"D:\\Prog\\Vela\\..\\..\\windows\\system32\\cmd.exe", false},
+      {L"cmd.exe", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(base::WideToUTF8(c.path));
+    EXPECT_EQ(c.allowed, scope.Check(c.path).allowed);
+  }
+}
+
+TEST(RemovalPolicyTest, RegistryScopeFromTheDocumentWithItsBoundary) {
+  tinyxml2::XMLDocument document;
+  ASSERT_EQ(tinyxml2::XML_SUCCESS,
+            document.Parse(
+                "<Registry>"
+                "<Key rootkey=\"HKLM\" subkey=\"SOFTWARE\\Orvane\\Vela2012\"/>"
+                "<Key rootkey=\"HKLM\" subkey=\"SOFTWARE\\Classes\\Vela.Skin\\DefaultIcon\"/>"
+                "<Key rootkey=\"HKLM\" subkey=\"SOFTWARE\\Classes\\Vela.Skin\"/>"
+                "<Key rootkey=\"HKEY_CURRENT_USER\" subkey=\"SOFTWARE\\Orvane\\Vela2012\\\"/>"
+                "<Key rootkey=\"hklm\" subkey=\"SOFTWARE\"/>"
+                "<Key rootkey=\"HKCR\"/>"
+                "</Registry>"));
+  const RegistryScope scope = RegistryRemovalScope(document.RootElement());
+  const struct {
+    RegistryRoot root;
+    const wchar_t* subkey;
+    bool allowed;
+    const wchar_t* boundary;
+  } kCases[] = {
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Orvane\\Vela2012", true,
+       L"SOFTWARE\\Orvane\\Vela2012"},
+      {RegistryRoot::kLocalMachine, L"software\\orvane\\VELA2012\\Sub", true,
+       L"SOFTWARE\\Orvane\\Vela2012"},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Orvane\\Vela2012\\", true,
+       L"SOFTWARE\\Orvane\\Vela2012"},
+      // The highest allowed key bounds the pruning.
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Classes\\Vela.Skin\\DefaultIcon", true,
+       L"SOFTWARE\\Classes\\Vela.Skin"},
+      {RegistryRoot::kCurrentUser, L"SOFTWARE\\Orvane\\Vela2012", true,
+       L"SOFTWARE\\Orvane\\Vela2012"},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Orvane", false, L""},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Orvane\\Vela20123", false, L""},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Microsoft\\Windows", false, L""},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Orvane\\Vela2012\\\\x", false, L""},
+      {RegistryRoot::kClassesRoot, L"SOFTWARE\\Orvane\\Vela2012", false, L""},
+      {RegistryRoot::kUsers, L"SOFTWARE", false, L""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(base::WideToUTF8(c.subkey));
+    const ScopeVerdict verdict = scope.Check(c.root, c.subkey);
+    EXPECT_EQ(c.allowed, verdict.allowed);
+    EXPECT_EQ(base::WideToUTF8(c.boundary), base::WideToUTF8(verdict.boundary));
+  }
+}
+
+}  // namespace
+}  // namespace install

@@ -1,0 +1,63 @@
+#include "removal/removal_scopes_win.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "base/logging.h"
+#include "base/path_util.h"
+#include "setup/resource_ids.h"
+#include "setup/xml_resource.h"
+#include "tinyxml2.h"
+
+namespace install {
+
+std::wstring ShellFolderPath(int csidl) {
+  wchar_t path[MAX_PATH] = {};
+  const HRESULT hr =
+      ::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
+  if (hr != S_OK) {
+    LOG(ERROR) << "shell folder " << csidl << " not found, hr = " << hr;
+    return {};
+  }
+  return base::StripTrailingSeparators(path);
+}
+
+RemovalScopes BuildRemovalScopes(const std::wstring& install_path,
+                                 const std::wstring& temp_path,
+                                 const std::vector<std::wstring>& payload_items) {
+  RemovalScopes scopes;
+  const std::wstring common_files = ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
+  scopes.modules = ModuleLaunchScope(install_path, common_files);
+
+  std::string bytes;
+  tinyxml2::XMLDocument files_xml;
+  _7z::FilesDocument files_document;
+  if (setup::ReadXmlResource(IDR_FILES_DOCUMENT, &bytes) &&
+      files_xml.Parse(bytes.data(), bytes.size()) == tinyxml2::XML_SUCCESS &&
+      _7z::ReadFilesDocument(files_xml, &files_document)) {
+    DestinationFolders folders;
+    folders.install_path = base::StripTrailingSeparators(install_path);
+    folders.appdata = ShellFolderPath(CSIDL_APPDATA);
+    folders.local_appdata = ShellFolderPath(CSIDL_LOCAL_APPDATA);
+    folders.common_files = common_files;
+    folders.temp_path = base::StripTrailingSeparators(temp_path);
+    scopes.files = FileRemovalScope(files_document, folders, payload_items);
+  } else {
+    LOG(ERROR) << "files document unreadable: no file of the old version "
+                  "will be removed";
+  }
+
+  tinyxml2::XMLDocument registry_xml;
+  if (setup::ReadXmlResource(IDR_REGISTRY_DOCUMENT, &bytes) &&
+      registry_xml.Parse(bytes.data(), bytes.size()) == tinyxml2::XML_SUCCESS &&
+      registry_xml.FirstChildElement("Registry")) {
+    scopes.registry =
+        RegistryRemovalScope(registry_xml.FirstChildElement("Registry"));
+  } else {
+    LOG(ERROR) << "registry document unreadable: no registry key of the old "
+                  "version will be removed";
+  }
+  return scopes;
+}
+
+}  // namespace install

@@ -1,0 +1,35 @@
+#ifndef REMOVAL_REMOVAL_SCOPES_WIN_H_
+#define REMOVAL_REMOVAL_SCOPES_WIN_H_
+
+#include <string>
+#include <vector>
+
+#include "removal/removal_policy.h"
+
+namespace install {
+
+// The three scopes of one removal (removal_policy.h), built from the files
+// document (IDR_FILES_DOCUMENT) and the registry document
+// (IDR_REGISTRY_DOCUMENT) that this executable carries, read straight from
+// its resources, and the system's folders.
+struct RemovalScopes {
+  PathScope files;
+  PathScope modules;
+  RegistryScope registry;
+};
+
+// |install_path| is the installation being removed, |temp_path| what
+// "$temppath$" stands for (may be empty), |payload_items| the archive paths
+// of the payload the files document maps. A document that cannot be read
+// leaves its scopes empty, which refuses everything (logged).
+RemovalScopes BuildRemovalScopes(const std::wstring& install_path,
+                                 const std::wstring& temp_path,
+                                 const std::vector<std::wstring>& payload_items);
+
+// A shell folder (CSIDL_...) without trailing separator; empty, logged
+// with the HRESULT, when the system has none.
+std::wstring ShellFolderPath(int csidl);
+
+}  // namespace install
+
+#endif  // REMOVAL_REMOVAL_SCOPES_WIN_H_

@@ -1,0 +1,15 @@
+#ifndef SETUP_RUNNER_SETUP_MAIN_H_
+#define SETUP_RUNNER_SETUP_MAIN_H_
+
+#include "setup/main_function_params.h"
+
+namespace setup {
+
+// The whole run of the setup process: command line, paths, logging, then
+// the runner's Initialize / Run / Shutdown. |write_xml_resource| writes the
+// flow document the mode asks for. Returns the process exit code.
+int SetupMain(WriteXmlResourceFunction write_xml_resource);
+
+}  // namespace setup
+
+#endif  // SETUP_RUNNER_SETUP_MAIN_H_

@@ -1,8 +1,0 @@
-#include <windows.h>
-
-#include "setup/setup_main.h"
-#include "setup/xml_resource.h"
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  return setup::SetupMain(&setup::WriteXmlResourceToFile);
-}

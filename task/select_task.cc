@@ -1,7 +1,0 @@
-#include "task/select_task.h"
-
-#include "task/task_factory.h"
-
-void SelectTask::Run(task_object::RuntimeObject*) {}
-
-REGISTER_TASK_CLASS(SelectTask, "SelectTask")

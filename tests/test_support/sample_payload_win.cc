@@ -1,0 +1,37 @@
+#include "tests/test_support/sample_payload_win.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "base/file_util.h"
+#include "base/path_util.h"
+#include "base/utf_string_conversions.h"
+
+namespace install {
+namespace testing_support {
+
+std::wstring SampleProductPath(const std::wstring& relative) {
+  std::wstring path =
+      L"Z:" + base::UTF8ToWide(ORVANE_SAMPLE_PRODUCT_DIR) + L"\\" + relative;
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  return path;
+}
+
+std::wstring StagedPayloadPath(int payload, const std::wstring& relative) {
+  return SampleProductPath(L"payload" + std::to_wstring(payload) + L"/" + relative);
+}
+
+std::string SampleMarker(const std::wstring& file_name) {
+  wchar_t common[MAX_PATH] = {};
+  ::SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, common);
+  const std::wstring marker =
+      base::JoinPath(common, L"OrvaneMarkers\\" + file_name + L".log");
+  std::string content;
+  for (int i = 0; i < 200 && !base::ReadFileToString(marker, &content); ++i) ::Sleep(50);
+  return content;
+}
+
+}  // namespace testing_support
+}  // namespace install

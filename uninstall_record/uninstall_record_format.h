@@ -1,0 +1,53 @@
+#ifndef UNINSTALL_RECORD_UNINSTALL_RECORD_FORMAT_H_
+#define UNINSTALL_RECORD_UNINSTALL_RECORD_FORMAT_H_
+
+// The names of the uninstall record ("Uninstall.xml"), shared by its writer
+// (UninstallXMLBuilder) and its reader (ReadUninstallRecord), so the two can
+// never drift apart. Element and attribute names are case-sensitive;
+// "Moudle" is the element name the documents ship with.
+
+namespace install::record {
+
+inline constexpr char kUninstallElement[] = "Uninstall";
+inline constexpr char kVersionElement[] = "Version";
+inline constexpr char kVersionAttribute[] = "versionnum";
+inline constexpr char kFormatVersion[] = "1.0";
+
+inline constexpr char kFilesElement[] = "Files";
+inline constexpr char kFileElement[] = "File";
+inline constexpr char kDirElement[] = "Dir";
+inline constexpr char kPathAttribute[] = "path";
+
+inline constexpr char kRegistryElement[] = "Registry";
+inline constexpr char kKeyElement[] = "Key";
+inline constexpr char kRootKeyAttribute[] = "rootkey";
+inline constexpr char kSubkeyAttribute[] = "subkey";
+inline constexpr char kValueElement[] = "Value";
+inline constexpr char kNameAttribute[] = "name";
+inline constexpr char kTypeAttribute[] = "type";
+inline constexpr char kDataAttribute[] = "data";
+// A value name that stands for the key's default (unnamed) value.
+inline constexpr char kDefaultValueName[] = "@";
+
+inline constexpr char kRegsvrElement[] = "Regsvr";
+inline constexpr char kModuleElement[] = "Moudle";
+inline constexpr char kModuleTypeAttribute[] = "type";
+inline constexpr char kModulePathAttribute[] = "path";
+inline constexpr char kInstallArgAttribute[] = "install_arg";
+inline constexpr char kUninstallArgAttribute[] = "uninstall_arg";
+inline constexpr char kExeModuleType[] = "EXE";
+inline constexpr char kDllModuleType[] = "DLL";
+
+// Placeholders that module rows keep unexpanded ("$intallpath$" lacks an
+// "s"); the reader expands them against the previous installation.
+inline constexpr char kInstallPathPlaceholder[] = "$intallpath$";
+inline constexpr char kCommonPlaceholder[] = "$common$";
+
+// The record's file name, in the installation folder and in its backup.
+inline constexpr wchar_t kRecordFileName[] = L"Uninstall.xml";
+// The backup's folder below the setup temp folder (then the version).
+inline constexpr wchar_t kBackupFolder[] = L"Uninstall";
+
+}  // namespace install::record
+
+#endif  // UNINSTALL_RECORD_UNINSTALL_RECORD_FORMAT_H_

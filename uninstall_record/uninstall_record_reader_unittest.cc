@@ -1,0 +1,210 @@
+#include "uninstall_record/uninstall_record_reader.h"
+
+#include <string>
+#include <vector>
+
+#include "base/at_exit.h"
+#include "base/file_util.h"
+#include "base/path_util.h"
+#include "base/utf_string_conversions.h"
+#include "gtest/gtest.h"
+#include "uninstall_record/uninstall_xml_builder.h"
+#include "setup/setup_context.h"
+#include "tests/test_support/log_capture.h"
+#include "tests/test_support/scoped_temp_dir.h"
+#include "tinyxml2.h"
+
+namespace install {
+namespace {
+
+constexpr char kGoodRecord[] =
+    "<Uninstall><Version versionnum=\"1.0\"/>"
+    "<Files>"
+    "<File path=\"C:\\Vela\\Bin\\Vela.exe\"/>"
+    "<Dir path=\"C:\\Vela\\Bin\"/>"
+    "<File path=\"C:\\Vela\\Docs\\使用说明.txt\"/>"
+    "</Files>"
+    "<Regsvr>"
+    "<Moudle type=\"EXE\" path=\"$installpath$\\LumoProtect\\Bin\\LumoProtect.exe\""
+    " install_arg=\"/fp enable\" uninstall_arg=\"/fp disable\"/>"
+    "<Moudle type=\"DLL\" path=\"$intallpath$\\Bin\\VelaChat.dll\"/>"
+    "<Moudle type=\"dll\" path=\"$intallpath$\\Bin\\Lower.dll\"/>"
+    "</Regsvr>"
+    "<Registry>"
+    "<Key rootkey=\"HKLM\" subkey=\"SOFTWARE\\Orvane\\Vela2012\">"
+    "<Value name=\"Install\" type=\"Str\" data=\"$intallpath$\"/>"
+    "<Value name=\"@\" type=\"Str\" data=\"x\"/>"
+    "</Key>"
+    "<Key rootkey=\"HKEY_CURRENT_USER\" subkey=\"SOFTWARE\\Orvane\\Vela2012\"/>"
+    "<Key rootkey=\"hklm\" subkey=\"SOFTWARE\\Elsewhere\"/>"
+    "</Registry>"
+    "<Regsvr><Moudle type=\"EXE\" path=\"$common$\\Orvane\\Tool.exe\""
+    " uninstall_arg=\"/UnregServer\"/></Regsvr>"
+    "</Uninstall>";
+
+// The record as read, one line per row, to compare whole.
+std::vector<std::string> Describe(const UninstallRecord& record) {
+  std::vector<std::string> lines{"version " + record.version};
+  for (const RecordModule& m : record.modules) {
+    lines.push_back(std::string(m.type == RecordModule::Type::kExe ? "EXE " : "DLL ") +
+                    base::WideToUTF8(m.path) + " [" +
+                    base::WideToUTF8(m.uninstall_arg) + "]");
+  }
+  for (const RecordKey& k : record.keys) {
+    std::string line = "key " + std::to_string(static_cast<int>(k.root)) + " " +
+                       base::WideToUTF8(k.subkey);
+    for (const std::wstring& v : k.value_names) line += " [" + base::WideToUTF8(v) + "]";
+    lines.push_back(line);
+  }
+  for (const std::wstring& f : record.files) lines.push_back("file " + base::WideToUTF8(f));
+  for (const std::wstring& d : record.dirs) lines.push_back("dir " + base::WideToUTF8(d));
+  return lines;
+}
+
+TEST(UninstallRecordReaderTest, GoodRecordReadInOrderWithUnusableRowsLeftOut) {
+  test::ScopedLogCapture log;
+  UninstallRecord record;
+  ASSERT_EQ(RecordReadResult::kOk, ParseUninstallRecord(kGoodRecord, &record));
+  const std::vector<std::string> expected = {
+      "version 1.0",
+      "EXE $installpath$\\LumoProtect\\Bin\\LumoProtect.exe [/fp disable]",
+      "DLL $intallpath$\\Bin\\VelaChat.dll []",
+      "EXE $common$\\Orvane\\Tool.exe [/UnregServer]",
+      "key 1 SOFTWARE\\Orvane\\Vela2012 [Install] []",
+      "key 2 SOFTWARE\\Orvane\\Vela2012",
+      "file C:\\Vela\\Bin\\Vela.exe",
+      "file C:\\Vela\\Docs\\使用说明.txt",
+      "dir C:\\Vela\\Bin",
+  };
+  EXPECT_EQ(expected, Describe(record));
+  EXPECT_EQ(1, log.CountLinesWith({"root key hklm is in neither name list"}));
+  EXPECT_EQ(0, log.CountLinesWith({"version num"}));
+}
+
+// Each broken or unusual record: what the reader answers and the line it
+// logs.
+TEST(UninstallRecordReaderTest, BrokenRecordsAnswerAndLogWhy) {
+  const struct {
+    const char* name;
+    std::string xml;
+    RecordReadResult result;
+    const char* log_line;
+    size_t files;  // read when kOk
+  } kCases[] = {
+      {"parse error", "<Uninstall><Version versionnum=\"1.0\"></Uninstall>",
+       RecordReadResult::kParseError, "ErrorID = ", 0},
+      {"empty file", "", RecordReadResult::kParseError, "ErrorID = ", 0},
+      {"no root", "<Install><Version versionnum=\"1.0\"/></Install>",
+       RecordReadResult::kNoRoot, "uninstall_root == NULL", 0},
+      {"no version element", "<Uninstall><Files/></Uninstall>",
+       RecordReadResult::kNoVersion, "version_num_value == NULL", 0},
+      {"no versionnum", "<Uninstall><Version/><Files/></Uninstall>",
+       RecordReadResult::kNoVersion, "version_num_value == NULL", 0},
+      {"version 2.0",
+       "<Uninstall><Version versionnum=\"2.0\"/><Files><File path=\"C:\\a\"/></Files></Uninstall>",
+       RecordReadResult::kOk, "version num = 2.0", 1},
+      {"version 1.0.3",
+       "<Uninstall><Version versionnum=\"1.0.3\"/><Files><File path=\"C:\\a\"/></Files></Uninstall>",
+       RecordReadResult::kOk, "version num invalid", 1},
+      {"version without dot",
+       "<Uninstall><Version versionnum=\"1\"/><Files><File path=\"C:\\a\"/></Files></Uninstall>",
+       RecordReadResult::kOk, "version num invalid", 1},
+      {"file without path",
+       "<Uninstall><Version versionnum=\"1.0\"/><Files><File/><File path=\"C:\\a\"/></Files></Uninstall>",
+       RecordReadResult::kOk, "path_name == NULL", 1},
+      {"module without type",
+       "<Uninstall><Version versionnum=\"1.0\"/><Regsvr><Moudle path=\"C:\\m.dll\"/></Regsvr></Uninstall>",
+       RecordReadResult::kOk, "type == NULL", 0},
+      {"EXE without uninstall_arg",
+       "<Uninstall><Version versionnum=\"1.0\"/><Regsvr><Moudle type=\"EXE\" path=\"C:\\m.exe\"/></Regsvr></Uninstall>",
+       RecordReadResult::kOk, "arg == NULL", 0},
+      {"key without rootkey",
+       "<Uninstall><Version versionnum=\"1.0\"/><Registry><Key subkey=\"S\"/></Registry></Uninstall>",
+       RecordReadResult::kOk, "root_key == NULL", 0},
+      {"key without subkey",
+       "<Uninstall><Version versionnum=\"1.0\"/><Registry><Key rootkey=\"HKLM\"/></Registry></Uninstall>",
+       RecordReadResult::kOk, "sub_key == NULL", 0},
+      {"value without name",
+       "<Uninstall><Version versionnum=\"1.0\"/><Registry><Key rootkey=\"HKLM\" subkey=\"S\"><Value/></Key></Registry></Uninstall>",
+       RecordReadResult::kOk, "name == NULL", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    test::ScopedLogCapture log;
+    UninstallRecord record;
+    record.version = "untouched";
+    EXPECT_EQ(c.result, ParseUninstallRecord(c.xml, &record));
+    EXPECT_EQ(1, log.CountLinesWith({c.log_line}));
+    if (c.result == RecordReadResult::kOk) {
+      EXPECT_EQ(c.files, record.files.size());
+      EXPECT_TRUE(record.modules.empty());
+      EXPECT_TRUE(record.keys.empty() || record.keys[0].value_names.empty());
+    } else {
+      EXPECT_EQ("untouched", record.version);
+    }
+  }
+}
+
+// What the builder writes, the reader reads: one format, both sides.
+TEST(UninstallRecordReaderTest, ReadsWhatTheBuilderWrote) {
+  base::AtExitManager exit_manager;
+  test::ScopedTempDir temp;
+  const std::wstring record_path = base::JoinPath(temp.path(), L"Uninstall.xml");
+  setup::SetupContext::SetWString("SetupTempPath", base::JoinPath(temp.path(), L"STemp"));
+  UninstallXMLBuilder* builder = UninstallXMLBuilder::GetInstance();
+  ASSERT_TRUE(builder->OpenRecord(record_path));
+  builder->AddFile(L"C:\\Vela\\a \"quoted\"\tname.txt");
+  builder->AddDirectory(L"C:\\Vela");
+  tinyxml2::XMLDocument documents;
+  ASSERT_EQ(tinyxml2::XML_SUCCESS,
+            documents.Parse("<R><Registry><Key rootkey=\"HKCR\" subkey=\"Vela.Skin\">"
+                            "<Value name=\"@\" type=\"Str\" data=\"d\"/></Key></Registry>"
+                            "<Regsvr><Moudle type=\"DLL\" path=\"$common$\\x.dll\"/></Regsvr></R>"));
+  builder->AddRegistrySection(documents.RootElement()->FirstChildElement("Registry"));
+  builder->AddRegsvrSection(documents.RootElement()->FirstChildElement("Regsvr"));
+  builder->AddProductDwordValue(L"ShowNews", L"00000001");
+  builder->Save();
+
+  UninstallRecord record;
+  ASSERT_EQ(RecordReadResult::kOk, ReadUninstallRecord(record_path, &record));
+  const std::vector<std::string> expected = {
+      "version 1.0",
+      "DLL $common$\\x.dll []",
+      "key 0 Vela.Skin []",
+      "key 1 Software\\Orvane\\Vela2012 [ShowNews]",
+      "file C:\\Vela\\a \"quoted\"\tname.txt",
+      "dir C:\\Vela",
+  };
+  EXPECT_EQ(expected, Describe(record));
+}
+
+TEST(UninstallRecordReaderTest, MissingFileIsAParseError) {
+  test::ScopedTempDir temp;
+  test::ScopedLogCapture log;
+  UninstallRecord record;
+  EXPECT_EQ(RecordReadResult::kParseError,
+            ReadUninstallRecord(base::JoinPath(temp.path(), L"none.xml"), &record));
+  EXPECT_EQ(1, log.CountLinesWith({"ErrorID = "}));
+}
+
+TEST(UninstallRecordReaderTest, ModulePathsExpandInstallPathThenCommon) {
+  const struct {
+    const wchar_t* path;
+    const wchar_t* expanded;
+  } kCases[] = {
+      {L"$intallpath$\\Bin\\VelaChat.dll", L"D:\\Prog\\Vela\\Bin\\VelaChat.dll"},
+      {L"$common$\\Orvane\\VelaShared\\VelaTransfer.dll",
+       L"C:\\Program Files\\Common Files\\Orvane\\VelaShared\\VelaTransfer.dll"},
+      {L"$intallpath$\\$common$", L"D:\\Prog\\Vela\\C:\\Program Files\\Common Files"},
+      // The protection row's spelling is not a placeholder of the record.
+      {L"$installpath$\\LumoProtect.exe", L"$installpath$\\LumoProtect.exe"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(base::WideToUTF8(c.expanded),
+              base::WideToUTF8(ExpandRecordModulePath(
+                  c.path, L"D:\\Prog\\Vela", L"C:\\Program Files\\Common Files")));
+  }
+}
+
+}  // namespace
+}  // namespace install
