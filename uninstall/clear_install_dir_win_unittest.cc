@@ -17,10 +17,9 @@
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
 #include "tests/test_support/directory_link.h"
 #include "tests/test_support/log_capture.h"
+#include "tests/test_support/run_task.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace uninstall {
@@ -120,10 +119,7 @@ class ClearInstallDirTest : public testing::Test {
            const std::wstring& previous_path) {
     setup::SetupContext::SetWString("InstallPath", install_path);
     setup::SetupContext::SetWString("PreviousInstallPath", previous_path);
-    std::unique_ptr<task::TaskBase> task =
-        task::TaskFactory::GetInstance()->Create("ClearInstallDir");
-    ASSERT_TRUE(task);
-    task->Run(nullptr);
+    test::RunTask("ClearInstallDir");
   }
 
   std::wstring AppData(const wchar_t* part) const {

@@ -8,7 +8,6 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,19 +18,15 @@
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
-#include "tests/test_support/sample_payload_win.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/registry_export_win.h"
+#include "tests/test_support/run_task.h"
+#include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace uninstall {
 namespace {
-
-using install::testing_support::SampleMarker;
-using install::testing_support::StagedPayloadPath;
 
 constexpr wchar_t kMarkers[] = L"HKEY_LOCAL_MACHINE\\Software\\Orvane\\SampleMarkers";
 constexpr wchar_t kProductKey[] = L"HKEY_LOCAL_MACHINE\\Software\\Orvane\\Vela2012";
@@ -86,11 +81,11 @@ class OldInstallation : public testing::Test {
     install_ = base::JoinPath(temp_.path(), L"Old Vela");
     appdata_ = Folder(CSIDL_APPDATA);
     bin_ = base::JoinPath(install_, L"Bin");
-    ASSERT_TRUE(CopyInto(StagedPayloadPath(101, L"Files/Bin/VelaPlatform.exe"),
+    ASSERT_TRUE(CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaPlatform.exe"),
                          base::JoinPath(bin_, L"VelaPlatform.exe")));
-    ASSERT_TRUE(CopyInto(StagedPayloadPath(101, L"Files/Bin/VelaChat.dll"),
+    ASSERT_TRUE(CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaChat.dll"),
                          base::JoinPath(bin_, L"VelaChat.dll")));
-    ASSERT_TRUE(CopyInto(StagedPayloadPath(101, L"Files/LumoProtect/Bin/LumoProtect.exe"),
+    ASSERT_TRUE(CopyInto(test::StagedPayloadPath(101, L"Files/LumoProtect/Bin/LumoProtect.exe"),
                          base::JoinPath(install_, L"LumoProtect\\Bin\\LumoProtect.exe")));
     ASSERT_TRUE(WriteFile(base::JoinPath(install_, L"Docs\\使用说明.txt")));
     ASSERT_TRUE(WriteFile(base::JoinPath(install_, L"Data\\mine.txt")));  // the user's
@@ -179,12 +174,6 @@ class OldInstallation : public testing::Test {
     return "<Uninstall>" + rows + "</Uninstall>";
   }
 
-  void RunDeleteFiles() {
-    std::unique_ptr<task::TaskBase> task = task::TaskFactory::GetInstance()->Create("DeleteFiles");
-    ASSERT_TRUE(task);
-    task->Run(nullptr);
-  }
-
   // What the old version left that the removal must take.
   void ExpectProductRemoved() {
     EXPECT_FALSE(base::PathExists(bin_));
@@ -193,7 +182,7 @@ class OldInstallation : public testing::Test {
     EXPECT_FALSE(base::PathExists(base::JoinPath(appdata_, L"Orvane\\Vela\\Emoticons")));
     EXPECT_EQ(L"<absent>", Registered(L"VelaChat.dll"));
     EXPECT_EQ(L"<absent>", Registered(L"VelaPlatform.exe"));
-    EXPECT_NE(std::string::npos, SampleMarker(L"VelaPlatform.exe").find("/UnregServer"));
+    EXPECT_NE(std::string::npos, test::SampleMarker(L"VelaPlatform.exe").find("/UnregServer"));
     const test::RegistryExport product = test::ExportRegistryKey(kProductKey);
     EXPECT_EQ(L"<absent>", test::ExportedValue(product, kProductKey, L"Install"));
     EXPECT_EQ(L"v", test::ExportedValue(product, kProductKey, L"UserChoice"));
@@ -223,7 +212,7 @@ TEST_F(OldInstallation, UpgradeRemovesWhatTheRecordListsAndKeepsTheUsers) {
   const std::wstring record = base::JoinPath(install_, L"Uninstall.xml");
   ASSERT_TRUE(WriteFile(record, Record(ProductRows())));
   test::ScopedLogCapture log;
-  RunDeleteFiles();
+  test::RunTask("DeleteFiles");
 
   ExpectProductRemoved();
   ExpectKeptAround();
@@ -269,7 +258,7 @@ TEST_F(OldInstallation, HostileRecordTouchesNothingOutsideTheProduct) {
   ASSERT_TRUE(WriteFile(base::JoinPath(install_, L"Uninstall.xml"),
                         Record(ProductRows() + hostile)));
   test::ScopedLogCapture log;
-  RunDeleteFiles();
+  test::RunTask("DeleteFiles");
 
   ExpectProductRemoved();
   ExpectKeptAround();
@@ -314,7 +303,7 @@ TEST_F(OldInstallation, MissingRecordUsesTheBackupOfTheInstalledVersionAndKeepsI
       base::JoinPath(temp_.path(), L"STemp\\Uninstall\\52.31.0.7000.0\\Uninstall.xml");
   ASSERT_TRUE(WriteFile(backup, Record(ProductRows("2.0"))));
   test::ScopedLogCapture log;
-  RunDeleteFiles();
+  test::RunTask("DeleteFiles");
 
   ExpectProductRemoved();
   ExpectKeptAround();
@@ -324,7 +313,7 @@ TEST_F(OldInstallation, MissingRecordUsesTheBackupOfTheInstalledVersionAndKeepsI
 
 TEST_F(OldInstallation, NoRecordAndNoBackupRemovesNothing) {
   test::ScopedLogCapture log;
-  RunDeleteFiles();
+  test::RunTask("DeleteFiles");
   EXPECT_TRUE(base::PathExists(base::JoinPath(bin_, L"VelaChat.dll")));
   EXPECT_EQ(base::WideToUTF8(base::JoinPath(bin_, L"VelaChat.dll")),
             base::WideToUTF8(Registered(L"VelaChat.dll")));
