@@ -22,6 +22,7 @@
 #include "tests/test_support/run_task.h"
 #include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/shell_folder_win.h"
 
 namespace install {
 namespace {
@@ -37,8 +38,7 @@ TEST(InstallSSOTest, KeepsACopyAndStartsTheInstaller) {
   EXPECT_EQ(
       "\"" + base::WideToUTF8(installer) + "\" -DIR=\"" + base::WideToUTF8(install) + "\\Bin\"\n",
       test::SampleMarker(L"KZSSOSetup.exe"));
-  wchar_t appdata[MAX_PATH] = {};
-  ASSERT_EQ(S_OK, ::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appdata));
+  const std::wstring appdata = test::ShellFolder(CSIDL_APPDATA);
   std::string kept, original;
   ASSERT_TRUE(base::ReadFileToString(
       base::JoinPath(appdata, L"Orvane\\Lumo\\commonf_inst\\KZSSOSetup.exe"), &kept));

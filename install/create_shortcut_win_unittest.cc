@@ -19,17 +19,12 @@
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/run_task.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/shell_folder_win.h"
 #include "tests/test_support/uninstall_record_entries.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 
 namespace install {
 namespace {
-
-std::wstring Folder(int csidl) {
-  wchar_t path[MAX_PATH] = {};
-  ::SHGetSpecialFolderPathW(nullptr, path, csidl, TRUE);
-  return path;
-}
 
 struct LoadedLink {
   std::wstring target = L"<no link>";
@@ -80,10 +75,10 @@ class CreateShortcutTest : public testing::Test {
     ASSERT_TRUE(base::WriteStringToFile(target_, "MZ"));
     ASSERT_TRUE(base::WriteStringToFile(uninstaller_, "MZ"));
     setup::SetupContext::SetWString("InstallPath", install_dir_);
-    quick_launch_ = base::JoinPath(Folder(CSIDL_APPDATA),
+    quick_launch_ = base::JoinPath(test::ShellFolder(CSIDL_APPDATA),
                                    L"Microsoft\\Internet Explorer\\Quick Launch");
-    desktop_ = Folder(CSIDL_COMMON_DESKTOPDIRECTORY);
-    programs_ = Folder(CSIDL_COMMON_PROGRAMS);
+    desktop_ = test::ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
+    programs_ = test::ShellFolder(CSIDL_COMMON_PROGRAMS);
     menu_ = base::JoinPath(programs_, L"Orvane软件\\Vela2013");
   }
   void TearDown() override {

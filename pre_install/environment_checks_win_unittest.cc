@@ -25,6 +25,7 @@
 #include "tests/test_support/run_task.h"
 #include "tests/test_support/scoped_temp_dir.h"
 #include "tests/test_support/wait_until.h"
+#include "tests/test_support/wine_version_win.h"
 
 namespace pre_install {
 namespace {
@@ -117,19 +118,6 @@ TEST(CheckRunningMutexTest, ASecondSetupIsRefusedAndTheFirstKeepsItsLock) {
   EXPECT_EQ("ResultOK", test::StringProperty("CheckResult"));
 }
 
-// Runs |command| hidden and waits for it.
-bool RunProgram(std::wstring command) {
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
-    return false;
-  ::CloseHandle(process.hThread);
-  base::ScopedHandle handle(process.hProcess);
-  return ::WaitForSingleObject(handle.Get(), 60000) == WAIT_OBJECT_0;
-}
-
 void SetBrowserVersion(const wchar_t* version) {
   HKEY key = nullptr;
   ASSERT_EQ(ERROR_SUCCESS,
@@ -167,14 +155,14 @@ TEST(CheckSystemVersionTest, WinesVersionSwitchDecides) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.wine_version << ", IE " << c.browser);
-    ASSERT_TRUE(RunProgram(std::wstring(L"winecfg.exe -v ") + c.wine_version));
+    ASSERT_TRUE(test::SetWineVersion(c.wine_version));
     SetBrowserVersion(c.browser);
     const Outcome outcome = RunCheckInAnotherProcess("CheckSystemVersion");
     EXPECT_EQ(c.shown, outcome.shown);
     EXPECT_EQ(c.check_result, outcome.check_result);
     EXPECT_EQ(c.category, outcome.category);
   }
-  ASSERT_TRUE(RunProgram(L"winecfg.exe -v win7"));
+  ASSERT_TRUE(test::SetWineVersion(L"win7"));
 }
 
 TEST(CheckSystemVersionTest, AStandardUserIsRefused) {

@@ -23,6 +23,7 @@
 #include "tests/test_support/run_task.h"
 #include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/shell_folder_win.h"
 #include "tinyxml2.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 
@@ -32,12 +33,6 @@ namespace {
 bool CopyInto(const std::wstring& from, const std::wstring& to) {
   return base::EnsureDirectory(base::DirName(to)) &&
          ::CopyFileW(from.c_str(), to.c_str(), FALSE);
-}
-
-std::wstring CommonFiles() {
-  wchar_t path[MAX_PATH] = {};
-  ::SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES_COMMON, nullptr, 0, path);
-  return path;
 }
 
 // The path the object of |server| reports, or why there is none.
@@ -75,7 +70,8 @@ TEST(RegsvrTaskTest, ServersRegisteredAndTheirObjectsCreated) {
   // VelaNet.dll is missing; VelaRender.dll cannot register (no entry point).
   ASSERT_TRUE(CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaCore.dll"),
                        base::JoinPath(bin, L"VelaRender.dll")));
-  const std::wstring shared = base::JoinPath(CommonFiles(), L"Orvane\\VelaShared");
+  const std::wstring shared =
+      base::JoinPath(test::ShellFolder(CSIDL_PROGRAM_FILES_COMMON), L"Orvane\\VelaShared");
   for (const wchar_t* name : {L"VelaBrowserPlugin.dll", L"VelaTransfer.dll"}) {
     ASSERT_TRUE(
         CopyInto(test::StagedPayloadPath(101, std::wstring(L"Common/Orvane/VelaShared/") + name),

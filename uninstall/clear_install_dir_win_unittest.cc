@@ -21,16 +21,10 @@
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/run_task.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/shell_folder_win.h"
 
 namespace uninstall {
 namespace {
-
-std::wstring ShellFolder(int csidl) {
-  wchar_t folder[MAX_PATH] = {};
-  EXPECT_EQ(S_OK, ::SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE,
-                                     nullptr, SHGFP_TYPE_CURRENT, folder));
-  return folder;
-}
 
 void MakeFile(const std::wstring& path) {
   ASSERT_TRUE(base::CreateDirectoryAndParents(base::DirName(path)));
@@ -96,9 +90,9 @@ base::ScopedHandle HoldOpen(const std::wstring& path) {
 class ClearInstallDirTest : public testing::Test {
  protected:
   void SetUp() override {
-    appdata_ = ShellFolder(CSIDL_APPDATA);
-    local_appdata_ = ShellFolder(CSIDL_LOCAL_APPDATA);
-    common_files_ = ShellFolder(CSIDL_PROGRAM_FILES_COMMON);
+    appdata_ = test::ShellFolder(CSIDL_APPDATA);
+    local_appdata_ = test::ShellFolder(CSIDL_LOCAL_APPDATA);
+    common_files_ = test::ShellFolder(CSIDL_PROGRAM_FILES_COMMON);
     previous_ = base::JoinPath(temp_.path(), L"Old Vela");
     install_ = base::JoinPath(temp_.path(), L"New Vela");
     ASSERT_TRUE(base::CreateDirectoryAndParents(previous_));

@@ -24,18 +24,13 @@
 #include "tests/test_support/run_task.h"
 #include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/shell_folder_win.h"
 
 namespace uninstall {
 namespace {
 
 constexpr wchar_t kMarkers[] = L"HKEY_LOCAL_MACHINE\\Software\\Orvane\\SampleMarkers";
 constexpr wchar_t kProductKey[] = L"HKEY_LOCAL_MACHINE\\Software\\Orvane\\Vela2012";
-
-std::wstring Folder(int csidl) {
-  wchar_t path[MAX_PATH] = {};
-  ::SHGetFolderPathW(nullptr, csidl, nullptr, 0, path);
-  return path;
-}
 
 bool WriteFile(const std::wstring& path, std::string_view text = "data") {
   return base::EnsureDirectory(base::DirName(path)) && base::WriteStringToFile(path, text);
@@ -79,7 +74,7 @@ class OldInstallation : public testing::Test {
  protected:
   void SetUp() override {
     install_ = base::JoinPath(temp_.path(), L"Old Vela");
-    appdata_ = Folder(CSIDL_APPDATA);
+    appdata_ = test::ShellFolder(CSIDL_APPDATA);
     bin_ = base::JoinPath(install_, L"Bin");
     ASSERT_TRUE(CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaPlatform.exe"),
                          base::JoinPath(bin_, L"VelaPlatform.exe")));
@@ -97,7 +92,7 @@ class OldInstallation : public testing::Test {
     ASSERT_TRUE(WriteFile(QuickLaunchShortcut()));
 
     ASSERT_EQ(0u, RunAndWait(base::JoinPath(bin_, L"VelaPlatform.exe"), {L"/RegServer"}));
-    ASSERT_EQ(0u, RunAndWait(base::JoinPath(Folder(CSIDL_SYSTEM), L"regsvr32.exe"),
+    ASSERT_EQ(0u, RunAndWait(base::JoinPath(test::ShellFolder(CSIDL_SYSTEM), L"regsvr32.exe"),
                              {L"/s", base::JoinPath(bin_, L"VelaChat.dll")}));
     ASSERT_EQ(0u, RunAndWait(base::JoinPath(install_, L"LumoProtect\\Bin\\LumoProtect.exe"),
                              {L"/fp enable"}));
@@ -123,7 +118,7 @@ class OldInstallation : public testing::Test {
     return base::JoinPath(appdata_, L"Orvane\\Lumo\\Skins\\system\\skin.xml");
   }
   std::wstring DesktopShortcut() const {
-    return base::JoinPath(Folder(CSIDL_COMMON_DESKTOPDIRECTORY), L"OrvaneVela.lnk");
+    return base::JoinPath(test::ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY), L"OrvaneVela.lnk");
   }
   std::wstring QuickLaunchShortcut() const {
     return base::JoinPath(appdata_,
@@ -229,7 +224,8 @@ TEST_F(OldInstallation, UpgradeRemovesWhatTheRecordListsAndKeepsTheUsers) {
 }
 
 TEST_F(OldInstallation, HostileRecordTouchesNothingOutsideTheProduct) {
-  const std::wstring system_file = base::JoinPath(Folder(CSIDL_SYSTEM), L"orvane_probe.dll");
+  const std::wstring system_file =
+      base::JoinPath(test::ShellFolder(CSIDL_SYSTEM), L"orvane_probe.dll");
   const std::wstring outside = base::JoinPath(temp_.path(), L"Outside\\keep.txt");
   const std::wstring pwned = base::JoinPath(temp_.path(), L"pwned.txt");
   ASSERT_TRUE(WriteFile(system_file));
@@ -242,7 +238,7 @@ TEST_F(OldInstallation, HostileRecordTouchesNothingOutsideTheProduct) {
       "<File path=\"" + Attr(system_file) + "\"/>"
       "<File path=\"" + Attr(install_ + L"\\Bin\\..\\..\\Outside\\keep.txt") + "\"/>"
       "<File path=\"" + Attr(Skin()) + "\"/>"
-      "<Dir path=\"" + Attr(Folder(CSIDL_SYSTEM)) + "\"/>"
+      "<Dir path=\"" + Attr(test::ShellFolder(CSIDL_SYSTEM)) + "\"/>"
       "</Files>"
       "<Registry>"
       "<Key rootkey=\"HKLM\" subkey=\"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\">"
@@ -251,7 +247,8 @@ TEST_F(OldInstallation, HostileRecordTouchesNothingOutsideTheProduct) {
       "<Value name=\"Keep\" type=\"Str\" data=\"\"/></Key>"
       "</Registry>"
       "<Regsvr>"
-      "<Moudle type=\"EXE\" path=\"" + Attr(base::JoinPath(Folder(CSIDL_SYSTEM), L"cmd.exe")) +
+      "<Moudle type=\"EXE\" path=\"" +
+      Attr(base::JoinPath(test::ShellFolder(CSIDL_SYSTEM), L"cmd.exe")) +
       "\" uninstall_arg=\"/c echo pwned&gt;" + Attr(pwned) + "\"/>"
       "<Moudle type=\"DLL\" path=\"$intallpath$\\..\\Outside\\evil.dll\"/>"
       "</Regsvr>";

@@ -6,6 +6,7 @@
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
+#include "tests/test_support/shell_folder_win.h"
 #include "tests/test_support/wait_until.h"
 
 namespace test {
@@ -24,9 +25,8 @@ std::wstring StagedPayloadPath(int payload, const std::wstring& relative) {
 }
 
 std::wstring SampleMarkerPath(const std::wstring& file_name) {
-  wchar_t common[MAX_PATH] = {};
-  ::SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, common);
-  return base::JoinPath(common, L"OrvaneMarkers\\" + file_name + L".log");
+  return base::JoinPath(ShellFolder(CSIDL_COMMON_APPDATA),
+                        L"OrvaneMarkers\\" + file_name + L".log");
 }
 
 std::string SampleMarker(const std::wstring& file_name) {
