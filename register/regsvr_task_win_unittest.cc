@@ -18,6 +18,7 @@
 #include "sample_product/sample_class.h"
 #include "setup/setup_context.h"
 #include "setup/xml_document_file.h"
+#include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/registry_export_win.h"
 #include "tests/test_support/run_task.h"
@@ -29,11 +30,6 @@
 
 namespace registry {
 namespace {
-
-bool CopyInto(const std::wstring& from, const std::wstring& to) {
-  return base::EnsureDirectory(base::DirName(to)) &&
-         ::CopyFileW(from.c_str(), to.c_str(), FALSE);
-}
 
 // The path the object of |server| reports, or why there is none.
 std::wstring ServerPathOfObject(const std::wstring& server, DWORD context) {
@@ -64,18 +60,18 @@ TEST(RegsvrTaskTest, ServersRegisteredAndTheirObjectsCreated) {
   const std::wstring bin = base::JoinPath(install_dir, L"Bin");
   for (const wchar_t* name : {L"VelaPlatform.exe", L"VelaChat.dll", L"VelaContacts.dll",
                               L"VelaMedia.dll", L"VelaShell.dll", L"VelaUtil.dll"}) {
-    ASSERT_TRUE(CopyInto(test::StagedPayloadPath(101, std::wstring(L"Files/Bin/") + name),
-                         base::JoinPath(bin, name)));
+    ASSERT_TRUE(test::CopyInto(test::StagedPayloadPath(101, std::wstring(L"Files/Bin/") + name),
+                               base::JoinPath(bin, name)));
   }
   // VelaNet.dll is missing; VelaRender.dll cannot register (no entry point).
-  ASSERT_TRUE(CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaCore.dll"),
-                       base::JoinPath(bin, L"VelaRender.dll")));
+  ASSERT_TRUE(test::CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaCore.dll"),
+                             base::JoinPath(bin, L"VelaRender.dll")));
   const std::wstring shared =
       base::JoinPath(test::ShellFolder(CSIDL_PROGRAM_FILES_COMMON), L"Orvane\\VelaShared");
   for (const wchar_t* name : {L"VelaBrowserPlugin.dll", L"VelaTransfer.dll"}) {
-    ASSERT_TRUE(
-        CopyInto(test::StagedPayloadPath(101, std::wstring(L"Common/Orvane/VelaShared/") + name),
-                 base::JoinPath(shared, name)));
+    ASSERT_TRUE(test::CopyInto(
+        test::StagedPayloadPath(101, std::wstring(L"Common/Orvane/VelaShared/") + name),
+        base::JoinPath(shared, name)));
   }
   setup::SetupContext::SetWString("InstallPath", install_dir);
   setup::SetupContext::SetWString("LumoSetupTempPath", temp.path());

@@ -19,6 +19,7 @@
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
+#include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/registry_export_win.h"
 #include "tests/test_support/run_task.h"
@@ -31,15 +32,6 @@ namespace {
 
 constexpr wchar_t kMarkers[] = L"HKEY_LOCAL_MACHINE\\Software\\Orvane\\SampleMarkers";
 constexpr wchar_t kProductKey[] = L"HKEY_LOCAL_MACHINE\\Software\\Orvane\\Vela2012";
-
-bool WriteFile(const std::wstring& path, std::string_view text = "data") {
-  return base::EnsureDirectory(base::DirName(path)) && base::WriteStringToFile(path, text);
-}
-
-bool CopyInto(const std::wstring& from, const std::wstring& to) {
-  return base::EnsureDirectory(base::DirName(to)) &&
-         ::CopyFileW(from.c_str(), to.c_str(), FALSE);
-}
 
 DWORD RunAndWait(const std::wstring& program, const std::vector<std::wstring>& args) {
   base::ScopedHandle process;
@@ -76,20 +68,22 @@ class OldInstallation : public testing::Test {
     install_ = base::JoinPath(temp_.path(), L"Old Vela");
     appdata_ = test::ShellFolder(CSIDL_APPDATA);
     bin_ = base::JoinPath(install_, L"Bin");
-    ASSERT_TRUE(CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaPlatform.exe"),
-                         base::JoinPath(bin_, L"VelaPlatform.exe")));
-    ASSERT_TRUE(CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaChat.dll"),
-                         base::JoinPath(bin_, L"VelaChat.dll")));
-    ASSERT_TRUE(CopyInto(test::StagedPayloadPath(101, L"Files/LumoProtect/Bin/LumoProtect.exe"),
-                         base::JoinPath(install_, L"LumoProtect\\Bin\\LumoProtect.exe")));
-    ASSERT_TRUE(WriteFile(base::JoinPath(install_, L"Docs\\使用说明.txt")));
-    ASSERT_TRUE(WriteFile(base::JoinPath(install_, L"Data\\mine.txt")));  // the user's
-    ASSERT_TRUE(WriteFile(Emoticons()));
-    ASSERT_TRUE(WriteFile(base::JoinPath(appdata_, L"Orvane\\Vela\\notes.txt")));  // the user's
-    ASSERT_TRUE(WriteFile(Skin()));
-    ASSERT_TRUE(WriteFile(base::JoinPath(appdata_, L"Orvane\\Lumo\\rdo.cache")));
-    ASSERT_TRUE(WriteFile(DesktopShortcut()));
-    ASSERT_TRUE(WriteFile(QuickLaunchShortcut()));
+    ASSERT_TRUE(test::CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaPlatform.exe"),
+                               base::JoinPath(bin_, L"VelaPlatform.exe")));
+    ASSERT_TRUE(test::CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaChat.dll"),
+                               base::JoinPath(bin_, L"VelaChat.dll")));
+    ASSERT_TRUE(
+        test::CopyInto(test::StagedPayloadPath(101, L"Files/LumoProtect/Bin/LumoProtect.exe"),
+                       base::JoinPath(install_, L"LumoProtect\\Bin\\LumoProtect.exe")));
+    ASSERT_TRUE(test::WriteFile(base::JoinPath(install_, L"Docs\\使用说明.txt")));
+    ASSERT_TRUE(test::WriteFile(base::JoinPath(install_, L"Data\\mine.txt")));  // the user's
+    ASSERT_TRUE(test::WriteFile(Emoticons()));
+    ASSERT_TRUE(
+        test::WriteFile(base::JoinPath(appdata_, L"Orvane\\Vela\\notes.txt")));  // the user's
+    ASSERT_TRUE(test::WriteFile(Skin()));
+    ASSERT_TRUE(test::WriteFile(base::JoinPath(appdata_, L"Orvane\\Lumo\\rdo.cache")));
+    ASSERT_TRUE(test::WriteFile(DesktopShortcut()));
+    ASSERT_TRUE(test::WriteFile(QuickLaunchShortcut()));
 
     ASSERT_EQ(0u, RunAndWait(base::JoinPath(bin_, L"VelaPlatform.exe"), {L"/RegServer"}));
     ASSERT_EQ(0u, RunAndWait(base::JoinPath(test::ShellFolder(CSIDL_SYSTEM), L"regsvr32.exe"),
@@ -205,7 +199,7 @@ class OldInstallation : public testing::Test {
 
 TEST_F(OldInstallation, UpgradeRemovesWhatTheRecordListsAndKeepsTheUsers) {
   const std::wstring record = base::JoinPath(install_, L"Uninstall.xml");
-  ASSERT_TRUE(WriteFile(record, Record(ProductRows())));
+  ASSERT_TRUE(test::WriteFile(record, Record(ProductRows())));
   test::ScopedLogCapture log;
   test::RunTask("DeleteFiles");
 
@@ -228,8 +222,8 @@ TEST_F(OldInstallation, HostileRecordTouchesNothingOutsideTheProduct) {
       base::JoinPath(test::ShellFolder(CSIDL_SYSTEM), L"orvane_probe.dll");
   const std::wstring outside = base::JoinPath(temp_.path(), L"Outside\\keep.txt");
   const std::wstring pwned = base::JoinPath(temp_.path(), L"pwned.txt");
-  ASSERT_TRUE(WriteFile(system_file));
-  ASSERT_TRUE(WriteFile(outside));
+  ASSERT_TRUE(test::WriteFile(system_file));
+  ASSERT_TRUE(test::WriteFile(outside));
   ASSERT_TRUE(SetValue(HKEY_LOCAL_MACHINE,
                        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", L"Keep"));
   ASSERT_TRUE(SetValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\OrvaneOther", L"Keep"));
@@ -252,8 +246,8 @@ TEST_F(OldInstallation, HostileRecordTouchesNothingOutsideTheProduct) {
       "\" uninstall_arg=\"/c echo pwned&gt;" + Attr(pwned) + "\"/>"
       "<Moudle type=\"DLL\" path=\"$intallpath$\\..\\Outside\\evil.dll\"/>"
       "</Regsvr>";
-  ASSERT_TRUE(WriteFile(base::JoinPath(install_, L"Uninstall.xml"),
-                        Record(ProductRows() + hostile)));
+  ASSERT_TRUE(
+      test::WriteFile(base::JoinPath(install_, L"Uninstall.xml"), Record(ProductRows() + hostile)));
   test::ScopedLogCapture log;
   test::RunTask("DeleteFiles");
 
@@ -298,7 +292,7 @@ TEST_F(OldInstallation, MissingRecordUsesTheBackupOfTheInstalledVersionAndKeepsI
   // A record of a later format: read like the first, after a line saying so.
   const std::wstring backup =
       base::JoinPath(temp_.path(), L"STemp\\Uninstall\\52.31.0.7000.0\\Uninstall.xml");
-  ASSERT_TRUE(WriteFile(backup, Record(ProductRows("2.0"))));
+  ASSERT_TRUE(test::WriteFile(backup, Record(ProductRows("2.0"))));
   test::ScopedLogCapture log;
   test::RunTask("DeleteFiles");
 

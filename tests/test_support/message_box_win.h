@@ -35,7 +35,8 @@ HWND WaitForMessageBox(const wchar_t* caption, const std::atomic<bool>* done = n
 // The whole text of |window|: a box's caption, a control's label.
 std::wstring WindowText(HWND window);
 
-// The message of a system message box: its static control with a text.
+// The message of a system message box: its (last) static control that has
+// a text. The skinned box's message is control IDC_TEXT.
 std::wstring MessageBoxText(HWND box);
 
 // Whether control |id| of |box| exists and is shown.

@@ -19,8 +19,9 @@ namespace test {
 //
 // Threads: the calling thread, which stands for the step's thread; to run
 // a task that shows a message box, call this from a test::TaskThread
-// (run_task_win.h). Failure: an unknown class is a fatal test failure,
-// naming the class, and nothing runs.
+// (task_thread_win.h) or through test::RunAndAnswer (message_box_win.h).
+// Failure: an unknown class records a test failure naming it, and nothing
+// runs; the caller's test goes on, and what it reads back fails as well.
 void RunTask(const std::string& class_name, task_object::RuntimeObject* node = nullptr);
 
 }  // namespace test
