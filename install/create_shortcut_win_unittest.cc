@@ -4,8 +4,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
@@ -14,24 +14,17 @@
 #include "base/scoped_com_ptr_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
-#include "shell/shell_link_win.h"
-#include "uninstall_record/uninstall_xml_builder.h"
-#include "setup/xml_document_file.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "shell/shell_link_win.h"
 #include "tests/test_support/log_capture.h"
+#include "tests/test_support/run_task.h"
 #include "tests/test_support/scoped_temp_dir.h"
-#include "tinyxml2.h"
+#include "tests/test_support/shell_folder_win.h"
+#include "tests/test_support/uninstall_record_entries.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 
 namespace install {
 namespace {
-
-std::wstring Folder(int csidl) {
-  wchar_t path[MAX_PATH] = {};
-  ::SHGetSpecialFolderPathW(nullptr, path, csidl, TRUE);
-  return path;
-}
 
 struct LoadedLink {
   std::wstring target = L"<no link>";
@@ -82,10 +75,10 @@ class CreateShortcutTest : public testing::Test {
     ASSERT_TRUE(base::WriteStringToFile(target_, "MZ"));
     ASSERT_TRUE(base::WriteStringToFile(uninstaller_, "MZ"));
     setup::SetupContext::SetWString("InstallPath", install_dir_);
-    quick_launch_ = base::JoinPath(Folder(CSIDL_APPDATA),
+    quick_launch_ = base::JoinPath(test::ShellFolder(CSIDL_APPDATA),
                                    L"Microsoft\\Internet Explorer\\Quick Launch");
-    desktop_ = Folder(CSIDL_COMMON_DESKTOPDIRECTORY);
-    programs_ = Folder(CSIDL_COMMON_PROGRAMS);
+    desktop_ = test::ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
+    programs_ = test::ShellFolder(CSIDL_COMMON_PROGRAMS);
     menu_ = base::JoinPath(programs_, L"Orvane软件\\Vela2013");
   }
   void TearDown() override {
@@ -95,13 +88,6 @@ class CreateShortcutTest : public testing::Test {
           base::JoinPath(desktop_, L"OrvaneVela.lnk"),
           base::JoinPath(programs_, L"Orvane软件")})
       base::DeletePathRecursively(path);
-  }
-
-  void Run() {
-    std::unique_ptr<task::TaskBase> task =
-        task::TaskFactory::GetInstance()->Create("CreateShortcut");
-    ASSERT_TRUE(task);
-    task->Run(nullptr);
   }
 
   void ExpectClientLink(const std::wstring& link) {
@@ -128,7 +114,7 @@ TEST_F(CreateShortcutTest, AllFourLinksAndTheRecord) {
   ASSERT_TRUE(base::EnsureDirectory(old_menu));
   ASSERT_TRUE(base::WriteStringToFile(base::JoinPath(old_menu, L"Lumo.lnk"), "x"));
 
-  Run();
+  test::RunTask("CreateShortcut");
   ExpectClientLink(base::JoinPath(quick_launch_, L"OrvaneVela.lnk"));
   ExpectClientLink(base::JoinPath(desktop_, L"OrvaneVela.lnk"));
   ExpectClientLink(base::JoinPath(menu_, L"OrvaneVela.lnk"));
@@ -139,23 +125,17 @@ TEST_F(CreateShortcutTest, AllFourLinksAndTheRecord) {
   EXPECT_FALSE(base::PathExists(old_menu)) << "the old menu folder goes";
 
   UninstallXMLBuilder::GetInstance()->Save();
-  tinyxml2::XMLDocument record;
-  ASSERT_EQ(tinyxml2::XML_SUCCESS, LoadXmlDocument(record_path, &record));
-  std::string entries;
-  for (const auto* e = record.FirstChildElement("Uninstall")
-                           ->FirstChildElement("Files")
-                           ->FirstChildElement();
-       e; e = e->NextSiblingElement())
-    entries += std::string(e->Name()) + " " + e->Attribute("path") + "\n";
-  const std::string menu = base::WideToUTF8(menu_);
-  EXPECT_EQ("File " + menu + "\\OrvaneVela.lnk\n" + "File " + menu +
-                "\\卸载OrvaneVela.lnk\n" + "Dir " + menu + "\n" + "Dir " +
-                base::WideToUTF8(base::JoinPath(programs_, L"Orvane软件")) + "\n",
-            entries);
+  EXPECT_EQ((std::vector<std::wstring>{
+                L"File " + menu_ + L"\\OrvaneVela.lnk",
+                L"File " + menu_ + L"\\卸载OrvaneVela.lnk",
+                L"Dir " + menu_,
+                L"Dir " + base::JoinPath(programs_, L"Orvane软件"),
+            }),
+            test::UninstallRecordEntries(record_path));
 }
 
 TEST_F(CreateShortcutTest, SecondRunUpdatesTheLinksInPlace) {
-  Run();
+  test::RunTask("CreateShortcut");
   const std::wstring desktop_link = base::JoinPath(desktop_, L"OrvaneVela.lnk");
   // A field the task never sets survives an update but not a new link.
   const WORD kHotkey = MAKEWORD('V', HOTKEYF_CONTROL | HOTKEYF_ALT);
@@ -173,7 +153,7 @@ TEST_F(CreateShortcutTest, SecondRunUpdatesTheLinksInPlace) {
     ASSERT_EQ(S_OK, file->Save(desktop_link.c_str(), TRUE));
   }
   ASSERT_EQ(kHotkey, Load(desktop_link).hotkey);
-  Run();
+  test::RunTask("CreateShortcut");
   ExpectClientLink(desktop_link);
   EXPECT_EQ(kHotkey, Load(desktop_link).hotkey);
 }
@@ -189,7 +169,7 @@ TEST_F(CreateShortcutTest, DeclinedLinks) {
                                    base::JoinPath(quick_launch_, L"OrvaneLumo.lnk"),
                                    base::JoinPath(desktop_, L"OrvaneVela.lnk")})
     ASSERT_TRUE(base::WriteStringToFile(path, "old"));
-  Run();
+  test::RunTask("CreateShortcut");
   EXPECT_TRUE(base::PathExists(base::JoinPath(quick_launch_, L"OrvaneVela.lnk")));
   EXPECT_FALSE(base::PathExists(base::JoinPath(quick_launch_, L"OrvaneLumo.lnk")));
   EXPECT_FALSE(base::PathExists(base::JoinPath(desktop_, L"OrvaneVela.lnk")));
@@ -202,7 +182,7 @@ TEST_F(CreateShortcutTest, MissingMainExecutableTouchesNoLink) {
   const std::wstring menu_link = base::JoinPath(menu_, L"OrvaneVela.lnk");
   ASSERT_TRUE(base::WriteStringToFile(menu_link, "old"));
   test::ScopedLogCapture log;
-  Run();
+  test::RunTask("CreateShortcut");
   EXPECT_EQ(1, log.CountLinesWith({"target file not exist"}));
   std::string content;
   ASSERT_TRUE(base::ReadFileToString(menu_link, &content));

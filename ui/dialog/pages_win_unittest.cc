@@ -9,13 +9,15 @@
 
 #include "base/at_exit.h"
 #include "base/message_loop.h"
-#include "report/install_result.h"
 #include "gtest/gtest.h"
+#include "report/install_result.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
+#include "tests/test_support/context_property.h"
+#include "tests/test_support/wait_until.h"
 #include "ui/dialog/check_system_dialog.h"
-#include "ui/dialog/page_util.h"
 #include "ui/dialog/page_table.h"
+#include "ui/dialog/page_util.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/setup_messages.h"
 #include "ui/skin/skin_resources.h"
@@ -73,12 +75,6 @@ class PagesTest : public testing::Test {
     return text;
   }
 
-  std::string String(const char* key) const {
-    std::string value = "(unset)";
-    setup::SetupContext::GetString(key, &value);
-    return value;
-  }
-
   bool Checked(int id) const { return ::IsDlgButtonChecked(window_, id) == BST_CHECKED; }
 
   base::AtExitManager exit_manager_;
@@ -107,17 +103,19 @@ class BoxAnswerer {
  public:
   BoxAnswerer(HWND owner, int button)
       : thread_([this, owner, button] {
-          for (int i = 0; i < 500 && !done_; ++i) {
-            HWND box = nullptr;
-            while ((box = ::FindWindowExW(nullptr, box, L"#32770", nullptr)) != nullptr) {
-              if (::GetWindow(box, GW_OWNER) == owner && ::IsWindowVisible(box)) {
-                ::PostMessageW(box, WM_COMMAND, button, 0);
-                answered_ = true;
-                return;
-              }
-            }
-            ::Sleep(10);
-          }
+          test::WaitUntil(
+              [this, owner, button] {
+                HWND box = nullptr;
+                while ((box = ::FindWindowExW(nullptr, box, L"#32770", nullptr)) != nullptr) {
+                  if (::GetWindow(box, GW_OWNER) == owner && ::IsWindowVisible(box)) {
+                    ::PostMessageW(box, WM_COMMAND, button, 0);
+                    answered_ = true;
+                    return true;
+                  }
+                }
+                return done_.load();
+              },
+              5000, 10);
         }) {}
   ~BoxAnswerer() {
     done_ = true;
@@ -173,15 +171,15 @@ TEST_F(PagesTest, LicencePageShowsTheLicenceAndNeedsTheAgreement) {
 
   setup::SetupContext::SetString("ChangeState", "First");
   Choose(IDC_NEXT);
-  EXPECT_EQ("First", String("ChangeState")) << "no agreement, no next";
+  EXPECT_EQ("First", test::StringProperty("ChangeState")) << "no agreement, no next";
   Choose(IDC_PREVIOUS);
-  EXPECT_EQ("First", String("ChangeState")) << "no page before the licence";
+  EXPECT_EQ("First", test::StringProperty("ChangeState")) << "no page before the licence";
   EXPECT_FALSE(TakeHeldChoice()) << "nothing chosen, nothing held";
   ::CheckDlgButton(window_, IDC_AGREEMENT, BST_CHECKED);
   Choose(IDC_NEXT);
-  EXPECT_EQ("Next", String("ChangeState"));
+  EXPECT_EQ("Next", test::StringProperty("ChangeState"));
   Choose(IDCANCEL);
-  EXPECT_EQ("Cancel", String("ChangeState"));
+  EXPECT_EQ("Cancel", test::StringProperty("ChangeState"));
 }
 
 TEST_F(PagesTest, DirectoryPageShowsTheSpaceAndWritesTheChoices) {
@@ -214,9 +212,9 @@ TEST_F(PagesTest, DirectoryPageShowsTheSpaceAndWritesTheChoices) {
   setup::SetupContext::GetInt("CreateShortcutQuickLaunch", &quick_launch);
   EXPECT_EQ(1, desktop);
   EXPECT_EQ(1, quick_launch);
-  EXPECT_EQ("Next", String("ChangeState"));
+  EXPECT_EQ("Next", test::StringProperty("ChangeState"));
   Choose(IDC_PREVIOUS);
-  EXPECT_EQ("Previous", String("ChangeState"));
+  EXPECT_EQ("Previous", test::StringProperty("ChangeState"));
 }
 
 TEST_F(PagesTest, CompletedPageWritesTheChoicesAndARestartTurnsRunNowOff) {
@@ -230,10 +228,10 @@ TEST_F(PagesTest, CompletedPageWritesTheChoicesAndARestartTurnsRunNowOff) {
     EXPECT_EQ(!restart, ::IsWindowEnabled(::GetDlgItem(window_, IDC_RUN_NOW)) != FALSE);
     ::CheckDlgButton(window_, IDC_NEW_FEATURES, BST_UNCHECKED);
     Choose(IDC_FINISH);
-    EXPECT_EQ(restart ? "false" : "true", String("NeedRunExe"));
-    EXPECT_EQ("false", String("NeedShowNewFeature"));
-    EXPECT_EQ("true", String("NeedStartRunExe"));
-    EXPECT_EQ("Exit", String("ChangeState"));
+    EXPECT_EQ(restart ? "false" : "true", test::StringProperty("NeedRunExe"));
+    EXPECT_EQ("false", test::StringProperty("NeedShowNewFeature"));
+    EXPECT_EQ("true", test::StringProperty("NeedStartRunExe"));
+    EXPECT_EQ("Exit", test::StringProperty("ChangeState"));
     ::DestroyWindow(window_);
     window_ = nullptr;
   }
@@ -251,7 +249,7 @@ TEST_F(PagesTest, ProgressPageStoresItsBarAndShowsTheTitle) {
   ::ShowWindow(window_, SW_SHOW);
   WhileWaiting([this] { ::SendMessageW(window_, WM_SETUP_PROGRESS_FAIL, 0, 0); });
   EXPECT_FALSE(::IsWindowVisible(window_));
-  EXPECT_EQ("Exit", String("ChangeState"));
+  EXPECT_EQ("Exit", test::StringProperty("ChangeState"));
 }
 
 }  // namespace

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "base/file_util.h"
 #include "base/path_util.h"
 #include "gtest/gtest.h"
 #include "tests/test_support/multiprocess.h"
+#include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_program_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/wait_until.h"
 #include "util/client_process/client_process_win.h"
 #include "util/client_process/process_watcher_win.h"
 
@@ -70,12 +71,6 @@ TEST_F(ClientProcessTest, OnlyTheMakersOwnProgramOfANameIsFound) {
   EXPECT_EQ(foreign.id(), all[0].id);
 }
 
-std::string MarkerLines() {
-  std::string text;
-  base::ReadFileToString(L"C:\\ProgramData\\OrvaneMarkers\\Lumo.exe.log", &text);
-  return text;
-}
-
 TEST_F(ClientProcessTest, WatchersWaitForThePoliteAndKillTheStubborn) {
   test::ScopedProgram polite(ORVANE_EXE_SAMPLE_LUMO, At(L"a\\Lumo.exe"));
   test::ScopedProgram stubborn(ORVANE_EXE_SAMPLE_LUMO, At(L"b\\Lumo.exe"),
@@ -91,18 +86,18 @@ TEST_F(ClientProcessTest, WatchersWaitForThePoliteAndKillTheStubborn) {
   EXPECT_EQ(2, RunningWatcherCount()) << "counted before the threads run";
   PostToWindowsOf({polite.id(), stubborn.id()}, WM_ENDSESSION, 1, 1);
 
-  for (int i = 0; i < 3000 && RunningWatcherCount() > 0; ++i) ::Sleep(10);
+  test::WaitUntil([] { return RunningWatcherCount() == 0; }, 30000, 10);
   EXPECT_EQ(0, RunningWatcherCount());
   EXPECT_TRUE(polite.HasExited());
   EXPECT_TRUE(stubborn.HasExited());
-  const std::string markers = MarkerLines();
+  const std::string markers = test::SampleMarker(L"Lumo.exe");
   EXPECT_NE(std::string::npos, markers.find("[WM_ENDSESSION]\n"));
   EXPECT_NE(std::string::npos, markers.find("[WM_ENDSESSION ignored]\n"));
 }
 
 TEST_F(ClientProcessTest, AWatcherOfAProcessAlreadyGoneEndsAtOnce) {
   ASSERT_TRUE(StartProcessWatcher(0xFFFFFFF0, 60000));
-  for (int i = 0; i < 500 && RunningWatcherCount() > 0; ++i) ::Sleep(10);
+  test::WaitUntil([] { return RunningWatcherCount() == 0; }, 5000, 10);
   EXPECT_EQ(0, RunningWatcherCount());
 }
 
