@@ -8,6 +8,7 @@
 #include "base/path_util.h"
 #include "base/registry_value_win.h"
 #include "base/utf_string_conversions.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -50,7 +51,7 @@ void SetStartRunExe::Run(task_object::RuntimeObject*) {
     return;
   }
   const std::wstring command =
-      L"\"" + base::JoinPath(install_path, L"Bin\\Vela.exe") + L"\" /background";
+      L"\"" + base::JoinPath(install_path, setup::kClientExe) + L"\" /background";
   std::wstring current;
   base::ReadRegString(key.Get(), kRunValue, &current);
   if (current == command) return;

@@ -10,6 +10,7 @@
 #include "base/path_util.h"
 #include "base/process_launcher_win.h"
 #include "base/utf_string_conversions.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -49,7 +50,7 @@ void InstallSSO::Run(task_object::RuntimeObject*) {
   base::LaunchOptions options;
   options.hidden = false;
   const std::wstring argument =
-      std::wstring(kDirectorySwitch) + base::JoinPath(install_path, L"Bin");
+      std::wstring(kDirectorySwitch) + base::JoinPath(install_path, setup::kBinFolder);
   if (const DWORD error = base::LaunchProcess(installer, {argument}, options))
     LOG(ERROR) << "launch process kzssosetup.exe failed! ErrorID = " << error;
 }

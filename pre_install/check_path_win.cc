@@ -12,6 +12,7 @@
 #include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -36,10 +37,7 @@ constexpr wchar_t kTestFileName[] = L"lumotest";
 constexpr wchar_t kForbiddenAfterRoot[] = L"\"*/:<>?|";
 constexpr size_t kMaxPathLength = 260;
 
-constexpr wchar_t kOldClientExe[] = L"Lumo.exe";
 constexpr wchar_t kOldClientUninstaller[] = L"uninst.exe";
-constexpr wchar_t kUninstallKey[] =
-    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr wchar_t kOldClientKeyPrefix[] = L"Lumo";
 constexpr wchar_t kSiblingClientKey[] = L"SOFTWARE\\Orvane\\Lumo";
 
@@ -132,7 +130,7 @@ bool HasEntries(const std::wstring& folder) {
 // whose icon is |client_exe|; empty when there is none.
 std::wstring OldClientDisplayName(const std::wstring& client_exe) {
   base::ScopedRegKey uninstall =
-      base::OpenRegKey(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_READ);
+      base::OpenRegKey(HKEY_LOCAL_MACHINE, setup::kUninstallListKey, KEY_READ);
   if (!uninstall.IsValid()) return std::wstring();
   wchar_t name[MAX_PATH] = {};
   const size_t prefix_length = wcslen(kOldClientKeyPrefix);
@@ -156,7 +154,7 @@ void LogSiblingClientVersion() {
   base::ScopedRegKey key =
       base::OpenRegKey(HKEY_LOCAL_MACHINE, kSiblingClientKey, KEY_READ);
   std::wstring version;
-  if (key.IsValid() && base::ReadRegString(key.Get(), L"version", &version))
+  if (key.IsValid() && base::ReadRegString(key.Get(), setup::kVersionValue, &version))
     LOG(INFO) << "lumo major version: " << _wtoi(version.c_str());
 }
 
@@ -293,7 +291,7 @@ bool CheckPath::MasksAllowInstall(const std::wstring& path) {
 }
 
 void CheckPath::CheckForOldClient(const std::wstring& path) {
-  const std::wstring client_exe = base::JoinPath(path, kOldClientExe);
+  const std::wstring client_exe = base::JoinPath(path, setup::kSiblingClientExeName);
   if (!IsFolder(path) || !HasEntries(path) || !IsFile(client_exe) ||
       !IsFile(base::JoinPath(path, kOldClientUninstaller))) {
     setup::SetupContext::SetString(setup::kNeedUninstallOldVersionKey, setup::kFalse);

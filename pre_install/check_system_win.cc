@@ -12,6 +12,7 @@
 #include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -20,19 +21,16 @@ namespace pre_install {
 
 namespace {
 
-constexpr wchar_t kProductKey[] = L"Software\\Orvane\\Vela2012";
 constexpr wchar_t kInstallTimesValue[] = L"nInstallTimes";
 constexpr wchar_t kSetupFamilyValue[] = L"GantrySetup2012";
-constexpr wchar_t kInstallValue[] = L"Install";
 constexpr wchar_t kSiblingClientKey[] = L"SOFTWARE\\Orvane\\Lumo2009";
-constexpr wchar_t kDefaultFolder[] = L"Orvane\\Vela";
 constexpr wchar_t kInstallerService[] = L"MSIServer";
 constexpr DWORD kServiceSettleMs = 500;
 
 void CountInstallation() {
   HKEY raw = nullptr;
   const LONG status =
-      ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, nullptr, 0,
+      ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, setup::kProductKey, 0, nullptr, 0,
                         KEY_READ | KEY_WRITE, nullptr, &raw, nullptr);
   base::ScopedRegKey key(status == ERROR_SUCCESS ? raw : nullptr);
   DWORD count = 0;
@@ -42,7 +40,7 @@ void CountInstallation() {
     ::RegSetValueExW(key.Get(), kInstallTimesValue, 0, REG_DWORD,
                      reinterpret_cast<const BYTE*>(&count), sizeof(count));
   } else {
-    LOG(ERROR) << "open reg: HKLM\\" << base::WideToUTF8(kProductKey)
+    LOG(ERROR) << "open reg: HKLM\\" << base::WideToUTF8(setup::kProductKey)
                << " failed, ErrorID = " << status;
   }
   data_report::InstallResult::GetInstance()->SetInstallTimes(count);
@@ -54,8 +52,9 @@ void ReadShortcutChoices() {
   DWORD desktop = 1;
   DWORD quick_launch = 1;
   if (key.IsValid()) {
-    if (!base::ReadRegDword(key.Get(), L"nShortcutDesktop", &desktop)) desktop = 1;
-    if (!base::ReadRegDword(key.Get(), L"nShortcutQuickLaunch", &quick_launch))
+    if (!base::ReadRegDword(key.Get(), setup::kShortcutDesktopValue, &desktop))
+      desktop = 1;
+    if (!base::ReadRegDword(key.Get(), setup::kShortcutQuickLaunchValue, &quick_launch))
       quick_launch = 1;
   }
   setup::SetupContext::SetInt(setup::kShortcutDesktopKey, static_cast<int32_t>(desktop));
@@ -64,12 +63,13 @@ void ReadShortcutChoices() {
 }
 
 void FindPreviousInstallation() {
-  base::ScopedRegKey key = base::OpenRegKey(HKEY_LOCAL_MACHINE, kProductKey, KEY_READ);
+  base::ScopedRegKey key =
+      base::OpenRegKey(HKEY_LOCAL_MACHINE, setup::kProductKey, KEY_READ);
   std::wstring install;
   if (key.IsValid() &&
       ::RegQueryValueExW(key.Get(), kSetupFamilyValue, nullptr, nullptr, nullptr,
                          nullptr) == ERROR_SUCCESS) {
-    base::ReadRegString(key.Get(), kInstallValue, &install);
+    base::ReadRegString(key.Get(), setup::kInstallPathValue, &install);
     setup::SetupContext::SetString(setup::kPreviousInstallTypeKey, setup::kNewSetup);
     setup::SetupContext::SetWString(setup::kPreviousInstallPathKey,
                                     base::StripTrailingSeparators(install));
@@ -83,7 +83,7 @@ void FindPreviousInstallation() {
   }
   setup::SetupContext::SetString(setup::kPreviousInstallTypeKey, setup::kNone);
   setup::SetupContext::SetWString(setup::kPreviousInstallPathKey,
-                                  base::JoinPath(program_files, kDefaultFolder));
+                                  base::JoinPath(program_files, setup::kProductFolder));
 }
 
 bool IsRunning(SC_HANDLE service) {

@@ -13,6 +13,7 @@
 #include "base/utf_string_conversions.h"
 #include "registry_document/registry_document.h"
 #include "uninstall_record/uninstall_xml_builder.h"
+#include "setup/product_names.h"
 #include "setup/xml_document_file.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
@@ -27,7 +28,6 @@ namespace registry {
 namespace {
 
 constexpr wchar_t kDocumentFileName[] = L"regsvr.xml";
-constexpr wchar_t kRecordFileName[] = L"Uninstall.xml";
 constexpr wchar_t kProgressTitle[] = L"正在注册组件...";
 constexpr wchar_t kRegistrar[] = L"regsvr32.exe";
 constexpr char kRootElement[] = "Regsvr";
@@ -37,8 +37,9 @@ constexpr char kCommonPlaceholder[] = "$common$";
 constexpr DWORD kRegistrationTimeoutMs = 60 * 1000;
 
 // The protection service's row: never run here, it tells the removal how
-// to switch the service off. "$installpath$" is spelt with the "s" here.
-constexpr char kProtectionPath[] = "$installpath$\\LumoProtect\\Bin\\LumoProtect.exe";
+// to switch the service off; its path is the service's path below this
+// placeholder. "$installpath$" is spelt with the "s" here.
+constexpr char kProtectionFolderPlaceholder[] = "$installpath$";
 constexpr char kProtectionInstallArg[] = "/fp enable";
 constexpr char kProtectionUninstallArg[] = "/fp disable";
 
@@ -92,7 +93,9 @@ void Register(const std::wstring& module, const std::wstring& program,
 void AddProtectionRow(tinyxml2::XMLDocument* document, tinyxml2::XMLElement* root) {
   tinyxml2::XMLElement* row = document->NewElement(kModuleElement);
   row->SetAttribute("type", "EXE");
-  row->SetAttribute("path", kProtectionPath);
+  const std::string path = std::string(kProtectionFolderPlaceholder) + "\\" +
+                           base::WideToUTF8(setup::kProtectionExe);
+  row->SetAttribute("path", path.c_str());
   row->SetAttribute("install_arg", kProtectionInstallArg);
   row->SetAttribute("uninstall_arg", kProtectionUninstallArg);
   root->InsertFirstChild(row);
@@ -157,7 +160,8 @@ void RegsvrTask::Run(task_object::RuntimeObject*) {
 
   AddProtectionRow(&document, root);
   install::UninstallXMLBuilder* record = install::UninstallXMLBuilder::GetInstance();
-  record->OpenRecord(base::JoinPath(base::UTF8ToWide(install_path), kRecordFileName));
+  record->OpenRecord(
+      base::JoinPath(base::UTF8ToWide(install_path), setup::kRecordFileName));
   record->AddRegsvrSection(root);
 }
 

@@ -8,6 +8,7 @@
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
 #include "registry_document/registry_root_keys_win.h"
+#include "setup/product_names.h"
 
 namespace install {
 namespace {
@@ -140,7 +141,7 @@ int UnregisterRecordedModules(const std::vector<RecordModule>& modules,
   int started = 0;
   for (const RecordModule& module : modules) {
     if (module.type == RecordModule::Type::kExe &&
-        EndsWithIgnoringCase(module.path, kProtectionModuleSuffix)) {
+        EndsWithIgnoringCase(module.path, setup::kProtectionExeName)) {
       continue;
     }
     const std::wstring path = ExpandRecordModulePath(

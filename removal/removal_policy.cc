@@ -7,6 +7,7 @@
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 #include "7z/file_path_rules.h"
+#include "setup/product_names.h"
 #include "uninstall_record/uninstall_record_format.h"
 #include "tinyxml2.h"
 
@@ -203,7 +204,7 @@ PathScope FileRemovalScope(const _7z::FilesDocument& files_document,
           base::UTF8ToWide(destination.substr(std::string_view(placeholder).size()));
       const bool names_a_folder =
           rest.find_first_not_of(L"\\/") != std::wstring::npos;
-      scope.AllowFolder(Join(base_folder, names_a_folder ? rest : kMakerFolderName));
+      scope.AllowFolder(Join(base_folder, names_a_folder ? rest : setup::kMakerName));
       break;
     }
     if (shared) continue;
@@ -247,7 +248,7 @@ PathScope ModuleLaunchScope(std::wstring_view install_path,
   PathScope scope;
   if (!install_path.empty()) scope.AllowFolder(install_path);
   if (!common_files.empty())
-    scope.AllowFolder(Join(common_files, kMakerFolderName));
+    scope.AllowFolder(Join(common_files, setup::kMakerName));
   return scope;
 }
 

@@ -2,13 +2,13 @@
 
 #include "base/case_conversion.h"
 #include "base/path_util.h"
+#include "setup/product_names.h"
 
 namespace install {
 namespace {
 
 constexpr wchar_t kRunPathPrefix[] = L"UEME_RUNPATH:";
 constexpr wchar_t kClient[] = L"Bin\\Lumo.exe";
-constexpr wchar_t kService[] = L"LumoProtect\\Bin\\LumoProtect.exe";
 
 bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -57,7 +57,7 @@ std::optional<std::pair<std::wstring, std::string>> PlanUserAssistCarryOver(
     const UserAssistRecords& records, const std::wstring& install_path,
     const std::wstring& program_files) {
   const std::wstring client = base::WideToLower(base::JoinPath(install_path, kClient));
-  const std::wstring service = base::JoinPath(install_path, kService);
+  const std::wstring service = base::JoinPath(install_path, setup::kProtectionExe);
   const std::wstring service_lower = base::WideToLower(service);
   const std::string* client_data = nullptr;
   for (const auto& [name, data] : records.entries) {

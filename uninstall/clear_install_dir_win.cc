@@ -10,6 +10,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -25,7 +26,6 @@ constexpr const wchar_t* kStaleAppDataFolders[] = {
     L"Orvane\\Lumo\\webkit_cache",
     L"Orvane\\Vela\\PluginCommon",
 };
-constexpr wchar_t kSafeBasePath[] = L"Orvane\\Lumo\\SafeBase";
 constexpr wchar_t kNetDiskPluginFolder[] = L"Plugin\\Com.Orvane.NetDisk";
 constexpr wchar_t kBrowserPluginsFolder[] =
     L"Google\\Chrome\\Application\\plugins";
@@ -119,7 +119,7 @@ void RemoveStrayMsimg32(const std::wstring& install_path) {
 
 // Step 3: the extraction needs a folder where this file stands.
 void RemoveSafeBaseFile(const std::wstring& appdata) {
-  const std::wstring path = base::JoinPath(appdata, kSafeBasePath);
+  const std::wstring path = base::JoinPath(appdata, setup::kSafeBaseFolder);
   if (!IsPlainFile(path)) return;
   LOG(INFO) << "safebase file Exists";
   if (::DeleteFileW(path.c_str())) return;
@@ -177,7 +177,7 @@ void RemoveCommonPlugins(const std::wstring& common_files) {
 // Step 7: what a previous installation in another folder leaves there
 // once its recorded files are gone.
 void RemovePreviousFolderLeftovers(const std::wstring& previous_path) {
-  const std::wstring bin = base::JoinPath(previous_path, L"Bin");
+  const std::wstring bin = base::JoinPath(previous_path, setup::kBinFolder);
   DeleteFolder(base::JoinPath(bin, L"KZSSO"));
   RemoveFolderIfEmpty(bin);
   for (const wchar_t* folder : kPreviousPluginFolders)

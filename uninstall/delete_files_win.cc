@@ -18,6 +18,7 @@
 #include "removal/removal_scopes_win.h"
 #include "uninstall_record/uninstall_record_format.h"
 #include "uninstall_record/uninstall_record_reader.h"
+#include "setup/product_names.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -28,11 +29,7 @@
 namespace uninstall {
 namespace {
 
-constexpr wchar_t kProductKey[] = L"Software\\Orvane\\Vela2012";
-constexpr wchar_t kProductVersionValue[] = L"version";
 constexpr wchar_t kRegistrar[] = L"regsvr32.exe";
-constexpr wchar_t kShortcutName[] = L"OrvaneVela.lnk";
-constexpr wchar_t kQuickLaunchFolder[] = L"Microsoft\\Internet Explorer\\Quick Launch";
 constexpr wchar_t kRdoCache[] = L"Orvane\\Lumo\\rdo.cache";
 constexpr wchar_t kProgressTitle[] = L"正在卸载已安装版本...";
 
@@ -42,9 +39,9 @@ std::string Utf8(const std::wstring& text) { return base::WideToUTF8(text); }
 // one; empty otherwise.
 std::wstring BackupRecordPath() {
   base::ScopedRegKey key =
-      base::OpenRegKey(HKEY_LOCAL_MACHINE, kProductKey, KEY_READ);
+      base::OpenRegKey(HKEY_LOCAL_MACHINE, setup::kProductKey, KEY_READ);
   std::wstring version;
-  if (!key.IsValid() || !base::ReadRegString(key.Get(), kProductVersionValue, &version) ||
+  if (!key.IsValid() || !base::ReadRegString(key.Get(), setup::kVersionValue, &version) ||
       version.empty()) {
     LOG(INFO) << "no record and no installed version: nothing to remove";
     return {};
@@ -61,7 +58,7 @@ std::wstring BackupRecordPath() {
   if (temp_path.empty()) return {};
   const std::wstring backup = base::JoinPath(
       base::JoinPath(base::JoinPath(temp_path, install::record::kBackupFolder), version),
-      install::record::kRecordFileName);
+      setup::kRecordFileName);
   if (!base::PathExists(backup)) {
     LOG(INFO) << "no record backup " << Utf8(backup) << ": nothing to remove";
     return {};
@@ -93,13 +90,14 @@ void DeleteIfPresent(const std::wstring& path) {
 void RemoveOldShortcuts() {
   if (!WillCreate(setup::kCreateShortcutDesktopKey, setup::kShortcutDesktopKey)) {
     const std::wstring desktop = install::ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
-    if (!desktop.empty()) DeleteIfPresent(base::JoinPath(desktop, kShortcutName));
+    if (!desktop.empty())
+      DeleteIfPresent(base::JoinPath(desktop, setup::kClientLinkName));
   }
   if (!WillCreate(setup::kCreateShortcutQuickLaunchKey, setup::kShortcutQuickLaunchKey)) {
     const std::wstring appdata = install::ShellFolderPath(CSIDL_APPDATA);
     if (!appdata.empty()) {
-      DeleteIfPresent(base::JoinPath(base::JoinPath(appdata, kQuickLaunchFolder),
-                                     kShortcutName));
+      DeleteIfPresent(base::JoinPath(base::JoinPath(appdata, setup::kQuickLaunchFolder),
+                                     setup::kClientLinkName));
     }
   }
   ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST | SHCNF_FLUSHNOWAIT, nullptr,
@@ -139,7 +137,7 @@ void DeleteFiles::Run(task_object::RuntimeObject*) {
   const std::wstring registrar =
       base::JoinPath(install::ShellFolderPath(CSIDL_SYSTEM), kRegistrar);
 
-  std::wstring record_path = base::JoinPath(previous_path, install::record::kRecordFileName);
+  std::wstring record_path = base::JoinPath(previous_path, setup::kRecordFileName);
   const bool from_install_dir = base::PathExists(record_path);
   if (!from_install_dir) {
     record_path = BackupRecordPath();

@@ -11,6 +11,7 @@
 #include "base/singleton.h"
 #include "base/utf_string_conversions.h"
 #include "uninstall_record/uninstall_record_format.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/setup_version.h"
@@ -23,7 +24,6 @@ namespace {
 using namespace record;
 
 constexpr char kProductRootKey[] = "HKLM";
-constexpr char kProductSubkey[] = "Software\\Orvane\\Vela2012";
 constexpr char kDwordType[] = "DWord";
 
 // Paths the backup copy still handles: MAX_PATH less the terminator.
@@ -188,19 +188,20 @@ void UninstallXMLBuilder::AddProductDwordValue(const std::wstring& name,
                                                const std::wstring& data) {
   std::lock_guard<std::mutex> hold(lock_);
   if (!TakesAdditions()) return;
+  const std::string product_subkey = base::WideToUTF8(setup::kProductKey);
   tinyxml2::XMLElement* registry = RegistrySection();
   tinyxml2::XMLElement* product_key = registry->FirstChildElement(kKeyElement);
   while (product_key &&
          !(AttributeIs(product_key, kRootKeyAttribute, kProductRootKey) &&
            product_key->Attribute(kSubkeyAttribute) &&
            EqualsIgnoringAsciiCase(product_key->Attribute(kSubkeyAttribute),
-                                   kProductSubkey))) {
+                                   product_subkey))) {
     product_key = product_key->NextSiblingElement(kKeyElement);
   }
   if (!product_key) {
     product_key = document_->NewElement(kKeyElement);
     product_key->SetAttribute(kRootKeyAttribute, kProductRootKey);
-    product_key->SetAttribute(kSubkeyAttribute, kProductSubkey);
+    product_key->SetAttribute(kSubkeyAttribute, product_subkey.c_str());
     registry->InsertEndChild(product_key);
   }
   tinyxml2::XMLElement* value = document_->NewElement(kValueElement);

@@ -16,6 +16,7 @@
 #include "removal/removal_policy.h"
 #include "removal/removal_scopes_win.h"
 #include "uninstall_record/uninstall_record_format.h"
+#include "setup/product_names.h"
 #include "setup/resource_ids.h"
 #include "setup/xml_resource.h"
 #include "tinyxml2.h"
@@ -78,7 +79,8 @@ bool OwnsProductRegistration(const std::wstring& install_path) {
   base::ScopedRegKey key =
       base::OpenRegKey(HKEY_LOCAL_MACHINE, keys.product_key.c_str(), KEY_READ);
   std::wstring registered;
-  if (!key.IsValid() || !base::ReadRegString(key.Get(), L"Install", &registered) ||
+  if (!key.IsValid() ||
+      !base::ReadRegString(key.Get(), setup::kInstallPathValue, &registered) ||
       registered.empty()) {
     return true;
   }
@@ -121,7 +123,7 @@ bool ReadInstallationRecord(const std::wstring& install_path,
     return false;
   }
   const std::wstring record_path =
-      base::JoinPath(folder, install::record::kRecordFileName);
+      base::JoinPath(folder, setup::kRecordFileName);
   if (::GetFileAttributesW(record_path.c_str()) == INVALID_FILE_ATTRIBUTES) {
     LOG(ERROR) << "no uninstall record " << Utf8(record_path)
                << ", ErrorID = " << ::GetLastError() << ": nothing removed";
@@ -178,7 +180,7 @@ void RemoveInstallation(const std::wstring& exe_path,
   install::RemoveRecordedDirectories(folders, scopes.files);
 
   const std::wstring record_path =
-      base::JoinPath(install_path, install::record::kRecordFileName);
+      base::JoinPath(install_path, setup::kRecordFileName);
   if (!::DeleteFileW(record_path.c_str())) {
     LOG(ERROR) << "delete " << Utf8(record_path)
                << " failed, ErrorID = " << ::GetLastError();
