@@ -9,6 +9,7 @@
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "shell/shell_link_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
@@ -33,16 +34,13 @@ bool Wanted(const char* choice_key, const char* found_key) {
   return true;
 }
 
+// The shell folder, created when missing; false (logged) when the shell has
+// none.
 bool SpecialFolder(int csidl, std::wstring* path) {
-  wchar_t buffer[MAX_PATH] = {};
-  if (!::SHGetSpecialFolderPathW(nullptr, buffer, csidl, TRUE)) {
-    DCHECK(false);
-    LOG(ERROR) << "special folder " << csidl << " not found, ErrorID = "
-               << ::GetLastError();
-    return false;
-  }
-  *path = buffer;
-  return true;
+  *path = base::ShellFolderPath(csidl, base::IfFolderMissing::kCreate);
+  if (!path->empty()) return true;
+  DCHECK(false);
+  return false;
 }
 
 // Updates the link if it is there, else creates it (and its folder). True

@@ -9,6 +9,7 @@
 #include "base/logging.h"
 #include "base/os_version_win.h"
 #include "base/registry_key_win.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "shell/user_assist.h"
 #include "setup/setup_context.h"
@@ -78,8 +79,7 @@ void FixUserAssist::Run(task_object::RuntimeObject*) {
     return;
   }
   records.entries = ReadRecords(key.Handle());
-  wchar_t program_files[MAX_PATH] = {};
-  ::SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, program_files);
+  const std::wstring program_files = base::ShellFolderPath(CSIDL_PROGRAM_FILES);
   const auto carried = PlanUserAssistCarryOver(records, install_path, program_files);
   if (!carried) return;
   const LONG written = key.WriteBinary(Rot13(carried->first), carried->second);

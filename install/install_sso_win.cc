@@ -9,6 +9,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/process_launcher_win.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "setup/product_names.h"
 #include "setup/setup_context.h"
@@ -37,8 +38,8 @@ void InstallSSO::Run(task_object::RuntimeObject*) {
     return;
   }
 
-  wchar_t appdata[MAX_PATH] = {};
-  if (SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appdata))) {
+  const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
+  if (!appdata.empty()) {
     const std::wstring copy = base::JoinPath(appdata, kKeptCopy);
     uint32_t error = 0;
     if (!base::EnsureDirectory(base::DirName(copy), &error) ||

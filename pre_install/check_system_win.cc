@@ -10,6 +10,7 @@
 #include "base/path_util.h"
 #include "base/registry_value_win.h"
 #include "base/scoped_handle_win.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
 #include "setup/product_names.h"
@@ -76,8 +77,8 @@ void FindPreviousInstallation() {
     LOG(INFO) << "previous installation in " << base::WideToUTF8(install);
     return;
   }
-  wchar_t program_files[MAX_PATH] = {};
-  if (!::SHGetSpecialFolderPathW(nullptr, program_files, CSIDL_PROGRAM_FILES, FALSE)) {
+  const std::wstring program_files = base::ShellFolderPath(CSIDL_PROGRAM_FILES);
+  if (program_files.empty()) {
     DCHECK(false);
     return;
   }

@@ -10,6 +10,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/process_launcher_win.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "registry_document/registry_document.h"
 #include "uninstall_record/uninstall_xml_builder.h"
@@ -42,13 +43,6 @@ constexpr DWORD kRegistrationTimeoutMs = 60 * 1000;
 constexpr char kProtectionFolderPlaceholder[] = "$installpath$";
 constexpr char kProtectionInstallArg[] = "/fp enable";
 constexpr char kProtectionUninstallArg[] = "/fp disable";
-
-std::wstring ShellFolder(int csidl) {
-  wchar_t path[MAX_PATH] = {};
-  const HRESULT hr = ::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
-  if (FAILED(hr)) LOG(ERROR) << "shell folder " << csidl << " not found, hr = " << hr;
-  return path;
-}
 
 std::string Attribute(const tinyxml2::XMLElement* element, const char* name) {
   const char* value = element->Attribute(name);
@@ -112,8 +106,10 @@ void RegsvrTask::Run(task_object::RuntimeObject*) {
   DCHECK(result);
   if (!result) LOG(ERROR) << "no InstallPath: \"$intallpath$\" expands to nothing";
   install_path = base::WideToUTF8(base::StripTrailingSeparators(base::UTF8ToWide(install_path)));
-  const std::string common_files = base::WideToUTF8(ShellFolder(CSIDL_PROGRAM_FILES_COMMON));
-  const std::wstring registrar = base::JoinPath(ShellFolder(CSIDL_SYSTEM), kRegistrar);
+  const std::string common_files =
+      base::WideToUTF8(base::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON));
+  const std::wstring registrar =
+      base::JoinPath(base::ShellFolderPath(CSIDL_SYSTEM), kRegistrar);
 
   std::wstring temp_dir;
   result = setup::SetupContext::GetWString(setup::kLumoSetupTempPathKey, &temp_dir);

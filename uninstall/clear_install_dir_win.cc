@@ -9,6 +9,7 @@
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "setup/product_names.h"
 #include "setup/setup_context.h"
@@ -31,18 +32,6 @@ constexpr wchar_t kBrowserPluginsFolder[] =
     L"Google\\Chrome\\Application\\plugins";
 
 std::string Utf8(const std::wstring& text) { return base::WideToUTF8(text); }
-
-std::wstring ShellFolder(int csidl) {
-  wchar_t folder[MAX_PATH] = {};
-  const HRESULT hr =
-      ::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder);
-  if (FAILED(hr)) {
-    LOG(ERROR) << "SHGetFolderPath(" << csidl << ") failed, ErrorID = "
-               << static_cast<unsigned long>(hr);
-    return std::wstring();
-  }
-  return folder;
-}
 
 std::wstring FolderProperty(const char* key) {
   std::wstring value;
@@ -200,9 +189,9 @@ bool IsSameFolder(const std::wstring& a, const std::wstring& b) {
 }
 
 void ClearInstallDir::Run(task_object::RuntimeObject*) {
-  const std::wstring appdata = ShellFolder(CSIDL_APPDATA);
-  const std::wstring local_appdata = ShellFolder(CSIDL_LOCAL_APPDATA);
-  const std::wstring common_files = ShellFolder(CSIDL_PROGRAM_FILES_COMMON);
+  const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
+  const std::wstring local_appdata = base::ShellFolderPath(CSIDL_LOCAL_APPDATA);
+  const std::wstring common_files = base::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
   const std::wstring install_path = FolderProperty(setup::kInstallPathKey);
   const std::wstring previous_path =
       FolderProperty(setup::kPreviousInstallPathKey);

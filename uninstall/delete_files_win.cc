@@ -12,6 +12,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/registry_value_win.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "removal/record_removal_win.h"
 #include "removal/removal_policy.h"
@@ -89,12 +90,12 @@ void DeleteIfPresent(const std::wstring& path) {
 
 void RemoveOldShortcuts() {
   if (!WillCreate(setup::kCreateShortcutDesktopKey, setup::kShortcutDesktopKey)) {
-    const std::wstring desktop = install::ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
+    const std::wstring desktop = base::ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
     if (!desktop.empty())
       DeleteIfPresent(base::JoinPath(desktop, setup::kClientLinkName));
   }
   if (!WillCreate(setup::kCreateShortcutQuickLaunchKey, setup::kShortcutQuickLaunchKey)) {
-    const std::wstring appdata = install::ShellFolderPath(CSIDL_APPDATA);
+    const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
     if (!appdata.empty()) {
       DeleteIfPresent(base::JoinPath(base::JoinPath(appdata, setup::kQuickLaunchFolder),
                                      setup::kClientLinkName));
@@ -132,10 +133,10 @@ void DeleteFiles::Run(task_object::RuntimeObject*) {
     return;
   }
 
-  const std::wstring common_files = install::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
+  const std::wstring common_files = base::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
   DCHECK(!common_files.empty());
   const std::wstring registrar =
-      base::JoinPath(install::ShellFolderPath(CSIDL_SYSTEM), kRegistrar);
+      base::JoinPath(base::ShellFolderPath(CSIDL_SYSTEM), kRegistrar);
 
   std::wstring record_path = base::JoinPath(previous_path, setup::kRecordFileName);
   const bool from_install_dir = base::PathExists(record_path);
@@ -158,7 +159,7 @@ void DeleteFiles::Run(task_object::RuntimeObject*) {
                                      scopes.modules);
   install::RemoveRecordedKeys(record.keys, scopes.registry);
   RemoveOldShortcuts();
-  const std::wstring appdata = install::ShellFolderPath(CSIDL_APPDATA);
+  const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
   if (!appdata.empty()) DeleteIfPresent(base::JoinPath(appdata, kRdoCache));
 
   ui::SetProgressTitle(kProgressTitle);

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "base/path_util.h"
+#include "base/shell_folder_win.h"
 #include "removal/removal_scopes_win.h"
 #include "setup/product_names.h"
 
@@ -11,15 +12,15 @@ namespace uninstaller {
 ProductShortcuts FindProductShortcuts() {
   ProductShortcuts shortcuts;
   const std::wstring desktop =
-      install::ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
+      base::ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
   if (!desktop.empty())
     shortcuts.links.push_back(base::JoinPath(desktop, setup::kClientLinkName));
-  const std::wstring appdata = install::ShellFolderPath(CSIDL_APPDATA);
+  const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
   if (!appdata.empty()) {
     shortcuts.links.push_back(base::JoinPath(
         base::JoinPath(appdata, setup::kQuickLaunchFolder), setup::kClientLinkName));
   }
-  const std::wstring programs = install::ShellFolderPath(CSIDL_COMMON_PROGRAMS);
+  const std::wstring programs = base::ShellFolderPath(CSIDL_COMMON_PROGRAMS);
   if (!programs.empty()) {
     const std::wstring product_menu = base::JoinPath(programs, setup::kProductMenuFolder);
     shortcuts.links.push_back(base::JoinPath(product_menu, setup::kClientLinkName));

@@ -11,6 +11,7 @@
 #include "base/command_line.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "removal/removal_scopes_win.h"
 #include "setup/product_names.h"
@@ -32,7 +33,7 @@ constexpr wchar_t kNothingToRemove[] =
 void InitUninstallLogging() {
   logging::LoggingSettings settings;
   settings.logging_dest = logging::LOG_TO_ALL;
-  const std::wstring appdata = install::ShellFolderPath(CSIDL_APPDATA);
+  const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
   if (!appdata.empty()) {
     const std::wstring folder = base::JoinPath(appdata, setup::kLogFolder);
     ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);

@@ -11,6 +11,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/registry_value_win.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "removal/record_removal_win.h"
 #include "removal/removal_policy.h"
@@ -165,7 +166,7 @@ void RemoveInstallation(const std::wstring& exe_path,
 
   install::ModuleRemovalPaths module_paths;
   module_paths.install_path = install_path;
-  module_paths.common_files = install::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
+  module_paths.common_files = base::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
   module_paths.registrar = base::JoinPath(SystemFolder(), L"regsvr32.exe");
   install::UnregisterRecordedModules(record.modules, module_paths, scopes.modules);
 
