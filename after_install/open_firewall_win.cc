@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cwctype>
 #include <memory>
 #include <string>
 
@@ -30,20 +28,10 @@ constexpr wchar_t kUpdaterRule[] = L"LumoUpdate";
 constexpr wchar_t kProtectionRule[] = L"LumoProtect";
 constexpr const wchar_t* kOldProtectionRule = setup::kProtectionExeName;
 
-std::wstring NormalizedFolder(std::wstring path) {
-  std::replace(path.begin(), path.end(), L'/', L'\\');
-  while (!path.empty() && path.back() == L'\\') path.pop_back();
-  return path;
-}
-
-// Exact, except that "c:" and "C:" are the same drive.
-bool SameFolder(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() >= 2 && a[1] == L':' && b[1] == L':') {
-    return std::towlower(a[0]) == std::towlower(b[0]) &&
-           a.compare(1, std::wstring::npos, b, 1, std::wstring::npos) == 0;
-  }
-  return a == b;
+std::wstring NormalizedFolder(const std::wstring& path) {
+  std::wstring folder = base::WithBackslashes(path);
+  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  return folder;
 }
 
 }  // namespace
@@ -77,7 +65,10 @@ void OpenFirewall::Run(task_object::RuntimeObject*) {
   if (base::PathExists(protection))
     policy_->AuthorizeApplication(protection, kProtectionRule);
 
-  if (previous_type == setup::kNone || !SameFolder(previous, install)) {
+  // The same folder only when spelled the same, but for the drive letter's
+  // case.
+  if (previous_type == setup::kNone ||
+      !base::PathsEqualExceptDriveLetterCase(previous, install)) {
     if (!previous.empty())
       policy_->RemoveApplication(base::JoinPath(previous, setup::kClientExe),
                                  kClientRule);

@@ -77,12 +77,11 @@ std::wstring RootOf(const std::wstring& path) {
   return buffer;
 }
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
 bool IsAbsolute(const std::wstring& path) {
   const bool drive = path.size() >= 3 && iswalpha(path[0]) &&
-                     path[1] == L':' && IsSeparator(path[2]);
-  const bool unc = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+                     path[1] == L':' && base::IsPathSeparator(path[2]);
+  const bool unc = path.size() >= 2 && base::IsPathSeparator(path[0]) &&
+                   base::IsPathSeparator(path[1]);
   return drive || unc;
 }
 
@@ -211,7 +210,8 @@ std::wstring CheckPath::FindProblem(std::wstring* path, uint64_t setup_size) {
   setup::SetupContext::SetWString(setup::kInstallPathKey, *path);
   if (!IsAbsolute(*path)) return kInvalidPathText;
 
-  const std::wstring drive_root = IsSeparator(root.back()) ? root : root + L"\\";
+  const std::wstring drive_root =
+      base::IsPathSeparator(root.back()) ? root : root + L"\\";
   const unsigned drive_type = system_->DriveType(drive_root);
   uint8_t drive_code = 0;
   switch (drive_type) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/case_conversion.h"
 #include "base/logging.h"
+#include "base/path_util.h"
 #include "base/process_launcher_win.h"
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
@@ -20,8 +20,8 @@ std::string Utf8(std::wstring_view text) { return base::WideToUTF8(text); }
 
 bool EndsWithIgnoringCase(std::wstring_view text, std::wstring_view suffix) {
   return text.size() >= suffix.size() &&
-         base::WideToLower(text.substr(text.size() - suffix.size())) ==
-             base::WideToLower(suffix);
+         base::EqualsIgnoringPathCase(text.substr(text.size() - suffix.size()),
+                                      suffix);
 }
 
 // The scope's verdict on |path| with the reparse check on top; logs a
@@ -207,7 +207,7 @@ void RemoveRecordedDirectories(const std::vector<std::wstring>& dirs,
   std::vector<std::wstring> deepest_first = dirs;
   const auto depth = [](const std::wstring& path) {
     return std::count_if(path.begin(), path.end(),
-                         [](wchar_t c) { return c == L'\\' || c == L'/'; });
+                         base::IsPathSeparator);
   };
   std::stable_sort(deepest_first.begin(), deepest_first.end(),
                    [&](const std::wstring& a, const std::wstring& b) {

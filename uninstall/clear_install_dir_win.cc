@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "base/case_conversion.h"
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
@@ -174,19 +173,7 @@ void RemovePreviousFolderLeftovers(const std::wstring& previous_path) {
   RemoveFolderIfEmpty(base::JoinPath(previous_path, L"Plugin"));
 }
 
-std::wstring NormalizedFolder(const std::wstring& path) {
-  std::wstring normal = path;
-  for (wchar_t& c : normal) {
-    if (c == L'/') c = L'\\';
-  }
-  return base::WideToLower(base::StripTrailingSeparators(normal));
-}
-
 }  // namespace
-
-bool IsSameFolder(const std::wstring& a, const std::wstring& b) {
-  return NormalizedFolder(a) == NormalizedFolder(b);
-}
 
 void ClearInstallDir::Run(task_object::RuntimeObject*) {
   const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
@@ -212,7 +199,7 @@ void ClearInstallDir::Run(task_object::RuntimeObject*) {
   }
   if (!common_files.empty()) RemoveCommonPlugins(common_files);
   if (!previous_path.empty() && !install_path.empty() &&
-      !IsSameFolder(previous_path, install_path))
+      !base::PathsEqual(previous_path, install_path))
     RemovePreviousFolderLeftovers(previous_path);
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <cwctype>
 #include <string_view>
 
 #include "base/file_util.h"
@@ -69,20 +68,6 @@ class RecordPrinter : public tinyxml2::XMLPrinter {
   }
 };
 
-bool IsDrivePath(std::wstring_view path) {
-  return path.size() >= 2 && path[1] == L':';
-}
-
-// Record paths are the same file when they differ at most in the case of
-// the drive letter.
-bool SameRecordPath(std::wstring_view a, std::wstring_view b) {
-  if (IsDrivePath(a) && IsDrivePath(b)) {
-    return std::towupper(a[0]) == std::towupper(b[0]) &&
-           a.substr(1) == b.substr(1);
-  }
-  return a == b;
-}
-
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -127,7 +112,10 @@ bool UninstallXMLBuilder::OpenRecord(const std::wstring& record_path) {
     return false;
   }
   if (opened_) {
-    if (!record_path.empty() && !SameRecordPath(record_path, record_path_)) {
+    // The same record only when spelled the same, but for the drive
+    // letter's case.
+    if (!record_path.empty() &&
+        !base::PathsEqualExceptDriveLetterCase(record_path, record_path_)) {
       DCHECK(false);
       return false;
     }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "base/case_conversion.h"
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/registry_value_win.h"
@@ -33,8 +32,7 @@ std::string Utf8(const std::wstring& text) { return base::WideToUTF8(text); }
 bool SamePath(const std::wstring& a, const std::wstring& b) {
   const std::wstring normal_a = install::NormalizeAbsolutePath(a);
   return !normal_a.empty() &&
-         base::WideToLower(normal_a) ==
-             base::WideToLower(install::NormalizeAbsolutePath(b));
+         base::EqualsIgnoringPathCase(normal_a, install::NormalizeAbsolutePath(b));
 }
 
 std::wstring SystemFolder() {
