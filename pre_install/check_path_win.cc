@@ -8,7 +8,7 @@
 
 #include "base/logging.h"
 #include "base/path_util.h"
-#include "base/registry_value_win.h"
+#include "base/registry_key_win.h"
 #include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
@@ -128,21 +128,22 @@ bool HasEntries(const std::wstring& folder) {
 // The display name of the uninstall entry whose name begins with "Lumo" and
 // whose icon is |client_exe|; empty when there is none.
 std::wstring OldClientDisplayName(const std::wstring& client_exe) {
-  base::ScopedRegKey uninstall =
-      base::OpenRegKey(HKEY_LOCAL_MACHINE, setup::kUninstallListKey, KEY_READ);
-  if (!uninstall.IsValid()) return std::wstring();
-  wchar_t name[MAX_PATH] = {};
-  const size_t prefix_length = wcslen(kOldClientKeyPrefix);
-  for (DWORD index = 0;
-       ::RegEnumKeyW(uninstall.Get(), index, name, MAX_PATH) == ERROR_SUCCESS;
+  base::RegKey uninstall;
+  if (uninstall.Open(HKEY_LOCAL_MACHINE, setup::kUninstallListKey, KEY_READ) !=
+      ERROR_SUCCESS) {
+    return std::wstring();
+  }
+  std::wstring name;
+  for (DWORD index = 0; uninstall.EnumSubkey(index, &name) == ERROR_SUCCESS;
        ++index) {
-    if (wcsncmp(name, kOldClientKeyPrefix, prefix_length) != 0) continue;
-    base::ScopedRegKey entry = base::OpenRegKey(uninstall.Get(), name, KEY_READ);
+    if (!name.starts_with(kOldClientKeyPrefix)) continue;
+    base::RegKey entry;
     std::wstring icon;
     std::wstring display_name;
-    if (entry.IsValid() && base::ReadRegString(entry.Get(), L"DisplayIcon", &icon) &&
+    if (entry.Open(uninstall.Handle(), name, KEY_READ) == ERROR_SUCCESS &&
+        entry.ReadString(L"DisplayIcon", &icon) == ERROR_SUCCESS &&
         _wcsicmp(icon.c_str(), client_exe.c_str()) == 0 &&
-        base::ReadRegString(entry.Get(), L"DisplayName", &display_name)) {
+        entry.ReadString(L"DisplayName", &display_name) == ERROR_SUCCESS) {
       return display_name;
     }
   }
@@ -150,10 +151,10 @@ std::wstring OldClientDisplayName(const std::wstring& client_exe) {
 }
 
 void LogSiblingClientVersion() {
-  base::ScopedRegKey key =
-      base::OpenRegKey(HKEY_LOCAL_MACHINE, kSiblingClientKey, KEY_READ);
+  base::RegKey key;
   std::wstring version;
-  if (key.IsValid() && base::ReadRegString(key.Get(), setup::kVersionValue, &version))
+  if (key.Open(HKEY_LOCAL_MACHINE, kSiblingClientKey, KEY_READ) == ERROR_SUCCESS &&
+      key.ReadString(setup::kVersionValue, &version) == ERROR_SUCCESS)
     LOG(INFO) << "lumo major version: " << _wtoi(version.c_str());
 }
 

@@ -8,7 +8,7 @@
 
 #include "base/logging.h"
 #include "base/path_util.h"
-#include "base/registry_value_win.h"
+#include "base/registry_key_win.h"
 #include "base/scoped_handle_win.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
@@ -29,17 +29,14 @@ constexpr wchar_t kInstallerService[] = L"MSIServer";
 constexpr DWORD kServiceSettleMs = 500;
 
 void CountInstallation() {
-  HKEY raw = nullptr;
+  base::RegKey key;
   const LONG status =
-      ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, setup::kProductKey, 0, nullptr, 0,
-                        KEY_READ | KEY_WRITE, nullptr, &raw, nullptr);
-  base::ScopedRegKey key(status == ERROR_SUCCESS ? raw : nullptr);
+      key.Create(HKEY_LOCAL_MACHINE, setup::kProductKey, KEY_READ | KEY_WRITE);
   DWORD count = 0;
-  if (key.IsValid()) {
-    if (!base::ReadRegDword(key.Get(), kInstallTimesValue, &count)) count = 0;
+  if (status == ERROR_SUCCESS) {
+    if (key.ReadDword(kInstallTimesValue, &count) != ERROR_SUCCESS) count = 0;
     ++count;
-    ::RegSetValueExW(key.Get(), kInstallTimesValue, 0, REG_DWORD,
-                     reinterpret_cast<const BYTE*>(&count), sizeof(count));
+    key.WriteDword(kInstallTimesValue, count);
   } else {
     LOG(ERROR) << "open reg: HKLM\\" << base::WideToUTF8(setup::kProductKey)
                << " failed, ErrorID = " << status;
@@ -48,14 +45,14 @@ void CountInstallation() {
 }
 
 void ReadShortcutChoices() {
-  base::ScopedRegKey key =
-      base::OpenRegKey(HKEY_LOCAL_MACHINE, kSiblingClientKey, KEY_READ);
+  base::RegKey key;
   DWORD desktop = 1;
   DWORD quick_launch = 1;
-  if (key.IsValid()) {
-    if (!base::ReadRegDword(key.Get(), setup::kShortcutDesktopValue, &desktop))
+  if (key.Open(HKEY_LOCAL_MACHINE, kSiblingClientKey, KEY_READ) == ERROR_SUCCESS) {
+    if (key.ReadDword(setup::kShortcutDesktopValue, &desktop) != ERROR_SUCCESS)
       desktop = 1;
-    if (!base::ReadRegDword(key.Get(), setup::kShortcutQuickLaunchValue, &quick_launch))
+    if (key.ReadDword(setup::kShortcutQuickLaunchValue, &quick_launch) !=
+        ERROR_SUCCESS)
       quick_launch = 1;
   }
   setup::SetupContext::SetInt(setup::kShortcutDesktopKey, static_cast<int32_t>(desktop));
@@ -64,13 +61,11 @@ void ReadShortcutChoices() {
 }
 
 void FindPreviousInstallation() {
-  base::ScopedRegKey key =
-      base::OpenRegKey(HKEY_LOCAL_MACHINE, setup::kProductKey, KEY_READ);
+  base::RegKey key;
   std::wstring install;
-  if (key.IsValid() &&
-      ::RegQueryValueExW(key.Get(), kSetupFamilyValue, nullptr, nullptr, nullptr,
-                         nullptr) == ERROR_SUCCESS) {
-    base::ReadRegString(key.Get(), setup::kInstallPathValue, &install);
+  if (key.Open(HKEY_LOCAL_MACHINE, setup::kProductKey, KEY_READ) == ERROR_SUCCESS &&
+      key.HasValue(kSetupFamilyValue)) {
+    key.ReadString(setup::kInstallPathValue, &install);
     setup::SetupContext::SetString(setup::kPreviousInstallTypeKey, setup::kNewSetup);
     setup::SetupContext::SetWString(setup::kPreviousInstallPathKey,
                                     base::StripTrailingSeparators(install));

@@ -81,11 +81,7 @@ bool IsEmptyKey(HKEY root, const std::wstring& subkey) {
   base::RegKey key;
   if (key.Open(root, subkey, KEY_READ) != ERROR_SUCCESS) return false;
   DWORD subkeys = 0, values = 0;
-  if (::RegQueryInfoKeyW(key.Handle(), nullptr, nullptr, nullptr, &subkeys,
-                         nullptr, nullptr, &values, nullptr, nullptr, nullptr,
-                         nullptr) != ERROR_SUCCESS) {
-    return false;
-  }
+  if (key.CountChildren(&subkeys, &values) != ERROR_SUCCESS) return false;
   return subkeys == 0 && values == 0;
 }
 
@@ -95,7 +91,7 @@ void PruneEmptyKeys(RegistryRoot root, std::wstring subkey,
                     const std::wstring& boundary) {
   const HKEY root_key = RegistryRootHandle(root);
   while (subkey.size() >= boundary.size() && IsEmptyKey(root_key, subkey)) {
-    const LONG result = ::RegDeleteKeyW(root_key, subkey.c_str());
+    const LONG result = base::RegKey::DeleteKey(root_key, subkey);
     if (result != ERROR_SUCCESS) {
       LOG(WARNING) << "delete key " << Utf8(RootText(root)) << "\\"
                    << Utf8(subkey) << " failed, ErrorID = " << result;
@@ -175,7 +171,7 @@ void RemoveRecordedKeys(const std::vector<RecordKey>& keys,
       continue;
     }
     for (const std::wstring& value : key.value_names)
-      ::RegDeleteValueW(open_key.Handle(), value.c_str());
+      open_key.DeleteValue(value);
     open_key.Close();
     std::wstring subkey = key.subkey;
     while (!subkey.empty() && subkey.back() == L'\\') subkey.pop_back();

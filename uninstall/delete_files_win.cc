@@ -11,7 +11,7 @@
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
-#include "base/registry_value_win.h"
+#include "base/registry_key_win.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "removal/record_removal_win.h"
@@ -39,10 +39,10 @@ std::string Utf8(const std::wstring& text) { return base::WideToUTF8(text); }
 // The record backup of the version the product key names, when there is
 // one; empty otherwise.
 std::wstring BackupRecordPath() {
-  base::ScopedRegKey key =
-      base::OpenRegKey(HKEY_LOCAL_MACHINE, setup::kProductKey, KEY_READ);
+  base::RegKey key;
   std::wstring version;
-  if (!key.IsValid() || !base::ReadRegString(key.Get(), setup::kVersionValue, &version) ||
+  if (key.Open(HKEY_LOCAL_MACHINE, setup::kProductKey, KEY_READ) != ERROR_SUCCESS ||
+      key.ReadString(setup::kVersionValue, &version) != ERROR_SUCCESS ||
       version.empty()) {
     LOG(INFO) << "no record and no installed version: nothing to remove";
     return {};

@@ -2,14 +2,13 @@
 
 #include <windows.h>
 #include <shlobj.h>
-#include <shlwapi.h>
 
 #include <string>
 #include <vector>
 
 #include "base/logging.h"
 #include "base/path_util.h"
-#include "base/registry_value_win.h"
+#include "base/registry_key_win.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "removal/record_removal_win.h"
@@ -75,11 +74,10 @@ ProductKeys ShippedProductKeys() {
 bool OwnsProductRegistration(const std::wstring& install_path) {
   const ProductKeys keys = ShippedProductKeys();
   if (keys.product_key.empty()) return false;
-  base::ScopedRegKey key =
-      base::OpenRegKey(HKEY_LOCAL_MACHINE, keys.product_key.c_str(), KEY_READ);
+  base::RegKey key;
   std::wstring registered;
-  if (!key.IsValid() ||
-      !base::ReadRegString(key.Get(), setup::kInstallPathValue, &registered) ||
+  if (key.Open(HKEY_LOCAL_MACHINE, keys.product_key, KEY_READ) != ERROR_SUCCESS ||
+      key.ReadString(setup::kInstallPathValue, &registered) != ERROR_SUCCESS ||
       registered.empty()) {
     return true;
   }
@@ -100,7 +98,7 @@ void DeleteProductKeys() {
                       "product key: it stays";
       continue;
     }
-    const DWORD result = ::SHDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
+    const LONG result = base::RegKey::DeleteKeyTree(HKEY_LOCAL_MACHINE, key);
     if (result == ERROR_SUCCESS) {
       LOG(INFO) << "deleted key HKLM\\" << Utf8(key);
     } else if (result != ERROR_FILE_NOT_FOUND) {
