@@ -36,30 +36,37 @@ TEST(PathUtilTest, DirNameAndBaseName) {
   EXPECT_EQ(L"C:\\", StripTrailingSeparators(L"C:\\\\"));
 }
 
+// IsPathInside wants the folder and a backslash first; IsPathAtOrInside
+// also takes the folder itself.
 TEST(PathUtilTest, IsPathInsideWantsTheFolderAndABackslashFirst) {
   const struct {
     const wchar_t* path;
     const wchar_t* folder;
     bool inside;
+    bool at_or_inside;
   } kCases[] = {
-      {L"C:\\A\\x.exe", L"C:\\A", true},
-      {L"c:\\a\\Sub\\x.exe", L"C:\\A\\", true},
-      {L"C:\\AB\\x.exe", L"C:\\A", false},
-      {L"C:\\A", L"C:\\A", false},
-      {L"C:\\A\\", L"C:\\A", false},
-      {L"D:\\A\\x.exe", L"C:\\A", false},
-      {L"C:\\x.exe", L"C:\\", true},
-      {L"C:\\A\\x.exe", L"", false},
-      {L"C:\\A\\x.exe", L"\\", false},
-      {L"", L"C:\\A", false},
-      {L"C:/Vela 2013/Bin/Vela.exe", L"c:\\vela 2013/", true},
-      {L"D:\\Vela.bak\\x", L"D:\\Vela", false},
-      {L"\\\\server\\share\\Vela\\a.dll", L"\\\\Server\\Share", true},
-      {L"C:\\软件\\Vela\\Bin\\Vela.exe", L"C:\\软件\\Vela", true},
+      {L"C:\\A\\x.exe", L"C:\\A", true, true},
+      {L"c:\\a\\Sub\\x.exe", L"C:\\A\\", true, true},
+      {L"C:\\AB\\x.exe", L"C:\\A", false, false},
+      {L"C:\\A", L"C:\\A", false, true},
+      {L"C:\\A\\", L"C:\\A", false, true},
+      {L"D:\\Vela", L"d:\\vela", false, true},
+      {L"D:\\A\\x.exe", L"C:\\A", false, false},
+      {L"C:\\x.exe", L"C:\\", true, true},
+      {L"D:\\", L"D:\\Vela", false, false},
+      {L"C:\\A\\x.exe", L"", false, false},
+      {L"C:\\A\\x.exe", L"\\", false, false},
+      {L"", L"C:\\A", false, false},
+      {L"", L"", false, false},
+      {L"C:/Vela 2013/Bin/Vela.exe", L"c:\\vela 2013/", true, true},
+      {L"D:\\Vela.bak\\x", L"D:\\Vela", false, false},
+      {L"\\\\server\\share\\Vela\\a.dll", L"\\\\Server\\Share", true, true},
+      {L"C:\\软件\\Vela\\Bin\\Vela.exe", L"C:\\软件\\Vela", true, true},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(c.inside, IsPathInside(c.path, c.folder))
-        << "\"" << c.path << "\" in \"" << c.folder << "\"";
+    SCOPED_TRACE(testing::Message() << "\"" << c.path << "\" in \"" << c.folder << "\"");
+    EXPECT_EQ(c.inside, IsPathInside(c.path, c.folder));
+    EXPECT_EQ(c.at_or_inside, IsPathAtOrInside(c.path, c.folder));
   }
 }
 
@@ -98,26 +105,6 @@ TEST(PathUtilTest, ComparisonRulesSideBySide) {
     EXPECT_EQ(c.paths_equal, PathsEqual(c.b, c.a));
     EXPECT_EQ(c.except_drive_case, PathsEqualExceptDriveLetterCase(c.a, c.b));
     EXPECT_EQ(c.except_drive_case, PathsEqualExceptDriveLetterCase(c.b, c.a));
-  }
-}
-
-TEST(PathUtilTest, IsPathAtOrInsideTakesTheFolderItselfToo) {
-  const struct {
-    const wchar_t* path;
-    const wchar_t* folder;
-    bool covered;
-  } kCases[] = {
-      {L"D:\\Vela", L"d:\\vela", true},
-      {L"D:\\Vela\\", L"D:\\Vela", true},
-      {L"D:/Vela/Bin/Vela.exe", L"D:\\Vela\\", true},
-      {L"D:\\Vela2\\Bin", L"D:\\Vela", false},
-      {L"D:\\", L"D:\\Vela", false},
-      {L"D:\\Vela", L"", false},
-      {L"", L"", false},
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(c.covered, IsPathAtOrInside(c.path, c.folder))
-        << "\"" << c.path << "\" at or in \"" << c.folder << "\"";
   }
 }
 
