@@ -17,7 +17,6 @@
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "base/registry_key_win.h"
-#include "base/registry_value_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
@@ -177,9 +176,9 @@ TEST(MoveUserDataTest, BeforeWindows6TheSetupStartsTheClientItself) {
 class ScopedTextHandler {
  public:
   explicit ScopedTextHandler(const std::wstring& handler) {
-    base::ScopedRegKey extension =
-        base::OpenRegKey(HKEY_CLASSES_ROOT, L".txt", KEY_READ);
-    if (extension.IsValid()) base::ReadRegString(extension.Get(), L"", &previous_class_);
+    base::RegKey extension;
+    if (extension.Open(HKEY_CLASSES_ROOT, L".txt", KEY_READ) == ERROR_SUCCESS)
+      extension.ReadString(L"", &previous_class_);
     base::RegKey command;
     command.Create(HKEY_CLASSES_ROOT, L"OrvaneTestText\\shell\\open\\command", KEY_WRITE);
     command.WriteString(L"", L"\"" + handler + L"\" \"%1\"");

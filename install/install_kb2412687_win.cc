@@ -33,13 +33,9 @@ bool UpdatePresent() {
     LOG(INFO) << "side-by-side store not readable, ErrorID = " << opened;
     return false;
   }
-  wchar_t name[MAX_PATH + 1];
   for (DWORD index = 0;; ++index) {
-    DWORD length = MAX_PATH + 1;
-    if (::RegEnumKeyExW(key.Handle(), index, name, &length, nullptr, nullptr,
-                        nullptr, nullptr) != ERROR_SUCCESS)
-      return false;
-    const std::wstring subkey(name, length);
+    std::wstring subkey;
+    if (key.EnumSubkey(index, &subkey) != ERROR_SUCCESS) return false;
     if (subkey.find(kAssemblyName) != std::wstring::npos &&
         subkey.find(kFixedVersion) != std::wstring::npos)
       return true;

@@ -66,10 +66,11 @@ class DisableLumoProtectTest : public testing::Test {
   unsigned Flags() {
     return data_report::InstallResult::GetInstance()->checks().runtime_flags;
   }
+  // Full paths are quoted, whether or not they hold a blank.
   std::string Args(unsigned type) {
-    return base::WideToUTF8(tools_) + " " +
+    return base::WideToUTF8(tools_) + "\" \"" +
            base::WideToUTF8(base::JoinPath(tools_, L"Check\\RuntimeCheck.exe")) +
-           " 0 " + std::to_string(type);
+           "\" 0 " + std::to_string(type);
   }
 
   base::AtExitManager exit_manager_;

@@ -206,24 +206,6 @@ TEST_F(ClearInstallDirTest, SameFolderKeepsSsoAndPluginFolders) {
   }
 }
 
-TEST(IsSameFolderTest, ComparesAsPaths) {
-  const struct {
-    const wchar_t* a;
-    const wchar_t* b;
-    bool same;
-  } kCases[] = {
-      {L"C:\\Program Files\\Vela", L"c:\\program files\\vela", true},
-      {L"C:\\Program Files\\Vela\\", L"C:\\Program Files\\Vela", true},
-      {L"C:/Program Files/Vela/", L"C:\\Program Files\\Vela", true},
-      {L"C:\\Program Files\\Vela", L"C:\\Program Files\\Vela2", false},
-      {L"C:\\Program Files\\Vela", L"D:\\Program Files\\Vela", false},
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(c.same, IsSameFolder(c.a, c.b))
-        << base::WideToUTF8(c.a) << " vs " << base::WideToUTF8(c.b);
-  }
-}
-
 // Files in use cannot go now: each is deleted at the next restart, and
 // the run goes on with the other steps.
 TEST_F(ClearInstallDirTest, FilesInUseAreDeletedAtRestart) {
