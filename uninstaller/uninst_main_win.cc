@@ -9,6 +9,7 @@
 
 #include "base/at_exit.h"
 #include "base/command_line.h"
+#include "base/dll_search_win.h"
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/shell_folder_win.h"
@@ -103,6 +104,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     base::AtExitManager exit_manager;
     base::CommandLine::Init();
     InitUninstallLogging();
+    // The entry point has restricted the search already; this says how.
+    base::RestrictDllSearchAndLog();
     exit_code = Run();
   }
   base::CommandLine::Reset();

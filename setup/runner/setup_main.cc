@@ -5,6 +5,7 @@
 
 #include "base/at_exit.h"
 #include "base/command_line.h"
+#include "base/dll_search_win.h"
 #include "setup/setup_logging.h"
 #include "setup/runner/setup_main_runner.h"
 #include "setup/setup_paths.h"
@@ -18,6 +19,9 @@ int SetupMain(WriteXmlResourceFunction write_xml_resource) {
     base::CommandLine::Init();
     InitSetupPaths();
     InitSetupLogging();
+    // The shipped setup's entry point has restricted the search already;
+    // this says how it stands (and restricts it in the test builds).
+    base::RestrictDllSearchAndLog();
 
     MainFunctionParams parameters;
     parameters.command_line = base::CommandLine::ForCurrentProcess();

@@ -7,7 +7,10 @@
 //   e2e_helper dismiss CAPTION SECONDS [COMMAND]
 //       waits for a top-level window titled CAPTION, prints its text
 //       (UTF-8) and presses its default button, or sends the button
-//       COMMAND (e.g. 7 for "no") instead.
+//       COMMAND (e.g. 7 for "no") instead;
+//   e2e_helper load NAME
+//       loads the library NAME by its bare name, as a program that does
+//       not guard its DLL search would, and prints the loaded file's path.
 #include <windows.h>
 
 #include <cstdio>
@@ -76,6 +79,15 @@ int Dismiss(const wchar_t* caption, int seconds, int command) {
   return 3;
 }
 
+int Load(const wchar_t* name) {
+  HMODULE module = ::LoadLibraryW(name);
+  if (!module) return 3;
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(module, path, MAX_PATH);
+  std::printf("%s\n", ToUtf8(path).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -85,5 +97,6 @@ int wmain(int argc, wchar_t** argv) {
     return Schedule(argv[2], argc == 4 ? argv[3] : nullptr);
   if ((argc == 4 || argc == 5) && std::wcscmp(argv[1], L"dismiss") == 0)
     return Dismiss(argv[2], _wtoi(argv[3]), argc == 5 ? _wtoi(argv[4]) : IDOK);
+  if (argc == 3 && std::wcscmp(argv[1], L"load") == 0) return Load(argv[2]);
   return 2;
 }
