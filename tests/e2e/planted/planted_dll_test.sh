@@ -7,6 +7,9 @@
 # silently, started from that folder; then the same copies lie beside the
 # installed uninstaller, which is answered "no" once (its skinned question)
 # and then removes the product silently. No planted copy may be loaded.
+# Two runs without a system library on the way: the setup without the
+# trust service refuses to run, the uninstaller without GDI+ asks with the
+# system's message box; each logs the library it could not load.
 #
 # What Wine does that Windows does not, and how the test allows for it:
 # - Wine has no KnownDLLs, so the libraries a program imports would be
@@ -20,7 +23,8 @@
 #   in its own import table; "dynamic" (at run time) always counts.
 # - Wine resolves a built-in library's delay-loaded imports without the
 #   search restriction (its GDI+ delay-loads windowscodecs.dll when the
-#   skin decodes an image), so windowscodecs is not planted.
+#   skin decodes an image, its comctl32 uxtheme.dll when the system's
+#   message box shows), so those two are not planted.
 # Usage: planted_dll_test.sh SETUP_EXE
 set -euo pipefail
 # shellcheck source=../../wine/lib.sh
@@ -36,7 +40,7 @@ caption='OrvaneVela2013 卸载'
 # the file versions, the signature check, the process search and the
 # machine identity, and what those load in turn.
 planted=(version wintrust crypt32 netapi32 psapi gdiplus iphlpapi
-         comctl32 comdlg32 uxtheme secur32 mswsock msasn1 hnetcfg)
+         comctl32 comdlg32 secur32 mswsock msasn1 hnetcfg)
 
 wine_prefix_new
 work=$(dirname "$WINEPREFIX")/logs
@@ -71,12 +75,20 @@ plant() {
     done
 }
 
+# Answers the first window titled $1 with button $2 (from outside the
+# planted folders) while a program runs; sets $dismisser.
+answer_box() {
+    ( LC_ALL=C.UTF-8 wine 'C:\e2e_helper.exe' dismiss "$1" 60 "$2" >"$work/box.txt" 2>/dev/null ) &
+    dismisser=$!
+}
+
 imports_of() {
     i686-w64-mingw32-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'
 }
 
 # Fails for every marker in folder $1 that counts against the program $2:
 # a load at run time, or a load with its imports of a name it imports.
+# The markers go once judged, so each run is judged on its own.
 judge_markers() {
     local folder=$1 program=$2 imports marker name kind path bad=""
     imports=" $(imports_of "$program" | tr '\n' ' ') "
@@ -90,13 +102,22 @@ judge_markers() {
                 echo "note: $name loaded by Wine's built-in libraries with the imports of $path"
             fi
         done < <(tr -d '\r' <"$marker")
+        rm -f "$marker"
     done
     [[ -z $bad ]] || fail "planted copies loaded:$bad"
 }
 
-# Wine is told to prefer the planted copies from here on; a program that
-# calls into one ends at once instead of waiting in Wine's debugger.
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winedbg.exe=d;$(IFS=,; echo "${planted[*]}")=n,b"
+# Wine's load orders: the planted copies preferred to Wine's own, and
+# the library $1 (if any) unavailable instead. A program that calls into a
+# copy ends at once instead of waiting in Wine's debugger.
+base_overrides=$WINEDLLOVERRIDES
+planted_overrides() {
+    local names=() name
+    for name in "${planted[@]}"; do [[ $name == "${1:-}" ]] || names+=("$name"); done
+    echo "$base_overrides;winedbg.exe=d;$(IFS=,; echo "${names[*]}")=n,b${1:+;$1=d}"
+}
+WINEDLLOVERRIDES=$(planted_overrides)
+export WINEDLLOVERRIDES
 
 echo "== each planted copy is what a bare name finds from its folder"
 mkdir -p "$downloads"
@@ -111,8 +132,10 @@ for name in "${planted[@]}"; do
 done
 rm -f "$downloads"/*.loaded "$downloads/e2e_helper.exe"
 
-echo "== the setup installs from the folder with the planted copies"
 cp "$setup_exe" "$downloads/OrvaneVela2013Setup.exe"
+cp "$helper_exe" "$WINEPREFIX/drive_c/e2e_helper.exe"
+
+echo "== the setup installs from the folder with the planted copies"
 rc=0
 run_in "$downloads" "$downloads_win\\OrvaneVela2013Setup.exe" /s || rc=$?
 judge_markers "$downloads" "$setup_exe"
@@ -124,14 +147,28 @@ grep -q '\] flow ends at Exit_NotNeedReboot$' "$setup_log" || fail "the installa
 assert_reg_eq "$product" Install "$install_win"
 assert_file_exists "$install/VelaUninst.exe"
 
+echo "== without the trust service the setup refuses to run"
+answer_box '错误' 1
+lines_before=$(wc -l <"$setup_log")
+rc=0
+WINEDLLOVERRIDES=$(planted_overrides wintrust) \
+    run_in "$downloads" "$downloads_win\\OrvaneVela2013Setup.exe" /s || rc=$?
+judge_markers "$downloads" "$setup_exe"
+wait "$dismisser" || fail "the setup showed no error box"
+assert_file_contains "$work/box.txt" '安装包可能被非法改动导致安装失败'
+assert_eq 0 "$rc" "exit code of the refused run"
+run_log=$(tail -n "+$((lines_before + 1))" "$setup_log")
+grep -q '\] load C:\\windows\\system32\\wintrust.dll failed, ErrorID = [1-9]' <<<"$run_log" ||
+    fail "the missing trust service was not logged"
+grep -q '\] flow ends at Exit_FailedToCheckTrusted$' <<<"$run_log" ||
+    fail "the setup went on without its signature check"
+
 echo "== the uninstaller's skinned question (answered no) beside the planted copies"
 # Not version.dll: Wine's own user32 took that copy with the imports and
 # calls it while a window shows.
 plant "$install" version
 uninst_win="$install_win\\VelaUninst.exe"
-cp "$helper_exe" "$WINEPREFIX/drive_c/e2e_helper.exe"
-( LC_ALL=C.UTF-8 wine 'C:\e2e_helper.exe' dismiss "$caption" 60 7 >"$work/box.txt" 2>/dev/null ) &
-dismisser=$!
+answer_box "$caption" 7
 rc=0
 run_in "$install" "$uninst_win" || rc=$?
 judge_markers "$install" "$install/VelaUninst.exe"
@@ -141,13 +178,25 @@ assert_eq 1 "$rc" "exit code after no"
 grep -Eq '\] skin loaded: [1-9][0-9]* images' "$uninst_log" ||
     fail "the uninstaller's skin did not load"
 
+echo "== without GDI+ the uninstaller asks with the system's box"
+answer_box "$caption" 7
+rc=0
+WINEDLLOVERRIDES=$(planted_overrides gdiplus) run_in "$install" "$uninst_win" || rc=$?
+judge_markers "$install" "$install/VelaUninst.exe"
+wait "$dismisser" || fail "the uninstaller asked nothing without GDI+"
+assert_eq 1 "$rc" "exit code after no"
+grep -q '\] load C:\\windows\\system32\\gdiplus.dll failed, ErrorID = [1-9]' "$uninst_log" ||
+    fail "the missing GDI+ was not logged"
+grep -q "\] skin not loaded: the system's message box asks$" "$uninst_log" ||
+    fail "the uninstaller did not fall back to the system's box"
+
 echo "== the uninstaller removes the product silently beside the planted copies"
 plant "$install"
 rc=0
 run_in "$install" "$uninst_win" /S || rc=$?
 judge_markers "$install" "$install/VelaUninst.exe"
 assert_eq 0 "$rc" "exit code of the silent removal"
-assert_eq 2 "$(grep -c '\] DLL search: the system folder only$' "$uninst_log")" \
+assert_eq 3 "$(grep -c '\] DLL search: the system folder only$' "$uninst_log")" \
     "runs of the uninstaller that restricted their DLL search"
 grep -q '\] uninstall finished$' "$uninst_log" || fail "the removal did not finish"
 wine_reg_exists "$product" && fail "the product key is still there"
