@@ -105,16 +105,17 @@ print(",".join(out))
 PY
 }
 
-# The run that every scenario makes, with a previous version and two
-# runtime results to report.
+# The run that every scenario makes, with a previous version and a
+# different result for each runtime library, so that no two of them can
+# trade places unseen.
 prepare_run() {
     wine reg add 'HKLM\Software\Orvane\Vela2012' /v version /d 1.2.3.4 /f \
         >/dev/null 2>&1 || fail "reg add failed"
-    export ORVANE_TEST_PROPERTIES='#RuntimeCrt=1;#RuntimeAtl=3010'
+    export ORVANE_TEST_PROPERTIES='#RuntimeCrt=1;#RuntimeMfc=2;#RuntimeMfcLocal=3;#RuntimeAtl=3010'
 }
 
 expected_comm() {
-    echo "52.32.0.7246.0,6.1.7601,0.0.0,$(expected_identity),2,1,0,0,102,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2,0,0,0,0,0,0,0,0,0,0,0,0,2,5,1,0,0,3010,0,7,0,0,0,0,0"
+    echo "52.32.0.7246.0,6.1.7601,0.0.0,$(expected_identity),2,1,0,0,102,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2,0,0,0,0,0,0,0,0,0,0,0,0,2,5,1,2,3,3010,0,7,0,0,0,0,0"
 }
 
 # Three attempts, the flow went on, the copy was written and holds what
@@ -142,7 +143,7 @@ accepted)
     } >&2
     grep -q 'report sent, attempt 1' "$log" || fail "no success line"
     assert_eq "$(expected_comm)" "$(decode_copy "$(the_copy)")" "the .dr3 copy"
-    python3 -c 'import json,sys; r=json.loads(open(sys.argv[1]).readline()); f=r["fields"]; assert f["previous_version_code"]==102 and f["runtime_atl"]==3010 and f["os_text"]=="6.1.7601", f' \
+    python3 -c 'import json,sys; r=json.loads(open(sys.argv[1]).readline()); f=r["fields"]; assert f["previous_version_code"]==102 and [f[k] for k in ("runtime_crt","runtime_mfc","runtime_mfc_local","runtime_atl")]==[1,2,3,3010] and f["os_text"]=="6.1.7601", f' \
         "$reports" || fail "the listener decoded the report wrongly"
     ;;
 refused)
