@@ -126,6 +126,8 @@ markers=$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers
 for _ in $(seq 100); do [[ -s $markers/Vela.exe.log ]] && break; sleep 0.1; done
 [[ -s $markers/Vela.exe.log ]] || fail "the client was not started"
 assert_eq 1 "$(report_field result_category)" "result category of the wizard's installation"
+assert_eq 1 "$(report_field auto_start_checked)" "the report's autostart box"
+assert_eq 0 "$(report_field folder_browsed)" "the report's folder browser (the folder was typed)"
 echo "--- what the wizard's installation left:"
 echo "$(find "$install" -type f | wc -l) files in $install_win"
 echo "product key: Install = $(wine_reg_query_text "$product" Install)," \
