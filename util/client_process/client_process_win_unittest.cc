@@ -83,15 +83,24 @@ TEST_F(ClientProcessTest, WatchersWaitForThePoliteAndKillTheStubborn) {
   ASSERT_TRUE(polite.started() && stubborn.started());
   ASSERT_EQ(0, RunningWatcherCount());
 
-  // The polite one has far longer than it needs; the stubborn one is
-  // terminated when its short time-out ends, which still leaves a loaded
-  // machine the time to deliver the request it ignores.
+  // The polite one has far longer than it needs. The stubborn one's short
+  // watcher starts only once it has ignored the request, so a loaded
+  // machine that is slow to deliver the request cannot make it killed
+  // first.
   ASSERT_TRUE(StartProcessWatcher(polite.id(), 60000));
-  ASSERT_TRUE(StartProcessWatcher(stubborn.id(), 1500));
-  EXPECT_EQ(2, RunningWatcherCount()) << "counted before the threads run";
+  EXPECT_EQ(1, RunningWatcherCount()) << "counted before the thread runs";
   PostToWindowsOf({polite.id(), stubborn.id()}, WM_ENDSESSION, 1, 1);
+  for (int i = 0; i < 6000 && MarkerLines().find("[WM_ENDSESSION ignored]\n") ==
+                                  std::string::npos;
+       ++i)
+    ::Sleep(10);
+  ASSERT_NE(std::string::npos, MarkerLines().find("[WM_ENDSESSION ignored]\n"))
+      << "the stubborn client never got the request";
+  EXPECT_FALSE(stubborn.HasExited(0)) << "it ignored the request and stays";
+  ASSERT_TRUE(StartProcessWatcher(stubborn.id(), 500));
+  EXPECT_LE(1, RunningWatcherCount()) << "counted before the thread runs";
 
-  for (int i = 0; i < 3000 && RunningWatcherCount() > 0; ++i) ::Sleep(10);
+  for (int i = 0; i < 6000 && RunningWatcherCount() > 0; ++i) ::Sleep(10);
   EXPECT_EQ(0, RunningWatcherCount());
   EXPECT_TRUE(polite.HasExited());
   EXPECT_TRUE(stubborn.HasExited());
