@@ -16,10 +16,30 @@ wine_prefix_new
 markers="$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers"
 run_once='HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce'
 
+# The session's desktop first. The first window of a new session starts its
+# desktop process; when that start is slow (a loaded machine), the program
+# that asked gets no window at all ("The explorer process failed to start"),
+# and neither does any later one in that session: the client would leave at
+# once. One small program brings the desktop up; when it cannot, the
+# session is ended and a new one tried.
+for _ in 1 2 3 4 5; do
+    rc=0
+    wine_run_exe "$probe_exe" desktop || rc=$?
+    [[ $rc == 0 ]] && break
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+done
+[[ $rc == 0 ]] || fail "the session's desktop did not start: $(cat "$WINE_LAST_STDERR")"
+
 # A program with a window, as the user's programs are when Windows restarts.
 wine "$client_exe" </dev/null >"$WINEPREFIX/../logs/client.out" 2>&1 &
 client_pid=$!
-wine_run_exe "$probe_exe" await-client || fail "the sample client shows no window"
+rc=0
+wine_run_exe "$probe_exe" await-client || rc=$?
+if [[ $rc != 0 ]]; then
+    alive=no
+    kill -0 "$client_pid" 2>/dev/null && alive=yes
+    fail "the sample client shows no window (probe exit $rc, client still running: $alive): $(cat "$WINE_LAST_STDERR" "$WINEPREFIX/../logs/client.out")"
+fi
 # Work for the next start of Windows.
 wine reg add "$run_once" /v OrvaneRestartProbe \
     /d 'cmd.exe /c echo next start> C:\next_start.txt' /f </dev/null >/dev/null 2>&1 ||
