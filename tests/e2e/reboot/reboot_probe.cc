@@ -1,13 +1,11 @@
 // The restart task for real, for the restart test's throwaway Wine prefix
 // only:
-//   reboot_probe desktop        makes and destroys a hidden window; exit
-//                               code 0 when the session's desktop took it
 //   reboot_probe await-client   waits up to a minute for the sample client's
 //                               window; exit code 0 once it is there
 //   reboot_probe restart        runs the ExecuteReboot task as the flow does;
 //                               its log lines (the call's outcome) go to
 //                               standard error; exit code 0 when it returned
-// This program keeps no window of its own, so the session's end leaves it
+// This program has no window of its own, so the session's end leaves it
 // running to report.
 
 #include <windows.h>
@@ -22,15 +20,6 @@
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) return 2;
   const std::wstring mode = argv[1];
-  if (mode == L"desktop") {
-    // The first window of a new session starts the session's desktop
-    // process; when that start is slow, this window fails.
-    HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 1, 1,
-                                    nullptr, nullptr, nullptr, nullptr);
-    if (!window) return 1;
-    ::DestroyWindow(window);
-    return 0;
-  }
   if (mode == L"await-client") {
     for (int i = 0; i < 3000; ++i) {
       if (::FindWindowW(L"OrvaneSampleClient", nullptr)) return 0;

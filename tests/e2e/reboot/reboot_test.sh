@@ -11,24 +11,15 @@ source "${ORVANE_WINE_LIB:?}"
 
 probe_exe=${ORVANE_EXE_REBOOT_PROBE:?}
 client_exe=${ORVANE_EXE_SAMPLE_VELA:?}
+helper_exe=${ORVANE_EXE_E2E_HELPER:?}
 
 wine_prefix_new
 markers="$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers"
 run_once='HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce'
 
-# The session's desktop first. The first window of a new session starts its
-# desktop process; when that start is slow (a loaded machine), the program
-# that asked gets no window at all ("The explorer process failed to start"),
-# and neither does any later one in that session: the client would leave at
-# once. One small program brings the desktop up; when it cannot, the
-# session is ended and a new one tried.
-for _ in 1 2 3 4 5; do
-    rc=0
-    wine_run_exe "$probe_exe" desktop || rc=$?
-    [[ $rc == 0 ]] && break
-    wineserver -k </dev/null >/dev/null 2>&1 || true
-done
-[[ $rc == 0 ]] || fail "the session's desktop did not start: $(cat "$WINE_LAST_STDERR")"
+# The session's desktop first (see wine_desktop_up): otherwise, on a loaded
+# machine, the client can get no window and leave at once.
+wine_desktop_up "$helper_exe" || fail "the session's desktop did not start"
 
 # A program with a window, as the user's programs are when Windows restarts.
 wine "$client_exe" </dev/null >"$WINEPREFIX/../logs/client.out" 2>&1 &
