@@ -112,8 +112,9 @@ const ScenarioCase kScenarios[] = {
      {"CheckLumoRunning"}},
     {"interactive_cancel_lumo_running.txt", "Exit", {"CheckResultCancelExit"},
      {"CreateDialogCheckSystem"}},
+    // The temp folders InitTempDir makes are gone at the end of the run.
     {"interactive_cancel_current_version.txt", "Exit", {"CheckResultCancelExit"},
-     {"CloseDialogCheckSystem"}},
+     {"CloseDialogCheckSystem"}, {{"InitTempDir", "ClearTempDir_WithoutCheckReboot"}}},
     {"interactive_cancel_before_install.txt", "Exit",
      {"InstallFailed_CheckCancel", "FailedExitFlowStart"}, {"KillOrvaneProcess"}},
     {"interactive_component_extraction_failed.txt", "Exit",
