@@ -10,7 +10,11 @@
 //       COMMAND (e.g. 7 for "no") instead;
 //   e2e_helper load NAME
 //       loads the library NAME by its bare name, as a program that does
-//       not guard its DLL search would, and prints the loaded file's path.
+//       not guard its DLL search would, and prints the loaded file's path;
+//   e2e_helper desktop
+//       makes and destroys a hidden window: exit code 0 when the session's
+//       desktop took it (the first window of a new session starts the
+//       desktop's process, and when that start is slow the window fails).
 #include <windows.h>
 
 #include <cstdio>
@@ -88,6 +92,14 @@ int Load(const wchar_t* name) {
   return 0;
 }
 
+int Desktop() {
+  HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 1, 1, nullptr,
+                                  nullptr, nullptr, nullptr);
+  if (!window) return 3;
+  ::DestroyWindow(window);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -98,5 +110,6 @@ int wmain(int argc, wchar_t** argv) {
   if ((argc == 4 || argc == 5) && std::wcscmp(argv[1], L"dismiss") == 0)
     return Dismiss(argv[2], _wtoi(argv[3]), argc == 5 ? _wtoi(argv[4]) : IDOK);
   if (argc == 3 && std::wcscmp(argv[1], L"load") == 0) return Load(argv[2]);
+  if (argc == 2 && std::wcscmp(argv[1], L"desktop") == 0) return Desktop();
   return 2;
 }
