@@ -118,6 +118,61 @@ TEST(RemovalPolicyTest, ModulesOnlyFromTheInstallationAndTheMakersCommonFolder) 
   }
 }
 
+// An installation in a drive root (which the path check refuses, but a
+// record or an earlier build may name) must not make the drive the
+// removal's: its documents, its programs.
+TEST(RemovalPolicyTest, ADriveRootIsNeverAnInstallationFolder) {
+  for (const wchar_t* root : {L"D:\\", L"D:", L"d:/"}) {
+    SCOPED_TRACE(base::WideToUTF8(root));
+    DestinationFolders folders = Folders();
+    folders.install_path = root;
+    const PathScope files =
+        FileRemovalScope(ShippedFilesDocument(), folders, {L"Files\\Bin\\Vela.exe"});
+    const PathScope modules = ModuleLaunchScope(root, L"C:\\Program Files\\Common Files");
+    for (const wchar_t* path : {L"D:\\Users\\me\\thesis.docx", L"D:\\Bin\\Vela.exe",
+                                L"D:\\VelaUninst.exe", L"D:\\"}) {
+      SCOPED_TRACE(base::WideToUTF8(path));
+      EXPECT_FALSE(files.Check(path).allowed);
+      EXPECT_FALSE(modules.Check(path).allowed);
+    }
+    // The rest of the product's places are still the removal's.
+    EXPECT_TRUE(files.Check(L"C:\\users\\u\\AppData\\Roaming\\Orvane\\Vela\\e.txt").allowed);
+  }
+  PathScope scope;
+  scope.AllowFolder(L"C:\\");
+  scope.AllowFolder(L"C:\\Vela");
+  EXPECT_EQ(std::vector<std::wstring>{L"C:\\Vela"}, scope.folders());
+  EXPECT_FALSE(scope.Check(L"C:\\Windows\\win.ini").allowed);
+}
+
+// The fuzzer's reproducers: the system reads a path up to its NUL (here
+// the parent of the allowed folder), and compares names by upper-casing,
+// to which a dotted capital I is no "I".
+TEST(RemovalPolicyTest, WhatTheSystemWouldReadOtherwiseIsRefused) {
+  PathScope scope;
+  scope.AllowFolder(L"C:\\Program Files\\Vela");
+  const struct {
+    std::wstring path;
+    bool allowed;
+  } kCases[] = {
+      {std::wstring(L"C:\\Program Files\\Vela\\..") + L'\0' + L"x", false},
+      {std::wstring(L"C:\\Program Files\\Vela\\x.exe") + L'\0', false},
+      {std::wstring(L"C:\\Program Files\\Vela") + L'\0' + L"\\..\\..\\x", false},
+      {L"C:\\Program F\u0130les\\Vela\\x.exe", false},
+      {L"C:\\Program F\u0130les\\Vela", false},
+      {L"C:\\PROGRAM FILES\\vela\\x.exe", true},
+      {L"c:\\program files\\VELA", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(base::WideToUTF8(c.path));
+    EXPECT_EQ(c.allowed, scope.Check(c.path).allowed);
+  }
+  EXPECT_EQ(L"", NormalizeAbsolutePath(std::wstring(L"C:\\Vela") + L'\0'));
+  PathScope nul_folder;
+  nul_folder.AllowFolder(std::wstring(L"C:\\Vela") + L'\0' + L"\\..\\Windows");
+  EXPECT_TRUE(nul_folder.folders().empty());
+}
+
 TEST(RemovalPolicyTest, RegistryScopeFromTheDocumentWithItsBoundary) {
   tinyxml2::XMLDocument document;
   ASSERT_EQ(tinyxml2::XML_SUCCESS,

@@ -113,7 +113,7 @@ void DeleteProductKeys() {
 bool ReadInstallationRecord(const std::wstring& install_path,
                             install::UninstallRecord* record) {
   const std::wstring folder = install::NormalizeAbsolutePath(install_path);
-  if (folder.empty() || folder.find(L'\\') == std::wstring::npos) {
+  if (folder.empty() || base::IsRootPath(folder)) {
     LOG(ERROR) << "\"" << Utf8(install_path)
                << "\" is a drive root or no plain folder: not taken for an "
                   "installation, nothing removed";
