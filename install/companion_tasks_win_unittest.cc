@@ -36,7 +36,7 @@ TEST(InstallSSOTest, KeepsACopyAndStartsTheInstaller) {
   test::RunTask("InstallSSO");
   const std::wstring installer = base::JoinPath(components, L"KZSSO\\KZSSOSetup.exe");
   EXPECT_EQ(
-      "\"" + base::WideToUTF8(installer) + "\" -DIR=\"" + base::WideToUTF8(install) + "\\Bin\"\n",
+      "\"" + base::WideToUTF8(installer) + "\" -DIR=" + base::WideToUTF8(install) + "\\Bin\n",
       test::SampleMarker(L"KZSSOSetup.exe"));
   const std::wstring appdata = test::ShellFolder(CSIDL_APPDATA);
   std::string kept, original;

@@ -49,19 +49,22 @@ void RecordResult(HRESULT hr) {
   setup::SetupContext::SetString(setup::kExtractFilesResultKey, setup::kResultFailed);
 }
 
-// Writes the files document next to the helper components and loads the
-// placement rules from it.
+// Writes the files document next to the helper components, as a copy for
+// whoever looks, and loads the placement rules from this executable's own
+// resource: the folder is the user's to write, and a document changed there
+// would choose where the elevated setup puts files.
 bool InitFilePathRules(_7z::CFilePathCallback* rules) {
   std::wstring component_directory;
   const bool result = setup::SetupContext::GetWString(setup::kLumoSetupTempPathKey,
                                                       &component_directory);
   DCHECK(result);
-  // Without the folder the document would be read from the current folder,
-  // whatever lies there.
   if (!result || component_directory.empty()) return false;
-  const std::wstring document = base::JoinPath(component_directory, L"files.xml");
-  if (base::CreateDirectoryAndParents(component_directory))
-    setup::WriteXmlResourceToFile(document, IDR_FILES_DOCUMENT);
+  if (base::CreateDirectoryAndParents(component_directory)) {
+    setup::WriteXmlResourceToFile(base::JoinPath(component_directory, L"files.xml"),
+                                  IDR_FILES_DOCUMENT);
+  }
+  std::string document;
+  if (!setup::ReadXmlResource(IDR_FILES_DOCUMENT, &document)) return false;
   return rules->Init(document) == S_OK;
 }
 

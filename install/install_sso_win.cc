@@ -48,8 +48,11 @@ void InstallSSO::Run(task_object::RuntimeObject*) {
                  << (error ? error : ::GetLastError());
   }
 
+  // The installer reads its raw command line: "-DIR=" and the folder as it
+  // stands, blanks and all, unquoted.
   base::LaunchOptions options;
   options.hidden = false;
+  options.arguments_verbatim = true;
   const std::wstring argument =
       std::wstring(kDirectorySwitch) + base::JoinPath(install_path, setup::kBinFolder);
   if (const DWORD error = base::LaunchProcess(installer, {argument}, options))

@@ -13,6 +13,7 @@
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
+#include "base/registry_key_win.h"
 #include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
@@ -22,7 +23,9 @@
 #include "tests/test_support/context_property.h"
 #include "tests/test_support/message_box_win.h"
 #include "tests/test_support/multiprocess.h"
+#include "tests/test_support/log_capture.h"
 #include "tests/test_support/run_task.h"
+#include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
 #include "tests/test_support/wait_until.h"
 #include "tests/test_support/wine_version_win.h"
@@ -332,6 +335,35 @@ TEST_F(CheckSystemTest, TheWindowsInstallerServiceRunsAfterwards) {
       },
       5000, 50);
   EXPECT_EQ(static_cast<DWORD>(SERVICE_RUNNING), status.dwCurrentState);
+}
+
+// With the Windows Installer service unable to start (its program is
+// missing), the setup registers it again with msiexec.exe: the system's
+// own, never a program of that name in the current folder, where a bare
+// name is looked for before the system folder (its marker would name it).
+TEST_F(CheckSystemTest, TheInstallerIsRegisteredAgainByTheSystemsOwnMsiexec) {
+  constexpr wchar_t kService[] = L"SYSTEM\\CurrentControlSet\\Services\\MSIServer";
+  base::RegKey service_key;
+  ASSERT_EQ(ERROR_SUCCESS,
+            service_key.Open(HKEY_LOCAL_MACHINE, kService, KEY_READ | KEY_SET_VALUE));
+  DWORD image_type = 0;
+  std::string image;
+  ASSERT_EQ(ERROR_SUCCESS, service_key.ReadValue(L"ImagePath", &image_type, &image));
+  ASSERT_EQ(ERROR_SUCCESS, service_key.WriteString(L"ImagePath", L"C:\\missing\\msiserver.exe"));
+  test::ScopedTempDir planted;
+  ASSERT_TRUE(::CopyFileW(test::SampleProductPath(L"out/sample_orvanedl/Orvanedl.exe").c_str(),
+                          base::JoinPath(planted.path(), L"msiexec.exe").c_str(), FALSE));
+  wchar_t previous[MAX_PATH] = {};
+  ::GetCurrentDirectoryW(MAX_PATH, previous);
+  ASSERT_TRUE(::SetCurrentDirectoryW(planted.path().c_str()));
+
+  test::ScopedLogCapture log;
+  test::RunTask("CheckSystem");
+  ::SetCurrentDirectoryW(previous);
+  service_key.WriteValue(L"ImagePath", image_type, image);
+  ASSERT_EQ(1, log.CountLinesWith({"MSIServer still not running, registering it again"}));
+  EXPECT_EQ("", test::SampleMarker(L"msiexec.exe"))
+      << "the msiexec.exe of the current folder was started";
 }
 
 TEST(ClearSafeBaseTest, DeletesTheEngineFilesOnly) {

@@ -15,7 +15,6 @@
 #include "registry_document/registry_document.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/product_names.h"
-#include "setup/xml_document_file.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -115,13 +114,19 @@ void RegsvrTask::Run(task_object::RuntimeObject*) {
   result = setup::SetupContext::GetWString(setup::kLumoSetupTempPathKey, &temp_dir);
   DCHECK(result);
   if (!result) LOG(ERROR) << "no LumoSetupTempPath for the regsvr document";
+  // The copy in the temp folder is for whoever looks; the document used is
+  // this executable's own resource. The folder is the user's to write, and
+  // a document changed there would choose programs to start elevated.
   const std::wstring document_path = base::JoinPath(temp_dir, kDocumentFileName);
-  if (!setup::WriteXmlResourceToFile(document_path, IDR_REGSVR_DOCUMENT)) {
+  if (!temp_dir.empty() &&
+      !setup::WriteXmlResourceToFile(document_path, IDR_REGSVR_DOCUMENT)) {
     LOG(ERROR) << "write regsvr document " << base::WideToUTF8(document_path)
                << " failed, ErrorID = " << ::GetLastError();
   }
+  std::string bytes;
+  if (!setup::ReadXmlResource(IDR_REGSVR_DOCUMENT, &bytes)) return;
   tinyxml2::XMLDocument document;
-  const tinyxml2::XMLError loaded = install::LoadXmlDocument(document_path, &document);
+  const tinyxml2::XMLError loaded = document.Parse(bytes.data(), bytes.size());
   if (loaded != tinyxml2::XML_SUCCESS) {
     LOG(ERROR) << "load regsvr document failed, ErrorID = " << loaded;
     return;

@@ -13,6 +13,7 @@
 #include "base/path_util.h"
 #include "base/scoped_com_apartment.h"
 #include "base/scoped_com_ptr_win.h"
+#include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "sample_product/sample_class.h"
@@ -133,6 +134,38 @@ TEST(RegsvrTaskTest, ServersRegisteredAndTheirObjectsCreated) {
   EXPECT_EQ("EXE $intallpath$\\Bin\\VelaPlatform.exe /RegServer /UnregServer", rows[1]);
   EXPECT_EQ("DLL $intallpath$\\Bin\\VelaChat.dll - -", rows[2]);
   EXPECT_EQ("DLL $common$\\Orvane\\VelaShared\\VelaTransfer.dll - -", rows[10]);
+}
+
+// The temp folder is the user's to write: a regsvr document put there
+// before the task, and held so that the task cannot write its copy over it,
+// never chooses what is started. Its program would leave its command line
+// in its marker.
+TEST(RegsvrTaskTest, ADocumentPlantedInTheTempFolderIsNeverUsed) {
+  base::AtExitManager exit_manager;
+  test::ScopedTempDir temp;
+  const std::wstring planted_program = base::JoinPath(temp.path(), L"Planted\\Registrar.exe");
+  ASSERT_TRUE(test::CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaUpdate.exe"),
+                             planted_program));
+  const std::wstring planted = base::JoinPath(temp.path(), L"regsvr.xml");
+  ASSERT_TRUE(base::WriteStringToFile(
+      planted, "<Regsvr><Moudle type=\"EXE\" path=\"" + base::WideToUTF8(planted_program) +
+                   "\" install_arg=\"/planted\" uninstall_arg=\"/planted\"/></Regsvr>"));
+  base::ScopedHandle held(::CreateFileW(planted.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                        nullptr));
+  ASSERT_TRUE(held.IsValid());
+  setup::SetupContext::SetWString("InstallPath", base::JoinPath(temp.path(), L"Vela"));
+  setup::SetupContext::SetWString("LumoSetupTempPath", temp.path());
+
+  test::RunTask("RegsvrTask");
+
+  EXPECT_EQ("", test::SampleMarker(L"Registrar.exe")) << "the planted document was used";
+  install::UninstallXMLBuilder::GetInstance()->Save();
+  std::string record;
+  ASSERT_TRUE(base::ReadFileToString(base::JoinPath(temp.path(), L"Vela\\Uninstall.xml"),
+                                     &record));
+  EXPECT_EQ(std::string::npos, record.find("Registrar.exe"));
+  EXPECT_NE(std::string::npos, record.find("VelaPlatform.exe")) << record;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "removal/removal_policy.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/logging.h"
@@ -260,6 +261,21 @@ PathScope ModuleLaunchScope(std::wstring_view install_path,
   if (!common_files.empty())
     scope.AllowFolder(Join(common_files, setup::kMakerName));
   return scope;
+}
+
+std::vector<std::wstring> UnregisterArguments(const tinyxml2::XMLElement* regsvr_root) {
+  std::vector<std::wstring> arguments;
+  if (!regsvr_root) return arguments;
+  for (const tinyxml2::XMLElement* row = regsvr_root->FirstChildElement(record::kModuleElement);
+       row; row = row->NextSiblingElement(record::kModuleElement)) {
+    const char* type = row->Attribute(record::kModuleTypeAttribute);
+    const char* argument = row->Attribute(record::kUninstallArgAttribute);
+    if (!type || std::string_view(type) != record::kExeModuleType || !argument) continue;
+    std::wstring wide = base::UTF8ToWide(argument);
+    if (std::find(arguments.begin(), arguments.end(), wide) == arguments.end())
+      arguments.push_back(std::move(wide));
+  }
+  return arguments;
 }
 
 void RegistryScope::AllowKey(RegistryRoot root, std::wstring_view subkey) {

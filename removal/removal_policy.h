@@ -94,6 +94,13 @@ PathScope FileRemovalScope(const _7z::FilesDocument& files_document,
 PathScope ModuleLaunchScope(std::wstring_view install_path,
                             std::wstring_view common_files);
 
+// The arguments an "EXE" row of a record may unregister its module with:
+// the "uninstall_arg" of every "EXE" row of the product's own registration
+// document (the "Regsvr" root of the regsvr document this executable
+// carries), in document order, each once. A record lies in a folder an
+// ordinary user may write; it names the module, never what it is told.
+std::vector<std::wstring> UnregisterArguments(const tinyxml2::XMLElement* regsvr_root);
+
 // Registry keys a removal may delete values and keys under: the keys a
 // registry document names, with their subkeys. Subkeys compare by whole
 // key names ignoring case; the root must be the same.

@@ -173,6 +173,26 @@ TEST(RemovalPolicyTest, WhatTheSystemWouldReadOtherwiseIsRefused) {
   EXPECT_TRUE(nul_folder.folders().empty());
 }
 
+// What a record's "EXE" row may be started with: only what the product's
+// own registration document unregisters its servers with.
+TEST(RemovalPolicyTest, UnregisterArgumentsComeFromTheRegistrationDocument) {
+  tinyxml2::XMLDocument document;
+  ASSERT_EQ(tinyxml2::XML_SUCCESS,
+            document.Parse(
+                "<Regsvr>"
+                "<Moudle type=\"EXE\" path=\"$intallpath$\\Bin\\A.exe\" "
+                "install_arg=\"/RegServer\" uninstall_arg=\"/UnregServer\"/>"
+                "<Moudle type=\"DLL\" path=\"$intallpath$\\Bin\\B.dll\" uninstall_arg=\"/evil\"/>"
+                "<Moudle type=\"exe\" path=\"x.exe\" uninstall_arg=\"/lower\"/>"
+                "<Moudle type=\"EXE\" path=\"$intallpath$\\Bin\\C.exe\"/>"
+                "<Moudle type=\"EXE\" path=\"$intallpath$\\Bin\\D.exe\" "
+                "uninstall_arg=\"/UnregServer\"/>"
+                "</Regsvr>"));
+  EXPECT_EQ(std::vector<std::wstring>{L"/UnregServer"},
+            UnregisterArguments(document.RootElement()));
+  EXPECT_TRUE(UnregisterArguments(nullptr).empty());
+}
+
 TEST(RemovalPolicyTest, RegistryScopeFromTheDocumentWithItsBoundary) {
   tinyxml2::XMLDocument document;
   ASSERT_EQ(tinyxml2::XML_SUCCESS,

@@ -162,7 +162,7 @@ void DeleteFiles::Run(task_object::RuntimeObject*) {
 
   install::UnregisterRecordedModules(record.modules,
                                      {previous_path, common_files, registrar},
-                                     scopes.modules);
+                                     scopes.modules, scopes.unregister_arguments);
   install::RemoveRecordedKeys(record.keys, scopes.registry);
   RemoveOldShortcuts();
   const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);

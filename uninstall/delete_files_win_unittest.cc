@@ -282,6 +282,36 @@ TEST_F(OldInstallation, HostileRecordTouchesNothingOutsideTheProduct) {
   ::DeleteFileW(system_file.c_str());
 }
 
+// A record row names its module inside the installation but chooses the
+// argument: anything but the registration document's own unregister
+// argument is refused, and the program never runs (it would leave its
+// command line in its marker).
+TEST_F(OldInstallation, ARecordRowCannotChooseTheArgument) {
+  ASSERT_TRUE(test::CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaUpdate.exe"),
+                             base::JoinPath(bin_, L"VelaUpdate.exe")));
+  const std::string rows =
+      "<Regsvr>"
+      "<Moudle type=\"EXE\" path=\"$intallpath$\\Bin\\VelaUpdate.exe\""
+      " uninstall_arg=\"/install C:\\evil.exe\"/>"
+      "<Moudle type=\"EXE\" path=\"$intallpath$\\Bin\\VelaUpdate.exe\" uninstall_arg=\"\"/>"
+      "<Moudle type=\"EXE\" path=\"$intallpath$\\Bin\\VelaUpdate.exe\""
+      " uninstall_arg=\"/unregserver\"/>"
+      "</Regsvr>";
+  ASSERT_TRUE(
+      test::WriteFile(base::JoinPath(install_, L"Uninstall.xml"), Record(ProductRows() + rows)));
+  test::ScopedLogCapture log;
+  test::RunTask("DeleteFiles");
+
+  ExpectProductRemoved();  // the document's own "/UnregServer" still runs
+  EXPECT_EQ("", test::SampleMarker(L"VelaUpdate.exe"));
+  for (const char* argument : {"\"/install C:\\evil.exe\"", "\"\"", "\"/unregserver\""}) {
+    SCOPED_TRACE(argument);
+    EXPECT_EQ(1, log.CountLinesWith({"removal refused: module", "VelaUpdate.exe",
+                                     std::string("argument ") + argument,
+                                     "no unregister argument"}));
+  }
+}
+
 TEST_F(OldInstallation, MissingRecordUsesTheBackupOfTheInstalledVersionAndKeepsIt) {
   ASSERT_TRUE(SetValue(HKEY_LOCAL_MACHINE, L"Software\\Orvane\\Vela2012", L"version"));
   base::RegKey key;

@@ -168,6 +168,10 @@ hostile)
     echo keep >"$WINEPREFIX/drive_c/Program Files/Orvane/victim.txt"
     sed -i 's|</Files>|<File path="C:\\users\\Public\\Documents\\victim.txt"/><File path="C:\\Program Files\\Orvane\\Vela 2013\\..\\victim.txt"/></Files>|' "$record"
     grep -q 'victim.txt' "$record" || fail "the hostile rows were not added"
+    # A row that starts a program of the installation with an argument of
+    # its own choosing.
+    sed -i 's|</Regsvr>|<Moudle type="EXE" path="$intallpath$\\Bin\\VelaUpdate.exe" uninstall_arg="/install C:\\evil.exe"/></Regsvr>|' "$record"
+    grep -q 'evil.exe' "$record" || fail "the hostile module row was not added"
     run_uninstaller /S
     assert_eq 0 "$rc" "exit code with refused rows"
     expect_removed
@@ -175,6 +179,9 @@ hostile)
     assert_file_exists "$WINEPREFIX/drive_c/Program Files/Orvane/victim.txt"
     assert_file_contains "$uninst_log" 'removal refused: file "C:\users\Public\Documents\victim.txt"'
     assert_file_contains "$uninst_log" 'removal refused: file "C:\Program Files\Orvane\Vela 2013\..\victim.txt"'
+    [[ ! -e $WINEPREFIX/drive_c/ProgramData/OrvaneMarkers/VelaUpdate.exe.log ]] ||
+        fail "the record row started VelaUpdate.exe: $(cat "$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers/VelaUpdate.exe.log")"
+    assert_file_contains "$uninst_log" 'argument "/install C:\evil.exe" is no unregister argument'
     ;;
 stray)
     # A copy of the uninstaller with a copy of the record in another folder
