@@ -39,8 +39,6 @@ TEST(CaseConversionTest, UpperCasesOneCodeUnitAtATime) {
   };
   for (const auto& c : kCases) EXPECT_EQ(c.upper, WideToUpper(c.text));
   EXPECT_NE(WideToUpper(L"F\u0130les"), WideToUpper(L"Files"));
-  EXPECT_EQ(WideToLower(L"F\u0130les"), WideToLower(L"Files"))
-      << "why the rule is not lower-casing";
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 namespace install {
 
 // Lays the product's files (payload 101) down where the files document
-// says, with the progress page's bar following, and records
+// (read from this executable's resources; a copy is written to the
+// component folder) says, with the progress page's bar following, and records
 // "ExtractFilesResult" ("ResultSuccess" or "ResultFailed") and the outcome
 // for the report. Runs on the File thread.
 class ExtractFiles : public task::TaskBase {

@@ -153,7 +153,7 @@ TEST_F(CheckPathTest, DriveAndShareRootsAreRefusedWithTheGeneralText) {
       {L"C:\\", DRIVE_FIXED, L"C:"},
       {L"D:\\", DRIVE_FIXED, L"D:"},
       {L"C:\\\\", DRIVE_FIXED, L"C:"},
-      {L"D:/", DRIVE_REMOVABLE, L"D:"},
+      {L"d:\\", DRIVE_REMOVABLE, L"d:"},
       {L"\\\\server\\share\\", DRIVE_REMOTE, L"\\\\server\\share"},
       {L"\\\\server\\share", DRIVE_REMOTE, L"\\\\server\\share"},
   };

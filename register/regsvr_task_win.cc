@@ -20,6 +20,7 @@
 #include "setup/setup_context_keys.h"
 #include "setup/xml_resource.h"
 #include "task/task_factory.h"
+#include "util/extracted_files/verified_file_win.h"
 #include "tinyxml2.h"
 #include "ui/skin/progress_stages.h"
 #include "ui/skin/skin_util.h"
@@ -53,7 +54,8 @@ std::string Attribute(const tinyxml2::XMLElement* element, const char* name) {
   return value;
 }
 
-// Runs one registration and waits for it; failures are logged.
+// Runs one registration and waits for it; failures are logged. The module
+// is held unchanged from its check until its registration has ended.
 void Register(const std::wstring& module, const std::wstring& program,
               const std::vector<std::wstring>& arguments) {
   const std::string name = base::WideToUTF8(module);
@@ -61,6 +63,8 @@ void Register(const std::wstring& module, const std::wstring& program,
     LOG(ERROR) << "module " << name << " not found, not registered";
     return;
   }
+  extracted_files::VerifiedFile verified;
+  if (!verified.Open(module)) return;
   base::ScopedHandle process;
   base::LaunchOptions options;
   options.process = &process;

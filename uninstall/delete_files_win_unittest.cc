@@ -288,17 +288,18 @@ TEST_F(OldInstallation, HostileRecordTouchesNothingOutsideTheProduct) {
 // command line in its marker).
 TEST_F(OldInstallation, ARecordRowCannotChooseTheArgument) {
   ASSERT_TRUE(test::CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaUpdate.exe"),
-                             base::JoinPath(bin_, L"VelaUpdate.exe")));
+                             base::JoinPath(install_, L"Tools\\VelaUpdate.exe")));
   const std::string rows =
       "<Regsvr>"
-      "<Moudle type=\"EXE\" path=\"$intallpath$\\Bin\\VelaUpdate.exe\""
+      "<Moudle type=\"EXE\" path=\"$intallpath$\\Tools\\VelaUpdate.exe\""
       " uninstall_arg=\"/install C:\\evil.exe\"/>"
-      "<Moudle type=\"EXE\" path=\"$intallpath$\\Bin\\VelaUpdate.exe\" uninstall_arg=\"\"/>"
-      "<Moudle type=\"EXE\" path=\"$intallpath$\\Bin\\VelaUpdate.exe\""
+      "<Moudle type=\"EXE\" path=\"$intallpath$\\Tools\\VelaUpdate.exe\" uninstall_arg=\"\"/>"
+      "<Moudle type=\"EXE\" path=\"$intallpath$\\Tools\\VelaUpdate.exe\""
       " uninstall_arg=\"/unregserver\"/>"
       "</Regsvr>";
   ASSERT_TRUE(
       test::WriteFile(base::JoinPath(install_, L"Uninstall.xml"), Record(ProductRows() + rows)));
+  base::DeleteFileNonRecursive(test::SampleMarkerPath(L"VelaUpdate.exe"));
   test::ScopedLogCapture log;
   test::RunTask("DeleteFiles");
 
