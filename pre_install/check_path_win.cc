@@ -188,38 +188,39 @@ void CheckPath::Run(task_object::RuntimeObject*) {
   const bool result = setup::SetupContext::GetInt(setup::kSetupSizeKey, &setup_size);
   DCHECK(result);
 
-  const std::wstring problem =
-      FindProblem(&path, static_cast<uint32_t>(setup_size));
-  if (!problem.empty()) {
-    LOG(INFO) << "install path " << Utf8(path) << " refused: " << Utf8(problem);
+  const Problem problem = FindProblem(&path, static_cast<uint32_t>(setup_size));
+  if (!problem.wording.empty()) {
+    LOG(INFO) << "install path " << Utf8(path) << " refused: " << Utf8(problem.wording);
     setup::SetupContext::SetString(setup::kIsValidPathKey, setup::kFalse);
-    setup::SetupContext::SetWString(setup::kInvalidWordingKey, problem);
+    setup::SetupContext::SetWString(setup::kInvalidWordingKey, problem.wording);
+    data_report::InstallResult::GetInstance()->SetResultPair(kPathRefusedCategory,
+                                                             problem.reason);
     return;
   }
   setup::SetupContext::SetString(setup::kIsValidPathKey, setup::kTrue);
   CheckForOldClient(path);
 }
 
-std::wstring CheckPath::FindProblem(std::wstring* path, uint64_t setup_size) {
+CheckPath::Problem CheckPath::FindProblem(std::wstring* path, uint64_t setup_size) {
   // The system would read the path only up to a NUL: another place.
   if (path->empty() || path->size() >= kMaxPathLength || base::ContainsNul(*path))
-    return kInvalidPathText;
+    return {kInvalidPathText, kPathUnusable};
   const std::wstring root = RootOf(*path);
   if (root.empty() ||
       path->find_first_of(kForbiddenAfterRoot, root.size()) != std::wstring::npos) {
-    return kInvalidPathText;
+    return {kInvalidPathText, kPathUnusable};
   }
   // Every trailing separator goes, a drive root's too: "D:\" becomes "D:",
   // which is not absolute.
   *path = path->substr(0, path->find_last_not_of(base::kPathSeparators) + 1);
   setup::SetupContext::SetWString(setup::kInstallPathKey, *path);
-  if (!IsAbsolute(*path)) return kInvalidPathText;
+  if (!IsAbsolute(*path)) return {kInvalidPathText, kPathUnusable};
   // A drive or share itself is no folder to install to: everything on it
   // would be the installation's, for a later upgrade or the uninstaller to
   // remove.
   if (base::IsRootPath(*path)) {
     LOG(ERROR) << "install path " << Utf8(*path) << " is a drive or share root";
-    return kInvalidPathText;
+    return {kInvalidPathText, kPathUnusable};
   }
 
   const std::wstring drive_root =
@@ -240,12 +241,12 @@ std::wstring CheckPath::FindProblem(std::wstring* path, uint64_t setup_size) {
     default:
       LOG(ERROR) << "install path " << Utf8(*path) << " on drive type "
                  << drive_type;
-      return kInvalidPathText;
+      return {kInvalidPathText, kPathUnusable};
   }
   data_report::InstallResult::GetInstance()->SetPathDriveCode(drive_code);
 
   const std::wstring folder = NearestExistingFolder(*path, drive_root);
-  if (!IsWritable(folder)) return kNotWritableText;
+  if (!IsWritable(folder)) return {kNotWritableText, kPathNotWritable};
 
   uint64_t free_bytes = 0;
   if (!system_->FreeBytes(folder, &free_bytes)) {
@@ -257,9 +258,9 @@ std::wstring CheckPath::FindProblem(std::wstring* path, uint64_t setup_size) {
     swprintf(text, 256, kNoSpaceFormat,
              static_cast<double>(setup_size) / 1024.0 / 1024.0);
     LOG(INFO) << "free bytes " << free_bytes << " for " << setup_size;
-    return text;
+    return {text, kPathNoSpace};
   }
-  return std::wstring();
+  return {};
 }
 
 bool CheckPath::IsWritable(const std::wstring& folder) {
