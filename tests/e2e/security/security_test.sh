@@ -5,10 +5,11 @@
 # prefix and judged from outside: Wine's reg, the files, the planted
 # program's marker, the access list read by another program, the log.
 # Usage: security_test.sh documents|swapped_companion|access_list
-#   documents          hostile registry, regsvr and files documents in the
-#                      component folders before and during the run, held
-#                      so that the setup cannot write over them: none of
-#                      them is used.
+#   documents          a hostile flow document in the temp folder before
+#                      the run, hostile registry, regsvr and files
+#                      documents in the component folders before and
+#                      during it, held so that the setup cannot write over
+#                      them: none of them is used.
 #   swapped_companion  the single sign-on installer swapped right after its
 #                      extraction: refused with both digests in the log,
 #                      the swapped program never runs.
@@ -75,13 +76,17 @@ case $scenario in
 documents)
     start_attacker plant-documents
     # The first component folder is planted before the run starts.
-    for _ in $(seq 200); do grep -q '^planted ' "$out/attacker.out" 2>/dev/null && break; sleep 0.1; done
+    for _ in $(seq 200); do grep -q '^planted .*KZLumo2052~0\\files.xml' "$out/attacker.out" 2>/dev/null && break; sleep 0.1; done
+    grep -q '^planted .*STemp\\tasks.xml' "$out/attacker.out" ||
+        fail "no flow document was planted before the run: $(cat "$out/attacker.out")"
     grep -q '^planted .*KZLumo2052~0\\registry.xml' "$out/attacker.out" ||
         fail "nothing was planted before the run: $(cat "$out/attacker.out")"
     install_into 'C:\Program Files\Orvane\Vela'
     stop_attacker
     # They were there while the setup ran, in the folder it used: it could
     # not write its copies over them.
+    grep -q 'copy of the flow document .*tasks.xml not written' <<<"$run_log" ||
+        fail "tasks.xml was not held in the setup's temp folder"
     for document in registry regsvr files; do
         grep -qE "create file .*KZLumo2052~[0-9]+\\\\$document\.xml failed, ErrorID = 32" <<<"$run_log" ||
             fail "$document.xml was not held in the setup's component folder"
