@@ -122,15 +122,25 @@ TEST(RemovalPolicyTest, ModulesOnlyFromTheInstallationAndTheMakersCommonFolder) 
 // record or an earlier build may name) must not make the drive the
 // removal's: its documents, its programs.
 TEST(RemovalPolicyTest, ADriveRootIsNeverAnInstallationFolder) {
-  for (const wchar_t* root : {L"D:\\", L"D:", L"d:/"}) {
+  const struct {
+    const wchar_t* root;
+    const wchar_t* drive;  // the same place, spelled plainly
+  } kRoots[] = {{L"D:\\", L"D:"},
+                {L"D:", L"D:"},
+                {L"d:/", L"D:"},
+                {L"\\\\server\\share\\", L"\\\\server\\share"},
+                {L"\\\\server\\share", L"\\\\server\\share"}};
+  for (const auto& c : kRoots) {
+    const wchar_t* root = c.root;
     SCOPED_TRACE(base::WideToUTF8(root));
     DestinationFolders folders = Folders();
     folders.install_path = root;
     const PathScope files =
         FileRemovalScope(ShippedFilesDocument(), folders, {L"Files\\Bin\\Vela.exe"});
     const PathScope modules = ModuleLaunchScope(root, L"C:\\Program Files\\Common Files");
-    for (const wchar_t* path : {L"D:\\Users\\me\\thesis.docx", L"D:\\Bin\\Vela.exe",
-                                L"D:\\VelaUninst.exe", L"D:\\"}) {
+    for (const wchar_t* name : {L"Users\\me\\thesis.docx", L"Bin\\Vela.exe",
+                                L"VelaUninst.exe", L""}) {
+      const std::wstring path = std::wstring(c.drive) + L"\\" + name;
       SCOPED_TRACE(base::WideToUTF8(path));
       EXPECT_FALSE(files.Check(path).allowed);
       EXPECT_FALSE(modules.Check(path).allowed);
