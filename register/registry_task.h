@@ -5,8 +5,9 @@
 
 namespace registry {
 
-// Writes the registry document (XML 4002) the setup carries: it is saved
-// as "registry.xml" in the component folder ("LumoSetupTempPath"), loaded,
+// Writes the registry document (XML 4002) the setup carries: a copy is
+// saved as "registry.xml" in the component folder ("LumoSetupTempPath"),
+// the document itself is read from this executable's resources,
 // its placeholders expanded ("$intallpath$" from "InstallPath",
 // "$setupversion$", "$estimatedsize$" from "SetupSize" in KiB) and every
 // key created and value written in the 32-bit registry view. The document,

@@ -12,7 +12,6 @@
 #include "registry_document/registry_writer_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/product_names.h"
-#include "setup/xml_document_file.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -49,13 +48,19 @@ void RegistryTask::Run(task_object::RuntimeObject*) {
   DCHECK(result);
   if (!result) LOG(ERROR) << "no LumoSetupTempPath for the registry document";
 
+  // The copy in the temp folder is for whoever looks; the document applied
+  // is this executable's own resource. The folder is the user's to write,
+  // and a document changed there would choose machine-wide keys.
   const std::wstring document_path = base::JoinPath(temp_dir, kDocumentFileName);
-  if (!setup::WriteXmlResourceToFile(document_path, IDR_REGISTRY_DOCUMENT)) {
+  if (!temp_dir.empty() &&
+      !setup::WriteXmlResourceToFile(document_path, IDR_REGISTRY_DOCUMENT)) {
     LOG(ERROR) << "write registry document " << base::WideToUTF8(document_path)
                << " failed, ErrorID = " << ::GetLastError();
   }
+  std::string bytes;
+  if (!setup::ReadXmlResource(IDR_REGISTRY_DOCUMENT, &bytes)) return;
   tinyxml2::XMLDocument document;
-  const tinyxml2::XMLError loaded = install::LoadXmlDocument(document_path, &document);
+  const tinyxml2::XMLError loaded = document.Parse(bytes.data(), bytes.size());
   if (loaded != tinyxml2::XML_SUCCESS) {
     LOG(ERROR) << "load registry document failed, ErrorID = " << loaded;
     return;

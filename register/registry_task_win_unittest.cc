@@ -9,6 +9,7 @@
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
+#include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
@@ -165,6 +166,41 @@ TEST_F(RegistryTaskTest, SetUpdateTypeWritesTheProperty) {
   EXPECT_EQ(L"dword:00000002",
             test::ExportedValue(test::ExportRegistryKey(key), key, L"nUpdateType"))
       << "without the property nothing is written";
+}
+
+// The temp folder is the user's to write: a registry document put there
+// before the task, and held so that the task cannot write its copy over it,
+// is never applied; the shipped one is, and the record lists its keys only.
+TEST_F(RegistryTaskTest, ADocumentPlantedInTheTempFolderIsNeverApplied) {
+  const std::wstring planted = base::JoinPath(component_dir_, L"registry.xml");
+  ASSERT_TRUE(base::WriteStringToFile(
+      planted,
+      "<Registry><Key rootkey=\"HKLM\" subkey=\"SOFTWARE\\Planted\">"
+      "<Value name=\"Run\" type=\"Str\" data=\"C:\\evil.exe\"/></Key></Registry>"));
+  base::ScopedHandle held(::CreateFileW(planted.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                        nullptr));
+  ASSERT_TRUE(held.IsValid());
+  setup::SetupContext::SetInt("SetupSize", 1 << 20);
+  test::RunTask("RegistryTask");
+
+  EXPECT_TRUE(test::ExportRegistryKey(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Planted").empty());
+  const std::wstring product = L"HKEY_LOCAL_MACHINE\\Software\\Orvane\\Vela2012";
+  EXPECT_EQ(install_dir_,
+            test::ExportedValue(test::ExportRegistryKey(product), product, L"Install"));
+  install::UninstallXMLBuilder::GetInstance()->Save();
+  std::string record;
+  ASSERT_TRUE(base::ReadFileToString(base::JoinPath(install_dir_, L"Uninstall.xml"), &record));
+  EXPECT_EQ(std::string::npos, record.find("Planted"));
+}
+
+// The document is still written to the temp folder for whoever looks.
+TEST_F(RegistryTaskTest, TheTempFolderKeepsACopyOfTheDocument) {
+  setup::SetupContext::SetInt("SetupSize", 1 << 20);
+  test::RunTask("RegistryTask");
+  std::string copy;
+  ASSERT_TRUE(base::ReadFileToString(base::JoinPath(component_dir_, L"registry.xml"), &copy));
+  EXPECT_NE(std::string::npos, copy.find("<Registry>"));
 }
 
 }  // namespace

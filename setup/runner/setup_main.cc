@@ -12,7 +12,7 @@
 
 namespace setup {
 
-int SetupMain(WriteXmlResourceFunction write_xml_resource) {
+int SetupMain(ReadXmlResourceFunction read_xml_resource) {
   int exit_code = 0;
   {
     base::AtExitManager exit_manager;
@@ -25,7 +25,7 @@ int SetupMain(WriteXmlResourceFunction write_xml_resource) {
 
     MainFunctionParams parameters;
     parameters.command_line = base::CommandLine::ForCurrentProcess();
-    parameters.write_xml_resource = std::move(write_xml_resource);
+    parameters.read_xml_resource = std::move(read_xml_resource);
 
     std::unique_ptr<SetupMainRunner> runner = SetupMainRunner::Create();
     exit_code = runner->Initialize(parameters);

@@ -6,9 +6,9 @@
 namespace setup {
 
 // The whole run of the setup process: command line, paths, logging, then
-// the runner's Initialize / Run / Shutdown. |write_xml_resource| writes the
+// the runner's Initialize / Run / Shutdown. |read_xml_resource| reads the
 // flow document the mode asks for. Returns the process exit code.
-int SetupMain(WriteXmlResourceFunction write_xml_resource);
+int SetupMain(ReadXmlResourceFunction read_xml_resource);
 
 }  // namespace setup
 
