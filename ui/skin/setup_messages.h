@@ -11,6 +11,9 @@ namespace ui {
 inline constexpr unsigned int WM_SETUP_PROGRESS_POS = 0x0464;
 // Progress bar control: wParam is the minimum, lParam the maximum.
 inline constexpr unsigned int WM_SETUP_PROGRESS_RANGE = 0x0465;
+// Progress bar control: move to the position the installation reported
+// last (TakeReportedPosition); posted by the progress reporting.
+inline constexpr unsigned int WM_SETUP_PROGRESS_REPORTED = 0x0466;
 inline constexpr unsigned int WM_SETUP_RUNTIME_RESULT = 0x0800;
 inline constexpr unsigned int WM_SETUP_TRAY = 0x2B12;
 inline constexpr unsigned int WM_SETUP_DELAY_INIT = 0x2B13;
