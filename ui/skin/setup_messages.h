@@ -24,10 +24,9 @@ inline constexpr unsigned int WM_SETUP_PROGRESS_DONE = 0x2B16;
 inline constexpr unsigned int WM_SETUP_PROGRESS_FAIL = 0x2B17;
 
 // Timer ids a skinned window acts on: hide itself, end the nested run that
-// waits on it, repaint once after being shown.
+// waits on it.
 inline constexpr unsigned int kHideTimer = 1002;
 inline constexpr unsigned int kEndNestedRunTimer = 1003;
-inline constexpr unsigned int kRepaintTimer = 1004;
 
 }  // namespace ui
 
