@@ -7,7 +7,11 @@
 //   e2e_helper dismiss CAPTION SECONDS [COMMAND]
 //       waits for a top-level window titled CAPTION, prints its text
 //       (UTF-8) and presses its default button, or sends the button
-//       COMMAND (e.g. 7 for "no") instead.
+//       COMMAND (e.g. 7 for "no") instead;
+//   e2e_helper window-setting EXE NAMESPACE NAME
+//       prints the window setting NAME of EXE's manifest (resource 1) as
+//       the system reads it at the program's start: the activation
+//       context's answer; exit code 3 when the manifest does not set it.
 #include <windows.h>
 
 #include <cstdio>
@@ -76,6 +80,29 @@ int Dismiss(const wchar_t* caption, int seconds, int command) {
   return 3;
 }
 
+// Windows 7's; the build targets older headers.
+using QueryActCtxSettingsFunction = BOOL(WINAPI*)(DWORD, HANDLE, PCWSTR, PCWSTR, PWSTR,
+                                                  SIZE_T, SIZE_T*);
+
+int WindowSetting(const wchar_t* exe, const wchar_t* name_space, const wchar_t* name) {
+  const auto query = reinterpret_cast<QueryActCtxSettingsFunction>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "QueryActCtxSettingsW")));
+  if (!query) return 5;
+  ACTCTXW context = {sizeof(context)};
+  context.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  context.lpSource = exe;
+  context.lpResourceName = MAKEINTRESOURCEW(1);
+  HANDLE handle = ::CreateActCtxW(&context);
+  if (handle == INVALID_HANDLE_VALUE) return 4;
+  wchar_t value[64] = {};
+  SIZE_T written = 0;
+  const BOOL found = query(0, handle, name_space, name, value, ARRAYSIZE(value), &written);
+  ::ReleaseActCtx(handle);
+  if (!found) return 3;
+  std::printf("%s\n", ToUtf8(value).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -85,5 +112,7 @@ int wmain(int argc, wchar_t** argv) {
     return Schedule(argv[2], argc == 4 ? argv[3] : nullptr);
   if ((argc == 4 || argc == 5) && std::wcscmp(argv[1], L"dismiss") == 0)
     return Dismiss(argv[2], _wtoi(argv[3]), argc == 5 ? _wtoi(argv[4]) : IDOK);
+  if (argc == 5 && std::wcscmp(argv[1], L"window-setting") == 0)
+    return WindowSetting(argv[2], argv[3], argv[4]);
   return 2;
 }
