@@ -94,7 +94,7 @@ def steps(args):
             break
         image = capture(left, top, right - left, bottom - top)
         frames += 1
-        image.save(os.path.join(args.shots, f"{args.name}_{frames:03d}.png"))
+        image.save(os.path.join(args.shots, f"{args.name}_{frames:03d}.png"), compress_level=1)
         for index, box in enumerate(local):
             fault = label_faults(image, box)
             if fault:
@@ -112,30 +112,31 @@ def scale(value, dpi):
 
 
 class ProgressFrame:
-    def __init__(self, image, dpi, install, finish):
+    def __init__(self, image, dpi, install, finish, at):
         s = lambda v: scale(v, dpi)
+        self.dpi = dpi
+        self.at = at
         self.install_current = sum(is_white(p) for p in pixels(image, install)) >= 5
         self.finish_current = sum(is_white(p) for p in pixels(image, finish)) >= 5
         # The slide: distinct colours of its middle, where every slide draws.
-        slide = image.crop((s(40), s(90), s(500), s(330))).reduce(2)
+        slide = image.crop((s(40), s(90), s(500), s(330))).reduce(4)
         self.slide_colours = len(set(slide.getdata()))
         # The bar: its fill (green) along the middle row.
         row = s(361) + s(10) // 2
         bar = pixels(image, (s(2), row, s(538), row + 1))
         self.bar = sum(p[1] > p[0] + 40 and p[1] > p[2] for p in bar)
         # The status text below the bar: dark pixels, and how far they reach.
-        status = image.crop((s(5), s(371), s(300), s(371) + s(20)))
-        dark = [x for x in range(status.width) for y in range(status.height)
-                if sum(status.getpixel((x, y))) < 3 * 110]
-        self.status = len(dark) >= 10
-        self.status_extent = max(dark) if self.status else 0
+        status = image.crop((s(5), s(371), s(300), s(371) + s(20))).convert("L")
+        dark = status.point(lambda v: 255 if v < 110 else 0)
+        self.status = dark.histogram()[255] >= 10
+        self.status_extent = dark.getbbox()[2] if self.status else 0
 
     def painted(self):
         # A slide, or while one gives way to the next, the status and bar.
         return self.slide_colours >= 50 or (self.status and self.bar > 0)
 
     def __str__(self):
-        return (f"slide colours {self.slide_colours}, bar {self.bar} px, status "
+        return (f"+{self.at * 1000:.0f} ms: slide colours {self.slide_colours}, bar {self.bar} px, status "
                 f"{'to ' + str(self.status_extent) if self.status else 'none'}")
 
 
@@ -160,9 +161,11 @@ def progress(args):
         ended = done()
         image = capture(x, y, width, height)
         seen += 1
-        frame = ProgressFrame(image, args.dpi, install, finish)
+        frame = ProgressFrame(image, args.dpi, install, finish,
+                              time.monotonic() - deadline + args.deadline)
         if frame.install_current:
-            image.save(os.path.join(args.shots, f"progress_{len(frames) + 1:03d}.png"))
+            image.save(os.path.join(args.shots, f"progress_{len(frames) + 1:03d}.png"),
+                       compress_level=1)
             frames.append(frame)
         if ended or frame.finish_current:
             break
@@ -195,10 +198,16 @@ def judge_progress(frames):
     if change is None:
         faults.append("the status never changed to the next stage's title")
         change = len(frames)
-    for name, stage in (("extracting", frames[:change]), ("registering", frames[change:])):
+    # The extraction takes seconds; the registration may be over in a few
+    # frames, but takes the bar most of its way.
+    for name, stage, least in (("extracting", frames[:change], 3),
+                               ("registering", frames[change:], 1)):
         grew = sum(b.bar > a.bar for a, b in zip(stage, stage[1:]))
-        if grew < 2:
+        if grew < least:
             faults.append(f"the bar grew in {grew} frames while {name}")
+    bar_width = scale(536, frames[0].dpi)
+    if change < len(frames) and max(f.bar for f in frames[change:]) < bar_width * 3 // 4:
+        faults.append("the bar did not reach three quarters while registering")
     drops = [n + 1 for n in range(1, len(frames)) if frames[n].bar < frames[n - 1].bar]
     if len(drops) > 2:
         faults.append(f"the bar went back in frames {drops} (a stage begins at most twice)")
