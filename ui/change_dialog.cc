@@ -25,7 +25,7 @@ void SwitchPage(HWND old_page, HWND new_page) {
   if (old_page) {
     WINDOWPLACEMENT placement = {sizeof(placement)};
     ::GetWindowPlacement(old_page, &placement);
-    placement.showCmd = SW_HIDE;  // placed only; shown below
+    placement.showCmd = SW_HIDE;  // placed only; ShowWindowPainted shows it
     ::SetWindowPlacement(new_page, &placement);
   }
   ShowWindowPainted(new_page, old_page);
