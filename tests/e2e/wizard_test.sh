@@ -27,6 +27,7 @@ shots_root="${ORVANE_BUILD_DIR:?}/wizard_screenshots"
 
 log_file=""
 driver_pid=""
+release=""
 shots=""
 dpi=96
 # shellcheck source=wizard/wizard_lib.sh
@@ -139,7 +140,8 @@ start_driver() {
     use_shots_dir
     local flow_win
     flow_win="Z:${flow_unix//\//\\}"
-    wine "$driver" "--flow=$flow_win" --hold=1500 "$@" </dev/null \
+    release="$WINEPREFIX/drive_c/release"
+    wine "$driver" "--flow=$flow_win" --hold=1500 '--release=C:\release' "$@" </dev/null \
         >"$WINEPREFIX/driver.out" 2>"$WINEPREFIX/driver.err" &
     driver_pid=$!
 }
@@ -266,8 +268,8 @@ walk_everything() {
     (( filled )) || fail "the bar is not filled half way ($bar)"
 
     echo "== [$dpi] completed page"
-    # The installation ends by itself: the page switches without a click.
-    switch_and_watch_steps completed 3 "$steps" true
+    # The installation goes on from half way, and the page switches.
+    switch_and_watch_steps completed 3 "$steps" touch "$release"
     wait_log 'wizard page 3 shown'
     wait_window "$page_w" "$page_h"
     check_page_client

@@ -58,6 +58,13 @@ wait_window() {
         sleep 0.1
     done
     import -window root "$shots/failure.png" || true
+    echo "--- the setup's log, last lines:" >&2
+    tail -n 15 "$log_file" >&2 || true
+    # The wizard test keeps the wizard's standard error there.
+    if [[ -f ${WINEPREFIX:-}/driver.err ]]; then
+        echo "--- its standard error, last lines:" >&2
+        tail -n 15 "$WINEPREFIX/driver.err" >&2
+    fi
     fail "no ${width}x${height} wizard window appeared (last: ${geometry:-none}; screen in $shots/failure.png)"
 }
 
