@@ -42,8 +42,8 @@ bool HasVersionedExtension(const std::wstring& path) {
 // A destination must name a place ("C:\..." or "\\server\share\..."); a
 // relative one would land wherever the process happens to be.
 bool IsAbsolutePath(const std::wstring& path) {
-  const bool drive = path.size() >= 3 && path[1] == L':' &&
-                     (path[2] == L'\\' || path[2] == L'/');
+  const bool drive =
+      path.size() >= 3 && path[1] == L':' && base::IsPathSeparator(path[2]);
   const bool unc = path.size() >= 3 && path[0] == L'\\' && path[1] == L'\\';
   return drive || unc;
 }

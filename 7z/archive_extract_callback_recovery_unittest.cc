@@ -11,20 +11,21 @@
 #include "7z/auto_name.h"
 #include "7z/extraction_error.h"
 #include "7z/file_replacement.h"
-#include "tests/test_support/archives/main_extraction_test.h"
 #include "base/file_util.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
+#include "tests/test_support/archives/main_extraction_test.h"
+#include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
+#include "tests/test_support/pending_renames_win.h"
 
 namespace _7z {
 namespace {
 
+using test::ReadFileOrEmpty;
+using test::WriteFile;
 using testing_support::FileInUse;
-using testing_support::PendingFileRenames;
-using testing_support::ReadFileOrEmpty;
 using testing_support::VersionedLibrary;
-using testing_support::WriteFile;
 
 class ArchiveExtractRecoveryTest : public testing_support::MainExtractionTest {
  protected:
@@ -32,12 +33,10 @@ class ArchiveExtractRecoveryTest : public testing_support::MainExtractionTest {
   // |source|) at the next reboot.
   static bool PendingAtReboot(const std::wstring& source,
                               const std::wstring& target) {
-    const std::vector<std::wstring> renames = PendingFileRenames();
-    for (size_t i = 0; i + 1 < renames.size(); i += 2) {
-      const bool source_matches = renames[i].ends_with(source);
-      const bool target_matches = target.empty()
-                                      ? renames[i + 1].empty()
-                                      : renames[i + 1].ends_with(target);
+    for (const test::PendingRename& rename : test::PendingRenames()) {
+      const bool source_matches = rename.source.ends_with(source);
+      const bool target_matches =
+          target.empty() ? rename.target.empty() : rename.target.ends_with(target);
       if (source_matches && target_matches) return true;
     }
     return false;

@@ -7,19 +7,20 @@
 #include "7z/extraction_error.h"
 #include "7z/item_properties.h"
 #include "7z/resource_archive.h"
-#include "tests/test_support/archives/main_extraction_test.h"
 #include "base/file_util.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
+#include "tests/test_support/archives/main_extraction_test.h"
+#include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
 
 namespace _7z {
 namespace {
 
+using test::ReadFileOrEmpty;
+using test::WriteFile;
 using testing_support::FakeAccessRightApi;
 using testing_support::ListFiles;
-using testing_support::ReadFileOrEmpty;
-using testing_support::WriteFile;
 
 class ArchiveExtractCallbackTest
     : public testing_support::MainExtractionTest {};

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/file_util.h"
+#include "base/path_util.h"
 
 namespace _7z {
 
@@ -14,7 +15,7 @@ constexpr uint32_t kLastIndex = 1u << 30;
 
 bool MakeAutoName(const std::wstring& path, const PathExistsTest& exists,
                   std::wstring* auto_name) {
-  const size_t separator = path.find_last_of(L"\\/");
+  const size_t separator = path.find_last_of(base::kPathSeparators);
   const size_t dot = path.rfind(L'.');
   const bool has_extension =
       dot != std::wstring::npos &&

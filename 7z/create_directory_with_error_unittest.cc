@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "tests/test_support/archives/sevenz_test_util.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "gtest/gtest.h"
+#include "tests/test_support/archives/sevenz_test_util.h"
+#include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
@@ -40,7 +41,7 @@ TEST(CreateDirectoryWithErrorTest, CreatesMissingParentsAndAcceptsExisting) {
 TEST(CreateDirectoryWithErrorTest, FileInTheWayIsTypeOneAtThatPath) {
   test::ScopedTempDir temp;
   const std::wstring file = base::JoinPath(temp.path(), L"a\\Bin");
-  ASSERT_TRUE(testing_support::WriteFile(file, "a file, not a folder"));
+  ASSERT_TRUE(test::WriteFile(file, "a file, not a folder"));
   for (const std::wstring& path : {file, base::JoinPath(file, L"x\\y")}) {
     SCOPED_TRACE(testing::Message() << path.size());
     test::ScopedLogCapture log;
@@ -50,7 +51,7 @@ TEST(CreateDirectoryWithErrorTest, FileInTheWayIsTypeOneAtThatPath) {
     EXPECT_EQ(file, outcome.failing_path);
     EXPECT_EQ(1, log.CountLinesWith({"conflicts with existing file."}));
   }
-  EXPECT_EQ("a file, not a folder", testing_support::ReadFileOrEmpty(file));
+  EXPECT_EQ("a file, not a folder", test::ReadFileOrEmpty(file));
 }
 
 TEST(CreateDirectoryWithErrorTest, OtherFailureIsTypeFourWithTheError) {

@@ -6,16 +6,11 @@
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
 #include "uninstall_record/uninstall_xml_builder.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 
 namespace _7z {
-
-namespace {
-
-constexpr wchar_t kUninstallRecordName[] = L"Uninstall.xml";
-
-}  // namespace
 
 Z7_COM7F_IMF(CExtractCallbackConsole::SetTotal(UInt64 total)) {
   total_ = total;
@@ -105,7 +100,7 @@ HRESULT CExtractCallbackConsole::OpenResult() {
     return S_OK;
   }
   const std::wstring record_path =
-      base::JoinPath(install_path, kUninstallRecordName);
+      base::JoinPath(install_path, setup::kRecordFileName);
   if (!install::UninstallXMLBuilder::GetInstance()->OpenRecord(record_path))
     LOG(ERROR) << "uninstall record refused the file "
                << base::WideToUTF8(record_path);

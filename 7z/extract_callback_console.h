@@ -58,8 +58,8 @@ class CExtractCallbackConsole final : public IProgress, public CMyUnknownImp {
                              bool is_directory, bool permanent);
   // Counts an archive and starts its error count afresh.
   HRESULT BeforeOpen();
-  // Names the uninstall record: "Uninstall.xml" in the folder of setup
-  // property "InstallPath".
+  // Names the uninstall record: setup::kRecordFileName in the folder of
+  // setup property "InstallPath".
   HRESULT OpenResult();
   // A failure counts an error and is returned; otherwise errors met in the
   // archive count one more. S_OK.

@@ -7,24 +7,25 @@
 #include "7z/item_properties.h"
 #include "7z/res_archive_extract_callback.h"
 #include "7z/resource_archive.h"
-#include "tests/test_support/archives/sevenz_test_util.h"
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
+#include "tests/test_support/archives/sevenz_test_util.h"
+#include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace _7z {
 namespace {
 
+using test::ReadFileOrEmpty;
+using test::WriteFile;
 using testing_support::FileInUse;
 using testing_support::FindTestArchive;
 using testing_support::ListFiles;
-using testing_support::ReadFileOrEmpty;
-using testing_support::WriteFile;
 
 TEST(ExtractResTest, ExtractsEveryItemBelowTheFolderItCreates) {
   test::ScopedTempDir temp;

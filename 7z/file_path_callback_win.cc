@@ -7,6 +7,7 @@
 #include "7z/file_xml_parser.h"
 #include "base/file_util.h"
 #include "base/logging.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -16,15 +17,7 @@ namespace _7z {
 namespace {
 
 std::string ShellFolder(int csidl) {
-  wchar_t folder[MAX_PATH] = {};
-  const HRESULT hr =
-      ::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder);
-  if (FAILED(hr)) {
-    LOG(ERROR) << "SHGetFolderPath(" << csidl << ") failed, ErrorID = "
-               << static_cast<unsigned long>(hr);
-    return std::string();
-  }
-  return base::WideToUTF8(folder);
+  return base::WideToUTF8(base::ShellFolderPath(csidl));
 }
 
 std::string SetupProperty(const char* key) {

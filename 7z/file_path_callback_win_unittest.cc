@@ -13,17 +13,11 @@
 #include "setup/setup_context.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/shell_folder_win.h"
 #include "tests/test_support/source_path.h"
 
 namespace _7z {
 namespace {
-
-std::wstring ShellFolder(int csidl) {
-  wchar_t folder[MAX_PATH] = {};
-  EXPECT_EQ(S_OK, ::SHGetFolderPathW(nullptr, csidl, nullptr,
-                                     SHGFP_TYPE_CURRENT, folder));
-  return folder;
-}
 
 // Holds one reference, like the extraction's smart pointer.
 class ScopedCallback {
@@ -64,12 +58,12 @@ class FilePathCallbackWinTest : public testing::Test {
 
 TEST_F(FilePathCallbackWinTest, MapsEveryFolderToTheMachinesPlaces) {
   ASSERT_EQ(S_OK, callback_->Init(document_));
-  const std::wstring appdata = ShellFolder(CSIDL_APPDATA);
-  const std::wstring common = ShellFolder(CSIDL_PROGRAM_FILES_COMMON);
+  const std::wstring appdata = test::ShellFolder(CSIDL_APPDATA);
+  const std::wstring common = test::ShellFolder(CSIDL_PROGRAM_FILES_COMMON);
   EXPECT_EQ(L"D:\\Prog\\Vela\\Bin\\Vela.exe", ExtractPath(L"Files\\Bin\\Vela.exe"));
   EXPECT_EQ(appdata + L"\\Orvane\\Lumo\\a.ini",
             ExtractPath(L"Application Data\\Orvane\\Lumo\\a.ini"));
-  EXPECT_EQ(ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Orvane\\b.dat",
+  EXPECT_EQ(test::ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Orvane\\b.dat",
             ExtractPath(L"LocalAppData\\Orvane\\b.dat"));
   EXPECT_EQ(common + L"\\Orvane\\c.dll", ExtractPath(L"Common\\Orvane\\c.dll"));
   EXPECT_EQ(temp_path_ + L"\\helper.exe", ExtractPath(L"SysDir\\helper.exe"));

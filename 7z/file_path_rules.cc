@@ -4,6 +4,7 @@
 
 #include "base/case_conversion.h"
 #include "base/logging.h"
+#include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 
 namespace _7z {
@@ -40,37 +41,35 @@ std::u16string ToUtf16(std::wstring_view text) {
     return base::UTF8ToUTF16(base::WideToUTF8(text));
 }
 
-bool StartsWithIgnoringCase(std::wstring_view lowered_path,
+bool StartsWithIgnoringCase(std::wstring_view folded_path,
                             const std::string& prefix) {
   if (prefix.empty()) return false;
-  return lowered_path.starts_with(base::WideToLower(base::UTF8ToWide(prefix)));
+  return folded_path.starts_with(base::FoldPathCase(base::UTF8ToWide(prefix)));
 }
 
 // A mapping folder as it begins item paths: without trailing separators,
 // so that "Files\\" maps like "Files".
 std::wstring FolderName(const std::string& folder) {
   std::wstring name = base::UTF8ToWide(folder);
-  while (!name.empty() && (name.back() == L'\\' || name.back() == L'/'))
-    name.pop_back();
+  while (!name.empty() && base::IsPathSeparator(name.back())) name.pop_back();
   return name;
 }
 
-// True when |folder_name| is the whole first name of |lowered_path|: the
+// True when |folder_name| is the whole first name of |folded_path|: the
 // path is the folder itself or continues with a separator, so "Files" never
 // takes "FilesExtra\\a.txt" or a top-level "Filesystem.dll".
-bool IsLeadingFolder(std::wstring_view lowered_path, std::wstring_view folder_name) {
+bool IsLeadingFolder(std::wstring_view folded_path, std::wstring_view folder_name) {
   if (folder_name.empty()) return false;
-  const std::wstring lowered_folder = base::WideToLower(folder_name);
-  if (!lowered_path.starts_with(lowered_folder)) return false;
-  const size_t length = lowered_folder.size();
-  return lowered_path.size() == length || lowered_path[length] == L'\\' ||
-         lowered_path[length] == L'/';
+  const std::wstring folded_folder = base::FoldPathCase(folder_name);
+  if (!folded_path.starts_with(folded_folder)) return false;
+  const size_t length = folded_folder.size();
+  return folded_path.size() == length || base::IsPathSeparator(folded_path[length]);
 }
 
 bool AnyIsPrefix(const std::vector<std::string>& prefixes, std::wstring_view path) {
-  const std::wstring lowered = base::WideToLower(path);
+  const std::wstring folded = base::FoldPathCase(path);
   for (const std::string& prefix : prefixes) {
-    if (StartsWithIgnoringCase(lowered, prefix)) return true;
+    if (StartsWithIgnoringCase(folded, prefix)) return true;
   }
   return false;
 }
@@ -99,7 +98,7 @@ void ExpandPlaceholders(const PlaceholderResolver& resolve,
 }
 
 uint32_t DirectoryHash(std::wstring_view path) {
-  const size_t separator = path.find_last_of(L"\\/");
+  const size_t separator = path.find_last_of(base::kPathSeparators);
   const std::wstring_view directory =
       separator == std::wstring_view::npos ? std::wstring_view()
                                            : path.substr(0, separator);
@@ -114,10 +113,10 @@ uint32_t DirectoryHash(std::wstring_view path) {
 bool FilePathRules::GetExtractPath(std::wstring_view item_path,
                                    std::wstring* extract_path) const {
   extract_path->clear();
-  const std::wstring lowered = base::WideToLower(item_path);
+  const std::wstring folded = base::FoldPathCase(item_path);
   for (const auto& [folder, destination] : rules_.mapping) {
     const std::wstring name = FolderName(folder);
-    if (!IsLeadingFolder(lowered, name)) continue;
+    if (!IsLeadingFolder(folded, name)) continue;
     // Without a destination the item would land relative to the current
     // directory; treat it as unmapped so the extraction stops instead.
     if (destination.empty()) {

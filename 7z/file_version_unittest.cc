@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "tests/test_support/archives/sevenz_test_util.h"
 #include "base/path_util.h"
 #include "gtest/gtest.h"
+#include "tests/test_support/archives/sevenz_test_util.h"
+#include "tests/test_support/file_fixture.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace _7z {
@@ -34,7 +35,7 @@ TEST(FileVersionTest, ReadsTheFixedVersionOrZero) {
             ReadFileVersion(base::JoinPath(temp.path(), L"missing.dll"))
                 .ToString());
   const std::wstring text = base::JoinPath(temp.path(), L"text.dll");
-  ASSERT_TRUE(testing_support::WriteFile(text, "not a library"));
+  ASSERT_TRUE(test::WriteFile(text, "not a library"));
   EXPECT_EQ("0.0.0.0", ReadFileVersion(text).ToString());
 }
 

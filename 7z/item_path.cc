@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "base/path_util.h"
+
 namespace _7z {
 
 namespace {
-
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 bool IsInvalidNameChar(wchar_t c) {
   return c < 0x20 || c == L'<' || c == L'>' || c == L':' || c == L'"' ||
@@ -58,7 +58,8 @@ bool CorrectItemPath(std::wstring_view item_path, std::wstring* corrected) {
   size_t start = 0;
   while (start <= item_path.size()) {
     size_t end = start;
-    while (end < item_path.size() && !IsSeparator(item_path[end])) ++end;
+    while (end < item_path.size() && !base::IsPathSeparator(item_path[end]))
+      ++end;
     const std::wstring_view part = item_path.substr(start, end - start);
     // "..", "." and empty parts would climb out of or reinterpret the
     // destination folder; a leading drive would make the path absolute.

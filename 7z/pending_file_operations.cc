@@ -1,8 +1,5 @@
 #include "7z/pending_file_operations.h"
 
-#include <algorithm>
-
-#include "base/case_conversion.h"
 #include "base/path_util.h"
 
 namespace install {
@@ -20,16 +17,16 @@ std::wstring TakeString(std::u16string_view raw, size_t* pos) {
   return text;
 }
 
-// |path| lower-cased, with '/' as '\\', without the "\\??\\" or "\\\\?\\"
-// prefix the system writes (a UNC one given back its "\\\\") and without
-// trailing separators, so that paths compare as paths.
+// |path| with '/' as '\\', without the "\\??\\" or "\\\\?\\" prefix the
+// system writes (a UNC one given back its "\\\\") and without trailing
+// separators, so that paths compare as paths.
 std::wstring ComparablePath(std::wstring_view path) {
-  std::wstring text = base::WideToLower(path);
-  std::replace(text.begin(), text.end(), L'/', L'\\');
+  std::wstring text = base::WithBackslashes(path);
   for (std::wstring_view prefix : {L"\\??\\", L"\\\\?\\"}) {
     if (text.starts_with(prefix)) {
       text.erase(0, prefix.size());
-      if (text.starts_with(L"unc\\"))
+      if (base::EqualsIgnoringPathCase(std::wstring_view(text).substr(0, 4),
+                                       L"UNC\\"))
         text.replace(0, 4, L"\\\\");
       break;
     }
@@ -93,8 +90,7 @@ std::vector<PendingFileOperation> DropOperationsBelow(
   std::vector<PendingFileOperation> kept;
   for (const PendingFileOperation& operation : operations) {
     const std::wstring source = ComparablePath(operation.source);
-    const bool below = source == folder || base::IsPathInside(source, folder);
-    if (!below)
+    if (!base::IsPathAtOrInside(source, folder))
       kept.push_back(operation);
   }
   return kept;

@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+
 #include "base/logging.h"
-#include "base/scoped_handle_win.h"
+#include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
 
 namespace install {
@@ -19,20 +22,18 @@ constexpr wchar_t kPendingValue[] = L"PendingFileRenameOperations";
 void ClearPendingFileOperationsBelow(const std::wstring& install_path) {
   if (install_path.empty())
     return;
-  HKEY raw_key = nullptr;
-  LONG error = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0,
-                               KEY_READ | KEY_WRITE, &raw_key);
+  base::RegKey key;
+  LONG error =
+      key.Open(HKEY_LOCAL_MACHINE, kSessionManagerKey, KEY_READ | KEY_WRITE);
   if (error != ERROR_SUCCESS) {
     LOG(WARNING) << "open reg key: HKLM\\" << base::WideToUTF8(kSessionManagerKey)
                  << " failed, ErrorID = " << error;
     return;
   }
-  base::ScopedRegKey key(raw_key);
 
   DWORD type = 0;
-  DWORD size = 0;
-  error = ::RegQueryValueExW(key.Get(), kPendingValue, nullptr, &type, nullptr,
-                             &size);
+  std::string bytes;
+  error = key.ReadValue(kPendingValue, &type, &bytes);
   if (error == ERROR_FILE_NOT_FOUND)
     return;
   if (error != ERROR_SUCCESS) {
@@ -40,19 +41,13 @@ void ClearPendingFileOperationsBelow(const std::wstring& install_path) {
                  << error;
     return;
   }
-  if (size < 3) {
-    ::RegDeleteValueW(key.Get(), kPendingValue);
+  if (bytes.size() < 3) {
+    key.DeleteValue(kPendingValue);
     return;
   }
-  std::u16string raw(size / sizeof(char16_t), u'\0');
-  error = ::RegQueryValueExW(key.Get(), kPendingValue, nullptr, &type,
-                             reinterpret_cast<BYTE*>(raw.data()), &size);
-  if (error != ERROR_SUCCESS) {
-    LOG(WARNING) << "read PendingFileRenameOperations failed, ErrorID = "
-                 << error;
-    return;
-  }
-  raw.resize(size / sizeof(char16_t));
+  std::u16string raw(bytes.size() / sizeof(char16_t), u'\0');
+  std::copy_n(bytes.data(), raw.size() * sizeof(char16_t),
+              reinterpret_cast<char*>(raw.data()));
 
   const std::vector<PendingFileOperation> all = ParsePendingFileOperations(raw);
   const std::vector<PendingFileOperation> kept =
@@ -63,13 +58,13 @@ void ClearPendingFileOperationsBelow(const std::wstring& install_path) {
             << " pending file operations below "
             << base::WideToUTF8(install_path);
   if (kept.empty()) {
-    error = ::RegDeleteValueW(key.Get(), kPendingValue);
+    error = key.DeleteValue(kPendingValue);
   } else {
     const std::u16string value = SerializePendingFileOperations(kept);
-    error = ::RegSetValueExW(
-        key.Get(), kPendingValue, 0, type,
-        reinterpret_cast<const BYTE*>(value.data()),
-        static_cast<DWORD>(value.size() * sizeof(char16_t)));
+    error = key.WriteValue(
+        kPendingValue, type,
+        std::string(reinterpret_cast<const char*>(value.data()),
+                    value.size() * sizeof(char16_t)));
   }
   if (error != ERROR_SUCCESS) {
     LOG(WARNING) << "write PendingFileRenameOperations failed, ErrorID = "

@@ -5,32 +5,24 @@
 
 #include <windows.h>
 
-#include <atomic>
-#include <memory>
 #include <string>
-#include <thread>
 
 #include "base/at_exit.h"
-#include "report/install_result.h"
 #include "gtest/gtest.h"
+#include "report/install_result.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "tests/test_support/context_property.h"
+#include "tests/test_support/message_box_win.h"
+#include "tests/test_support/run_task.h"
+#include "tests/test_support/wait_until.h"
 #include "ui/skin/skin_resources.h"
 
 namespace after_install {
 namespace {
 
-constexpr wchar_t kCaption[] = L"OrvaneVela2013 安装向导";
 constexpr wchar_t kQuestion[] =
     L"安装成功，但是需要您重启电脑才能正常运行OrvaneVela2013，是否马上重启电脑？";
-
-std::wstring WindowText(HWND window) {
-  wchar_t text[1024] = {};
-  ::GetWindowTextW(window, text, 1024);
-  return text;
-}
 
 // The label's text as one line: the box wraps it to the label's width.
 std::wstring Unwrapped(std::wstring text) {
@@ -38,23 +30,10 @@ std::wstring Unwrapped(std::wstring text) {
   return text;
 }
 
-// The visible box with the setup's caption; null when |done| turned true
-// first (the task finished without asking) or after 10 s.
-HWND WaitForBox(const std::atomic<bool>& done) {
-  for (int i = 0; i < 500; ++i) {
-    const bool finished = done.load();
-    HWND box = ::FindWindowW(L"#32770", kCaption);
-    if (box && ::IsWindowVisible(box)) return box;
-    if (finished) return nullptr;
-    ::Sleep(20);
-  }
-  return nullptr;
-}
-
 // Brings |box| to the front and presses |key| on the keyboard.
 void PressKey(HWND box, WORD key) {
   ::SetForegroundWindow(box);
-  for (int i = 0; i < 50 && ::GetForegroundWindow() != box; ++i) ::Sleep(20);
+  test::WaitUntil([box] { return ::GetForegroundWindow() == box; }, 1000);
   INPUT input[2] = {};
   input[0].type = input[1].type = INPUT_KEYBOARD;
   input[0].ki.wVk = input[1].ki.wVk = key;
@@ -91,31 +70,22 @@ TEST_F(CheckNeedRebootTest, AsksOnlyForExactlyTrueAndRecordsTheAnswer) {
     // A fresh context and record; the skin stays loaded.
     base::AtExitManager per_case;
     if (c.need_restart) setup::SetupContext::SetString("NeedRestart", c.need_restart);
-    std::unique_ptr<task::TaskBase> task =
-        task::TaskFactory::GetInstance()->Create("CheckNeedReboot");
-    ASSERT_TRUE(task);
-    std::atomic<bool> done{false};
-    std::thread runner([&] {
-      task->Run(nullptr);
-      done = true;
-    });
-    HWND box = WaitForBox(done);
+    test::TaskThread runner([] { test::RunTask("CheckNeedReboot"); });
+    HWND box = test::WaitForMessageBox(test::kSetupCaption, runner.finished_flag());
     if (c.key) {
       ASSERT_TRUE(box) << "no restart question";
       // Found by its caption, so that is shown too.
-      EXPECT_EQ(kQuestion, Unwrapped(WindowText(::GetDlgItem(box, IDC_TEXT))));
+      EXPECT_EQ(kQuestion, Unwrapped(test::WindowText(::GetDlgItem(box, IDC_TEXT))));
       EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(box, IDYES)));
       EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(box, IDNO)));
       EXPECT_EQ(nullptr, ::GetWindow(box, GW_OWNER));
       PressKey(box, c.key);
     } else {
-      EXPECT_EQ(nullptr, box) << "asked: " << WindowText(::GetDlgItem(box, IDC_TEXT));
+      EXPECT_EQ(nullptr, box) << "asked: " << test::WindowText(::GetDlgItem(box, IDC_TEXT));
       if (box) ::PostMessageW(box, WM_COMMAND, IDNO, 0);
     }
-    runner.join();
-    std::string reboot = "(unset)";
-    setup::SetupContext::GetString("Reboot", &reboot);
-    EXPECT_EQ(c.reboot, reboot);
+    runner.Join();
+    EXPECT_EQ(c.reboot, test::StringProperty("Reboot"));
     EXPECT_EQ(c.decision,
               data_report::InstallResult::GetInstance()->fields().reboot_decision);
   }

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
 
 #include "base/at_exit.h"
@@ -12,8 +11,7 @@
 #include "base/path_util.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "tests/test_support/run_task.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace after_install {
@@ -25,13 +23,6 @@ std::wstring MakeFilledFolder(const std::wstring& path) {
   EXPECT_TRUE(base::WriteStringToFile(base::JoinPath(path, L"setup.exe"), "x"));
   EXPECT_TRUE(base::WriteStringToFile(base::JoinPath(path, L"Sub\\Deeper\\data.bin"), "y"));
   return path;
-}
-
-void RunClearTempDir() {
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create("ClearTempDir");
-  ASSERT_TRUE(task);
-  task->Run(nullptr);
 }
 
 class ClearTempDirTest : public testing::Test {
@@ -54,7 +45,7 @@ TEST_F(ClearTempDirTest, RemovesTheThreeFoldersAndKeepsTheSetupTempFolder) {
   for (int i = 0; i < 3; ++i)
     setup::SetupContext::SetWString(kKeys[i], MakeFilledFolder(Path(kFolders[i])));
 
-  RunClearTempDir();
+  test::RunTask("ClearTempDir");
 
   for (const wchar_t* folder : kFolders)
     EXPECT_FALSE(base::PathExists(Path(folder))) << folder;
@@ -73,7 +64,7 @@ TEST_F(ClearTempDirTest, SkipsUnwrittenAndEmptyEntries) {
   setup::SetupContext::SetWString("LumoPCDetectorTempPath",
                                   MakeFilledFolder(Path(L"PCDetector~0")));
 
-  RunClearTempDir();
+  test::RunTask("ClearTempDir");
   ::SetCurrentDirectoryW(previous);
 
   EXPECT_FALSE(base::PathExists(Path(L"PCDetector~0")));
@@ -93,7 +84,7 @@ TEST_F(ClearTempDirTest, AFolderThatCannotGoStaysAndTheOthersStillGo) {
                               OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(INVALID_HANDLE_VALUE, file);
 
-  RunClearTempDir();
+  test::RunTask("ClearTempDir");
   ::CloseHandle(file);
 
   EXPECT_TRUE(base::PathExists(held));

@@ -8,7 +8,7 @@
 #include "base/logging.h"
 #include "base/os_version_win.h"
 #include "base/path_util.h"
-#include "base/registry_value_win.h"
+#include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -35,27 +35,19 @@ std::wstring FullPath(const std::wstring& path) {
 
 // The names of |key|'s REG_SZ values, collected before any is deleted:
 // deleting while enumerating would shift the indices and skip values.
-std::vector<std::wstring> StringValueNames(HKEY key) {
+std::vector<std::wstring> StringValueNames(const base::RegKey& key) {
   std::vector<std::wstring> names;
-  DWORD longest = 0;
-  if (::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         nullptr, nullptr, &longest, nullptr, nullptr,
-                         nullptr) != ERROR_SUCCESS) {
-    return names;
-  }
-  std::vector<wchar_t> buffer(longest + 1);
   for (DWORD index = 0;; ++index) {
-    DWORD length = static_cast<DWORD>(buffer.size());
+    std::wstring name;
     DWORD type = 0;
-    const LONG result = ::RegEnumValueW(key, index, buffer.data(), &length,
-                                        nullptr, &type, nullptr, nullptr);
+    const LONG result = key.EnumValue(index, &name, &type);
     if (result == ERROR_NO_MORE_ITEMS) break;
     if (result != ERROR_SUCCESS) {
       LOG(ERROR) << "enumerate MuiCache value " << index
                  << " failed, ErrorID = " << result;
       break;
     }
-    if (type == REG_SZ) names.emplace_back(buffer.data(), length);
+    if (type == REG_SZ) names.push_back(std::move(name));
   }
   return names;
 }
@@ -72,18 +64,17 @@ void FixTaskbar::Run(task_object::RuntimeObject*) {
   const wchar_t* cache = major == 5 ? kMuiCacheXp : kMuiCacheVista;
 
   // Enumerating needs query access besides the write access the deletes do.
-  LONG status = ERROR_SUCCESS;
-  base::ScopedRegKey key =
-      base::OpenRegKey(HKEY_CURRENT_USER, cache, KEY_READ | KEY_WRITE, &status);
-  if (!key.IsValid()) {
+  base::RegKey key;
+  const LONG status = key.Open(HKEY_CURRENT_USER, cache, KEY_READ | KEY_WRITE);
+  if (status != ERROR_SUCCESS) {
     LOG(ERROR) << "open reg key: " << base::WideToUTF8(cache)
                << " failed, ErrorID = " << status;
     return;
   }
   const std::wstring folder = FullPath(install_path);
-  for (const std::wstring& name : StringValueNames(key.Get())) {
+  for (const std::wstring& name : StringValueNames(key)) {
     if (!base::IsPathInside(FullPath(name), folder)) continue;
-    const LONG result = ::RegDeleteValueW(key.Get(), name.c_str());
+    const LONG result = key.DeleteValue(name);
     if (result != ERROR_SUCCESS) {
       LOG(ERROR) << "delete MuiCache value " << base::WideToUTF8(name)
                  << " failed, ErrorID = " << result;

@@ -14,12 +14,11 @@
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/multiprocess.h"
-#include "tests/test_support/wine_version_win.h"
 #include "tests/test_support/registry_export_win.h"
+#include "tests/test_support/run_task.h"
+#include "tests/test_support/wine_version_win.h"
 
 namespace after_install {
 namespace {
@@ -85,10 +84,7 @@ void ExpectCache(const wchar_t* subkey, bool cleared) {
 
 void RunFixTaskbar(const std::wstring& install) {
   setup::SetupContext::SetWString("InstallPath", install);
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create("FixTaskbar");
-  ASSERT_TRUE(task);
-  task->Run(nullptr);
+  test::RunTask("FixTaskbar");
 }
 
 TEST(FixTaskbarTest, ClearsTheCachedNamesOfProgramsInsideTheInstallFolder) {

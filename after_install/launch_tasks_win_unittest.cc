@@ -7,7 +7,6 @@
 
 #include <windows.h>
 #include <shlwapi.h>
-#include <shlobj.h>
 #include <tlhelp32.h>
 
 #include <string>
@@ -18,37 +17,19 @@
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "base/registry_key_win.h"
-#include "base/registry_value_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
-#include "tests/test_support/sample_payload_win.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/multiprocess.h"
-#include "tests/test_support/wine_version_win.h"
+#include "tests/test_support/run_task.h"
+#include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/wine_version_win.h"
 #include "util/client_process/client_process_win.h"
 
 namespace after_install {
 namespace {
-
-using install::testing_support::SampleMarker;
-using install::testing_support::StagedPayloadPath;
-
-void RunTask(const char* class_name) {
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create(class_name);
-  ASSERT_TRUE(task) << class_name;
-  task->Run(nullptr);
-}
-
-std::wstring MarkerPath(const std::wstring& program_name) {
-  wchar_t common[MAX_PATH] = {};
-  ::SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, common);
-  return base::JoinPath(common, L"OrvaneMarkers\\" + program_name + L".log");
-}
 
 // Ends every running copy of |program| at the end of the scope.
 class ScopedProgramsEnded {
@@ -95,9 +76,9 @@ constexpr wchar_t kClientInstall[] = L"C:\\AfterInstall\\Orvane 软件\\Vela";
 std::wstring InstallSampleClient() {
   const std::wstring client = base::JoinPath(kClientInstall, L"Bin\\Vela.exe");
   EXPECT_TRUE(base::EnsureDirectory(base::DirName(client)));
-  EXPECT_TRUE(::CopyFileW(StagedPayloadPath(101, L"Files/Bin/Vela.exe").c_str(),
+  EXPECT_TRUE(::CopyFileW(test::StagedPayloadPath(101, L"Files/Bin/Vela.exe").c_str(),
                           client.c_str(), FALSE));
-  base::DeleteFileNonRecursive(MarkerPath(L"Vela.exe"));
+  base::DeleteFileNonRecursive(test::SampleMarkerPath(L"Vela.exe"));
   return client;
 }
 
@@ -132,7 +113,7 @@ DWORD ClientProcessId(const std::wstring& client) {
 
 // The client's marker once it has started: its command line names it.
 void ExpectStartedOnce(const std::wstring& client) {
-  const std::string marker = SampleMarker(L"Vela.exe");
+  const std::string marker = test::SampleMarker(L"Vela.exe");
   ASSERT_FALSE(marker.empty()) << "the client did not start";
   EXPECT_EQ(marker.size() - 1, marker.find('\n')) << "started once: " << marker;
   EXPECT_NE(std::string::npos, marker.find(base::WideToUTF8(client))) << marker;
@@ -150,13 +131,13 @@ TEST(MoveUserDataTest, TheDesktopShellStartsTheClientWhenWanted) {
     setup::SetupContext::SetWString("InstallPath", kClientInstall);
     setup::SetupContext::SetString("NeedRunExe", "false");
     setup::SetupContext::SetString("InstallMode", "Simple");
-    RunTask("MoveUserData");
+    test::RunTask("MoveUserData");
   }
   {
     base::AtExitManager exit_manager;
     setup::SetupContext::SetWString("InstallPath", kClientInstall);
     setup::SetupContext::SetString("InstallMode", "Simple");
-    RunTask("MoveUserData");
+    test::RunTask("MoveUserData");
   }
   ExpectStartedOnce(client);
   const DWORD id = ClientProcessId(client);
@@ -173,7 +154,7 @@ TEST(MoveUserDataInAnotherProcess, StartsTheClientItself) {
   base::AtExitManager exit_manager;
   setup::SetupContext::SetWString("InstallPath", kClientInstall);
   setup::SetupContext::SetString("NeedRunExe", "true");
-  RunTask("MoveUserData");
+  test::RunTask("MoveUserData");
   const std::wstring client = base::JoinPath(kClientInstall, L"Bin\\Vela.exe");
   ExpectStartedOnce(client);
   const DWORD id = ClientProcessId(client);
@@ -195,9 +176,9 @@ TEST(MoveUserDataTest, BeforeWindows6TheSetupStartsTheClientItself) {
 class ScopedTextHandler {
  public:
   explicit ScopedTextHandler(const std::wstring& handler) {
-    base::ScopedRegKey extension =
-        base::OpenRegKey(HKEY_CLASSES_ROOT, L".txt", KEY_READ);
-    if (extension.IsValid()) base::ReadRegString(extension.Get(), L"", &previous_class_);
+    base::RegKey extension;
+    if (extension.Open(HKEY_CLASSES_ROOT, L".txt", KEY_READ) == ERROR_SUCCESS)
+      extension.ReadString(L"", &previous_class_);
     base::RegKey command;
     command.Create(HKEY_CLASSES_ROOT, L"OrvaneTestText\\shell\\open\\command", KEY_WRITE);
     command.WriteString(L"", L"\"" + handler + L"\" \"%1\"");
@@ -225,16 +206,16 @@ TEST(ShowNewFeatureTest, OpensTheWhatsNewTextWithItsHandler) {
   // The recording program: the sample updater writes its command line.
   const std::wstring handler = base::JoinPath(temp.path(), L"Handler\\VelaUpdate.exe");
   ASSERT_TRUE(base::EnsureDirectory(base::DirName(handler)));
-  ASSERT_TRUE(::CopyFileW(StagedPayloadPath(101, L"Files/Bin/VelaUpdate.exe").c_str(),
+  ASSERT_TRUE(::CopyFileW(test::StagedPayloadPath(101, L"Files/Bin/VelaUpdate.exe").c_str(),
                           handler.c_str(), FALSE));
-  base::DeleteFileNonRecursive(MarkerPath(L"VelaUpdate.exe"));
+  base::DeleteFileNonRecursive(test::SampleMarkerPath(L"VelaUpdate.exe"));
   ScopedTextHandler association(handler);
 
   base::AtExitManager exit_manager;
   setup::SetupContext::SetWString("InstallPath", install);
-  RunTask("ShowNewFeature");
+  test::RunTask("ShowNewFeature");
   EXPECT_EQ("\"" + base::WideToUTF8(handler) + "\" \"" + base::WideToUTF8(text) + "\"\n",
-            SampleMarker(L"VelaUpdate.exe"));
+            test::SampleMarker(L"VelaUpdate.exe"));
 }
 
 TEST(ShowNewFeatureTest, AMissingTextIsLoggedWithItsError) {
@@ -242,7 +223,7 @@ TEST(ShowNewFeatureTest, AMissingTextIsLoggedWithItsError) {
   base::AtExitManager exit_manager;
   setup::SetupContext::SetWString("InstallPath", temp.path());
   test::ScopedLogCapture log;
-  RunTask("ShowNewFeature");
+  test::RunTask("ShowNewFeature");
   EXPECT_EQ(1, log.CountLinesWith({"open ", "VelaWhatsnew.txt failed, ErrorID = 2"}));
 }
 

@@ -18,6 +18,7 @@
 #include "base/scoped_com_apartment.h"
 #include "base/scoped_com_ptr_win.h"
 #include "base/utf_string_conversions.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -111,7 +112,7 @@ void MoveUserData::Run(task_object::RuntimeObject*) {
     LOG(ERROR) << "no install path: the client is not started";
     return;
   }
-  const std::wstring program = base::JoinPath(install_path, L"Bin\\Vela.exe");
+  const std::wstring program = base::JoinPath(install_path, setup::kClientExe);
 
   if (base::GetOsVersion().major >= 6) {
     const HRESULT hr = StartThroughDesktop(program);

@@ -2,13 +2,12 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cwctype>
 #include <memory>
 #include <string>
 
 #include "base/file_util.h"
 #include "base/path_util.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -18,31 +17,21 @@ namespace after_install {
 
 namespace {
 
-constexpr wchar_t kClient[] = L"Bin\\Vela.exe";
 constexpr wchar_t kUpdater[] = L"Bin\\VelaUpdate.exe";
-constexpr wchar_t kProtection[] = L"LumoProtect\\Bin\\LumoProtect.exe";
 // Where earlier versions kept the protection service.
 constexpr wchar_t kOldProtection[] = L"Bin\\LumoProtect\\Bin\\LumoProtect.exe";
 
-constexpr wchar_t kClientRule[] = L"OrvaneVela2013";
+// The rules' names: the client's is the product's name, the old protection
+// rule's the service's file name.
+constexpr const wchar_t* kClientRule = setup::kProductName;
 constexpr wchar_t kUpdaterRule[] = L"LumoUpdate";
 constexpr wchar_t kProtectionRule[] = L"LumoProtect";
-constexpr wchar_t kOldProtectionRule[] = L"LumoProtect.exe";
+constexpr const wchar_t* kOldProtectionRule = setup::kProtectionExeName;
 
-std::wstring NormalizedFolder(std::wstring path) {
-  std::replace(path.begin(), path.end(), L'/', L'\\');
-  while (!path.empty() && path.back() == L'\\') path.pop_back();
-  return path;
-}
-
-// Exact, except that "c:" and "C:" are the same drive.
-bool SameFolder(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() >= 2 && a[1] == L':' && b[1] == L':') {
-    return std::towlower(a[0]) == std::towlower(b[0]) &&
-           a.compare(1, std::wstring::npos, b, 1, std::wstring::npos) == 0;
-  }
-  return a == b;
+std::wstring NormalizedFolder(const std::wstring& path) {
+  std::wstring folder = base::WithBackslashes(path);
+  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  return folder;
 }
 
 }  // namespace
@@ -68,18 +57,23 @@ void OpenFirewall::Run(task_object::RuntimeObject*) {
   if (!previous.empty()) {
     policy_->RemoveApplication(base::JoinPath(previous, kOldProtection),
                                kOldProtectionRule);
-    policy_->RemoveApplication(base::JoinPath(previous, kProtection),
+    policy_->RemoveApplication(base::JoinPath(previous, setup::kProtectionExe),
                                kProtectionRule);
   }
   if (install.empty()) return;
-  const std::wstring protection = base::JoinPath(install, kProtection);
+  const std::wstring protection = base::JoinPath(install, setup::kProtectionExe);
   if (base::PathExists(protection))
     policy_->AuthorizeApplication(protection, kProtectionRule);
 
-  if (previous_type == setup::kNone || !SameFolder(previous, install)) {
+  // The same folder only when spelled the same, but for the drive letter's
+  // case.
+  if (previous_type == setup::kNone ||
+      !base::PathsEqualExceptDriveLetterCase(previous, install)) {
     if (!previous.empty())
-      policy_->RemoveApplication(base::JoinPath(previous, kClient), kClientRule);
-    policy_->AuthorizeApplication(base::JoinPath(install, kClient), kClientRule);
+      policy_->RemoveApplication(base::JoinPath(previous, setup::kClientExe),
+                                 kClientRule);
+    policy_->AuthorizeApplication(base::JoinPath(install, setup::kClientExe),
+                                  kClientRule);
     policy_->AuthorizeApplication(base::JoinPath(install, kUpdater), kUpdaterRule);
   }
 }

@@ -6,8 +6,9 @@
 
 #include "base/logging.h"
 #include "base/path_util.h"
-#include "base/registry_value_win.h"
+#include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -26,18 +27,17 @@ void SetStartRunExe::Run(task_object::RuntimeObject*) {
   setup::SetupContext::GetString(setup::kNeedStartRunExeKey, &choice);
   if (choice != setup::kTrue && choice != setup::kFalse) return;
 
-  LONG status = ERROR_SUCCESS;
-  base::ScopedRegKey key =
-      base::OpenRegKey(HKEY_CURRENT_USER, kRunKey,
-                       KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, &status);
-  if (!key.IsValid()) {
+  base::RegKey key;
+  LONG status = key.Open(HKEY_CURRENT_USER, kRunKey,
+                         KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY);
+  if (status != ERROR_SUCCESS) {
     LOG(ERROR) << "open reg key: HKCU\\" << base::WideToUTF8(kRunKey)
                << " failed, ErrorID = " << status;
     return;
   }
 
   if (choice == setup::kFalse) {
-    status = ::RegDeleteValueW(key.Get(), kRunValue);
+    status = key.DeleteValue(kRunValue);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
       LOG(ERROR) << "delete autostart value failed, ErrorID = " << status;
     return;
@@ -50,13 +50,11 @@ void SetStartRunExe::Run(task_object::RuntimeObject*) {
     return;
   }
   const std::wstring command =
-      L"\"" + base::JoinPath(install_path, L"Bin\\Vela.exe") + L"\" /background";
+      L"\"" + base::JoinPath(install_path, setup::kClientExe) + L"\" /background";
   std::wstring current;
-  base::ReadRegString(key.Get(), kRunValue, &current);
+  key.ReadString(kRunValue, &current);
   if (current == command) return;
-  status = ::RegSetValueExW(
-      key.Get(), kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-      static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  status = key.WriteString(kRunValue, command);
   if (status != ERROR_SUCCESS)
     LOG(ERROR) << "set autostart value failed, ErrorID = " << status;
 }

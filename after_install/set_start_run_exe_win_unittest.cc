@@ -9,9 +9,8 @@
 #include "base/registry_key_win.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
 #include "tests/test_support/registry_export_win.h"
+#include "tests/test_support/run_task.h"
 
 namespace after_install {
 namespace {
@@ -22,13 +21,6 @@ constexpr wchar_t kExportedRunKey[] =
 constexpr wchar_t kInstall[] = L"C:\\Program Files\\Orvane 软件\\Vela";
 constexpr wchar_t kCommand[] =
     L"\"C:\\Program Files\\Orvane 软件\\Vela\\Bin\\Vela.exe\" /background";
-
-void RunTask() {
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create("SetStartRunExe");
-  ASSERT_TRUE(task);
-  task->Run(nullptr);
-}
 
 // Sets the Run values |vela| (REG_SZ; null: deleted) and "OtherApp", which
 // no case may touch.
@@ -64,7 +56,7 @@ TEST(SetStartRunExeTest, TheAutostartChoiceSetsOrRemovesTheRunValue) {
     PrepareRunKey(c.before);
     setup::SetupContext::SetWString("InstallPath", kInstall);
     if (c.choice) setup::SetupContext::SetString("NeedStartRunExe", c.choice);
-    RunTask();
+    test::RunTask("SetStartRunExe");
     const test::RegistryExport exported = test::ExportRegistryKey(kExportedRunKey);
     EXPECT_EQ(c.after, test::ExportedValue(exported, kExportedRunKey, L"Vela"));
     EXPECT_EQ(L"C:\\Other\\other.exe",
@@ -94,15 +86,15 @@ TEST(SetStartRunExeTest, AnEqualValueIsLeftUntouched) {
       test::ExportRegistryKey(kExportedRunKey), kExportedRunKey, L"Vela");
   ASSERT_EQ(0u, expand_before.rfind(L"hex(2):", 0)) << expand_before;
 
-  RunTask();
-  RunTask();
+  test::RunTask("SetStartRunExe");
+  test::RunTask("SetStartRunExe");
   EXPECT_EQ(expand_before, test::ExportedValue(test::ExportRegistryKey(kExportedRunKey),
                                                kExportedRunKey, L"Vela"));
 
   std::wstring other_case = kCommand;
   other_case.replace(other_case.find(L"/background"), 11, L"/BACKGROUND");
   PrepareRunKey(other_case.c_str());
-  RunTask();
+  test::RunTask("SetStartRunExe");
   EXPECT_EQ(kCommand, test::ExportedValue(test::ExportRegistryKey(kExportedRunKey),
                                           kExportedRunKey, L"Vela"));
 }

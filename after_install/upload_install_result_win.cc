@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/logging.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_report.h"
 #include "report/install_result.h"
@@ -27,20 +28,6 @@ uint32_t RuntimeValue(const char* key) {
   int32_t value = 0;
   setup::SetupContext::GetInt(key, &value);
   return static_cast<uint32_t>(value);
-}
-
-// The user's roaming application-data folder, created if missing; empty
-// when the shell cannot give it.
-std::wstring AppDataFolder() {
-  wchar_t path[MAX_PATH] = {};
-  const HRESULT hr = ::SHGetFolderPathW(
-      nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT,
-      path);
-  if (FAILED(hr)) {
-    LOG(ERROR) << "SHGetFolderPath(CSIDL_APPDATA) failed, ErrorID = " << hr;
-    return std::wstring();
-  }
-  return path;
 }
 
 }  // namespace
@@ -74,7 +61,8 @@ void UploadInstallResult::Run(task_object::RuntimeObject*) {
   util::MyPickle copy;
   WriteInstallRecord(fields, runtime, extraction, &copy);
 
-  const std::wstring appdata = AppDataFolder();
+  const std::wstring appdata =
+      base::ShellFolderPath(CSIDL_APPDATA, base::IfFolderMissing::kCreate);
   if (!appdata.empty()) {
     const std::wstring path = WriteLocalCopy(appdata, ::GetTickCount(), copy);
     if (!path.empty())

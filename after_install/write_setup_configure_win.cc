@@ -9,6 +9,7 @@
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
 #include "uninstall_record/uninstall_xml_builder.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -16,8 +17,6 @@
 namespace after_install {
 
 namespace {
-
-constexpr wchar_t kProductKey[] = L"Software\\Orvane\\Vela2012";
 
 // Writes |name| = 0 or 1 and enters it in the uninstall record.
 void WriteChoice(base::RegKey* key, const wchar_t* name, bool chosen) {
@@ -46,9 +45,9 @@ void WriteTextChoice(base::RegKey* key, const char* property, const wchar_t* nam
 
 void WriteSetupConfigure::Run(task_object::RuntimeObject*) {
   base::RegKey key;
-  const LONG status = key.Create(HKEY_LOCAL_MACHINE, kProductKey, KEY_WRITE);
+  const LONG status = key.Create(HKEY_LOCAL_MACHINE, setup::kProductKey, KEY_WRITE);
   if (status != ERROR_SUCCESS) {
-    LOG(ERROR) << "open reg path HKLM\\" << base::WideToUTF8(kProductKey)
+    LOG(ERROR) << "open reg path HKLM\\" << base::WideToUTF8(setup::kProductKey)
                << " failed, ErrorID = " << status;
     return;
   }
@@ -60,11 +59,11 @@ void WriteSetupConfigure::Run(task_object::RuntimeObject*) {
   WriteIntChoice(&key,
                  interactive ? setup::kCreateShortcutDesktopKey
                              : setup::kShortcutDesktopKey,
-                 L"nShortcutDesktop");
+                 setup::kShortcutDesktopValue);
   WriteIntChoice(&key,
                  interactive ? setup::kCreateShortcutQuickLaunchKey
                              : setup::kShortcutQuickLaunchKey,
-                 L"nShortcutQuickLaunch");
+                 setup::kShortcutQuickLaunchValue);
   if (!interactive) return;
   WriteTextChoice(&key, setup::kNeedRunExeKey, L"nRunExe");
   WriteTextChoice(&key, setup::kNeedStartRunExeKey, L"nStartRunExe");

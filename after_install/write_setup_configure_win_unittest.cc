@@ -12,14 +12,13 @@
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
-#include "uninstall_record/uninstall_xml_builder.h"
-#include "setup/xml_document_file.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "setup/xml_document_file.h"
 #include "tests/test_support/registry_export_win.h"
+#include "tests/test_support/run_task.h"
 #include "tests/test_support/scoped_temp_dir.h"
 #include "tinyxml2.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 
 namespace after_install {
 namespace {
@@ -99,10 +98,7 @@ TEST(WriteSetupConfigureTest, RecordsTheChoicesOfTheMode) {
       for (const auto& [key, value] : c.texts) setup::SetupContext::SetString(key, value);
       ASSERT_TRUE(install::UninstallXMLBuilder::GetInstance()->OpenRecord(record_path));
 
-      std::unique_ptr<task::TaskBase> task =
-          task::TaskFactory::GetInstance()->Create("WriteSetupConfigure");
-      ASSERT_TRUE(task);
-      task->Run(nullptr);
+      test::RunTask("WriteSetupConfigure");
       install::UninstallXMLBuilder::GetInstance()->Save();
     }
     const test::RegistryExport exported = test::ExportRegistryKey(kProductKey);

@@ -8,19 +8,34 @@ namespace base {
 
 namespace {
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
 std::wstring_view TrimTrailing(std::wstring_view s) {
-  while (!s.empty() && IsSeparator(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsPathSeparator(s.back())) s.remove_suffix(1);
   return s;
 }
 
 std::wstring_view TrimLeading(std::wstring_view s) {
-  while (!s.empty() && IsSeparator(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsPathSeparator(s.front())) s.remove_prefix(1);
   return s;
 }
 
+// The form in which PathsEqual compares.
+std::wstring ComparablePath(std::wstring_view path) {
+  return FoldPathCase(StripTrailingSeparators(WithBackslashes(path)));
+}
+
+bool IsDrivePath(std::wstring_view path) {
+  return path.size() >= 2 && path[1] == L':';
+}
+
 }  // namespace
+
+bool IsPathSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+std::wstring WithBackslashes(std::wstring_view path) {
+  std::wstring text(path);
+  std::replace(text.begin(), text.end(), L'/', L'\\');
+  return text;
+}
 
 std::wstring StripTrailingSeparators(std::wstring_view path) {
   std::wstring_view trimmed = TrimTrailing(path);
@@ -44,28 +59,48 @@ std::wstring JoinPath(std::wstring_view base, std::wstring_view part) {
 
 std::wstring DirName(std::wstring_view path) {
   const std::wstring_view trimmed = TrimTrailing(path);
-  const size_t last = trimmed.find_last_of(L"\\/");
+  const size_t last = trimmed.find_last_of(kPathSeparators);
   if (last == std::wstring_view::npos) return std::wstring();
   return StripTrailingSeparators(trimmed.substr(0, last + 1));
 }
 
 std::wstring BaseName(std::wstring_view path) {
   const std::wstring_view trimmed = TrimTrailing(path);
-  const size_t last = trimmed.find_last_of(L"\\/");
+  const size_t last = trimmed.find_last_of(kPathSeparators);
   return std::wstring(last == std::wstring_view::npos
                           ? trimmed
                           : trimmed.substr(last + 1));
 }
 
+std::wstring FoldPathCase(std::wstring_view text) { return WideToLower(text); }
+
+bool EqualsIgnoringPathCase(std::wstring_view a, std::wstring_view b) {
+  return FoldPathCase(a) == FoldPathCase(b);
+}
+
+bool PathsEqual(std::wstring_view a, std::wstring_view b) {
+  return ComparablePath(a) == ComparablePath(b);
+}
+
 bool IsPathInside(std::wstring_view path, std::wstring_view folder) {
   const std::wstring_view trimmed = TrimTrailing(folder);
   if (trimmed.empty()) return false;
-  std::wstring prefix = WideToLower(trimmed);
-  std::wstring text = WideToLower(path);
-  std::replace(prefix.begin(), prefix.end(), L'/', L'\\');
-  std::replace(text.begin(), text.end(), L'/', L'\\');
-  prefix += L'\\';
+  const std::wstring prefix = FoldPathCase(WithBackslashes(trimmed)) + L'\\';
+  const std::wstring text = FoldPathCase(WithBackslashes(path));
   return text.size() > prefix.size() && text.starts_with(prefix);
+}
+
+bool IsPathAtOrInside(std::wstring_view path, std::wstring_view folder) {
+  if (folder.empty()) return false;
+  return PathsEqual(path, folder) || IsPathInside(path, folder);
+}
+
+bool PathsEqualExceptDriveLetterCase(std::wstring_view a, std::wstring_view b) {
+  if (IsDrivePath(a) && IsDrivePath(b)) {
+    return FoldPathCase(a.substr(0, 1)) == FoldPathCase(b.substr(0, 1)) &&
+           a.substr(1) == b.substr(1);
+  }
+  return a == b;
 }
 
 }  // namespace base

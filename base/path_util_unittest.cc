@@ -36,31 +36,84 @@ TEST(PathUtilTest, DirNameAndBaseName) {
   EXPECT_EQ(L"C:\\", StripTrailingSeparators(L"C:\\\\"));
 }
 
+// IsPathInside wants the folder and a backslash first; IsPathAtOrInside
+// also takes the folder itself.
 TEST(PathUtilTest, IsPathInsideWantsTheFolderAndABackslashFirst) {
   const struct {
     const wchar_t* path;
     const wchar_t* folder;
     bool inside;
+    bool at_or_inside;
   } kCases[] = {
-      {L"C:\\A\\x.exe", L"C:\\A", true},
-      {L"c:\\a\\Sub\\x.exe", L"C:\\A\\", true},
-      {L"C:\\AB\\x.exe", L"C:\\A", false},
-      {L"C:\\A", L"C:\\A", false},
-      {L"C:\\A\\", L"C:\\A", false},
-      {L"D:\\A\\x.exe", L"C:\\A", false},
-      {L"C:\\x.exe", L"C:\\", true},
-      {L"C:\\A\\x.exe", L"", false},
-      {L"C:\\A\\x.exe", L"\\", false},
-      {L"", L"C:\\A", false},
-      {L"C:/Vela 2013/Bin/Vela.exe", L"c:\\vela 2013/", true},
-      {L"D:\\Vela.bak\\x", L"D:\\Vela", false},
-      {L"\\\\server\\share\\Vela\\a.dll", L"\\\\Server\\Share", true},
-      {L"C:\\软件\\Vela\\Bin\\Vela.exe", L"C:\\软件\\Vela", true},
+      {L"C:\\A\\x.exe", L"C:\\A", true, true},
+      {L"c:\\a\\Sub\\x.exe", L"C:\\A\\", true, true},
+      {L"C:\\AB\\x.exe", L"C:\\A", false, false},
+      {L"C:\\A", L"C:\\A", false, true},
+      {L"C:\\A\\", L"C:\\A", false, true},
+      {L"D:\\Vela", L"d:\\vela", false, true},
+      {L"D:\\A\\x.exe", L"C:\\A", false, false},
+      {L"C:\\x.exe", L"C:\\", true, true},
+      {L"D:\\", L"D:\\Vela", false, false},
+      {L"C:\\A\\x.exe", L"", false, false},
+      {L"C:\\A\\x.exe", L"\\", false, false},
+      {L"", L"C:\\A", false, false},
+      {L"", L"", false, false},
+      {L"C:/Vela 2013/Bin/Vela.exe", L"c:\\vela 2013/", true, true},
+      {L"D:\\Vela.bak\\x", L"D:\\Vela", false, false},
+      {L"\\\\server\\share\\Vela\\a.dll", L"\\\\Server\\Share", true, true},
+      {L"C:\\软件\\Vela\\Bin\\Vela.exe", L"C:\\软件\\Vela", true, true},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(c.inside, IsPathInside(c.path, c.folder))
-        << "\"" << c.path << "\" in \"" << c.folder << "\"";
+    SCOPED_TRACE(testing::Message() << "\"" << c.path << "\" in \"" << c.folder << "\"");
+    EXPECT_EQ(c.inside, IsPathInside(c.path, c.folder));
+    EXPECT_EQ(c.at_or_inside, IsPathAtOrInside(c.path, c.folder));
   }
+}
+
+// The comparison rules side by side: one row a pair of paths, one column a
+// rule, so that a row shows where two rules differ. EqualsIgnoringPathCase
+// ignores case only, PathsEqual also the separator's spelling and trailing
+// separators, PathsEqualExceptDriveLetterCase only the drive letter's case.
+TEST(PathUtilTest, ComparisonRulesSideBySide) {
+  const struct {
+    const wchar_t* a;
+    const wchar_t* b;
+    bool names_equal;
+    bool paths_equal;
+    bool except_drive_case;
+  } kCases[] = {
+      {L"C:\\Program Files\\Vela", L"C:\\Program Files\\Vela", true, true, true},
+      {L"c:\\Program Files\\Vela", L"C:\\Program Files\\Vela", true, true, true},
+      {L"C:\\Program Files\\Vela", L"c:\\program files\\vela", true, true, false},
+      {L"C:\\Program Files\\Vela\\", L"C:\\Program Files\\Vela", false, true, false},
+      {L"C:/Program Files/Vela/", L"C:\\Program Files\\Vela", false, true, false},
+      {L"C:\\Program Files\\Vela", L"C:\\Program Files\\Vela2", false, false, false},
+      {L"C:\\Program Files\\Vela", L"D:\\Program Files\\Vela", false, false, false},
+      {L"C:\\", L"c:\\\\", false, true, false},
+      {L"C:", L"C:\\", false, false, false},
+      {L"C:\\软件\\Vela", L"c:\\软件\\VELA", true, true, false},
+      {L"D:\\Ölprogramme\\Vela", L"D:\\ölprogramme\\Vela", true, true, false},
+      {L"\\\\Server\\Share\\Vela", L"\\\\server\\share\\vela\\", false, true, false},
+      {L"Vela\\Bin", L"vela/bin", false, true, false},
+      {L"C:\\Vela\\.", L"C:\\Vela", false, false, false},
+      {L"", L"", true, true, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "\"" << c.a << "\" vs \"" << c.b << "\"");
+    EXPECT_EQ(c.names_equal, EqualsIgnoringPathCase(c.a, c.b));
+    EXPECT_EQ(c.paths_equal, PathsEqual(c.a, c.b));
+    EXPECT_EQ(c.paths_equal, PathsEqual(c.b, c.a));
+    EXPECT_EQ(c.except_drive_case, PathsEqualExceptDriveLetterCase(c.a, c.b));
+    EXPECT_EQ(c.except_drive_case, PathsEqualExceptDriveLetterCase(c.b, c.a));
+  }
+}
+
+TEST(PathUtilTest, BothSeparatorsAreSeparators) {
+  EXPECT_TRUE(IsPathSeparator(L'\\'));
+  EXPECT_TRUE(IsPathSeparator(L'/'));
+  EXPECT_FALSE(IsPathSeparator(L':'));
+  EXPECT_EQ(std::wstring_view(L"a/b\\c").find_last_of(kPathSeparators), 3u);
+  EXPECT_EQ(L"C:\\a\\b\\", WithBackslashes(L"C:/a\\b/"));
 }
 
 }  // namespace

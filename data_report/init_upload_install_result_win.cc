@@ -5,10 +5,12 @@
 #include <string>
 
 #include "base/logging.h"
-#include "base/scoped_handle_win.h"
+#include "base/registry_key_win.h"
 #include "base/sys_string_conversions.h"
 #include "report/install_report.h"
 #include "report/install_result.h"
+#include "report/report_transport_win.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/setup_version.h"
@@ -19,27 +21,23 @@ namespace data_report {
 namespace {
 
 constexpr wchar_t kCurrentLanguage[] = L"2052";
-constexpr wchar_t kProductKey[] = L"Software\\Orvane\\Vela2012";
-constexpr wchar_t kVersionValue[] = L"version";
 constexpr char kThirdText[] = "0.0.0";
 
 // The "version" value of the earlier installation; empty when absent.
 std::wstring ReadPreviousVersion() {
-  HKEY raw = nullptr;
-  LONG error = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_READ, &raw);
-  if (error != ERROR_SUCCESS) return std::wstring();
-  base::ScopedRegKey key(raw);
-  wchar_t value[256] = {};
-  DWORD type = 0;
-  DWORD size = sizeof(value) - sizeof(wchar_t);
-  error = ::RegQueryValueExW(key.Get(), kVersionValue, nullptr, &type,
-                             reinterpret_cast<BYTE*>(value), &size);
-  if (error != ERROR_SUCCESS || type != REG_SZ) {
+  base::RegKey key;
+  if (key.Open(HKEY_LOCAL_MACHINE, setup::kProductKey, KEY_READ) != ERROR_SUCCESS)
+    return std::wstring();
+  std::wstring value;
+  DWORD type = REG_NONE;
+  LONG error = key.ReadString(setup::kVersionValue, &value, &type);
+  if (error == ERROR_SUCCESS && type != REG_SZ) error = ERROR_UNSUPPORTED_TYPE;
+  if (error != ERROR_SUCCESS) {
     if (error != ERROR_FILE_NOT_FOUND)
       LOG(ERROR) << "read previous version failed, ErrorID = " << error;
     return std::wstring();
   }
-  return std::wstring(value, wcsnlen(value, size / sizeof(wchar_t)));
+  return value;
 }
 
 }  // namespace
@@ -53,6 +51,12 @@ void InitUploadInstallResult::Run(task_object::RuntimeObject*) {
   result = SetupContext::SetWString(setup::kCurrentLanguageKey, kCurrentLanguage);
   DCHECK(result);
   InstallResult* record = InstallResult::GetInstance();
+
+  // The report server's name is looked up beside the run, so the report at
+  // its end need not wait for a name server. A test run sends nothing.
+  int32_t test_mode = 0;
+  if (!SetupContext::GetInt(setup::kTestModeKey, &test_mode) || test_mode == 0)
+    StartReportServerLookup();
 
   const std::wstring previous = ReadPreviousVersion();
   if (!previous.empty()) {

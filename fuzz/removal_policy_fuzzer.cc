@@ -4,7 +4,7 @@
 // components, with no component Windows would read as another place.
 #include <string>
 
-#include "base/case_conversion.h"
+#include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 #include "fuzz/fuzz_support.h"
 #include "removal/removal_policy.h"
@@ -34,8 +34,7 @@ void CheckPath(const install::PathScope& scope, const std::wstring& path) {
   const std::wstring normal = install::NormalizeAbsolutePath(path);
   const std::wstring allowed(kAllowed);
   FUZZ_CHECK(!normal.empty());
-  FUZZ_CHECK(base::WideToLower(normal.substr(0, allowed.size())) ==
-             base::WideToLower(allowed));
+  FUZZ_CHECK(base::EqualsIgnoringPathCase(normal.substr(0, allowed.size()), allowed));
   FUZZ_CHECK(normal.size() == allowed.size() || normal[allowed.size()] == L'\\');
   FUZZ_CHECK(PlainComponents(normal));
 }

@@ -5,58 +5,80 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "7z/file_version.h"
+#include "7z/library_update_win.h"
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
-#include "7z/library_update_win.h"
 #include "install/send_should_install_bitmap.h"
-#include "tests/test_support/sample_payload_win.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/multiprocess.h"
+#include "tests/test_support/run_task.h"
+#include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/shell_folder_win.h"
 
 namespace install {
 namespace {
 
-using testing_support::SampleMarker;
-using testing_support::SampleProductPath;
-using testing_support::StagedPayloadPath;
-
-void RunTask(const char* class_name) {
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create(class_name);
-  ASSERT_TRUE(task) << class_name;
-  task->Run(nullptr);
-}
-
 TEST(InstallSSOTest, KeepsACopyAndStartsTheInstaller) {
   base::AtExitManager exit_manager;
-  const std::wstring components = StagedPayloadPath(102, L"");
+  const std::wstring components = test::StagedPayloadPath(102, L"");
   const std::wstring install = L"C:\\Program Files\\Orvane 软件\\Vela 2013";
   setup::SetupContext::SetWString("LumoSetupTempPath", components);
   setup::SetupContext::SetWString("InstallPath", install);
-  RunTask("InstallSSO");
+  test::RunTask("InstallSSO");
   const std::wstring installer = base::JoinPath(components, L"KZSSO\\KZSSOSetup.exe");
-  EXPECT_EQ("\"" + base::WideToUTF8(installer) + "\" -DIR=\"" +
-                base::WideToUTF8(install) + "\\Bin\"\n",
-            SampleMarker(L"KZSSOSetup.exe"));
-  wchar_t appdata[MAX_PATH] = {};
-  ASSERT_EQ(S_OK, ::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appdata));
+  EXPECT_EQ(
+      "\"" + base::WideToUTF8(installer) + "\" -DIR=\"" + base::WideToUTF8(install) + "\\Bin\"\n",
+      test::SampleMarker(L"KZSSOSetup.exe"));
+  const std::wstring appdata = test::ShellFolder(CSIDL_APPDATA);
   std::string kept, original;
   ASSERT_TRUE(base::ReadFileToString(
       base::JoinPath(appdata, L"Orvane\\Lumo\\commonf_inst\\KZSSOSetup.exe"), &kept));
   ASSERT_TRUE(base::ReadFileToString(installer, &original));
   EXPECT_EQ(original, kept);
+}
+
+// The end of the run clears the component folder: the task ends only once
+// its installer has. The installer here is the sample client under the
+// installer's name, which stays until its window is closed.
+TEST(InstallSSOTest, EndsOnlyWhenItsInstallerHasEnded) {
+  base::AtExitManager exit_manager;
+  test::ScopedTempDir components;
+  const std::wstring installer = base::JoinPath(components.path(), L"KZSSO\\KZSSOSetup.exe");
+  const std::wstring client = test::StagedPayloadPath(101, L"Files/Bin/Vela.exe");
+  ASSERT_TRUE(base::EnsureDirectory(base::DirName(installer)));
+  ASSERT_TRUE(::CopyFileW(client.c_str(), installer.c_str(), FALSE));
+  setup::SetupContext::SetWString("LumoSetupTempPath", components.path());
+  setup::SetupContext::SetWString("InstallPath", L"C:\\Vela");
+
+  std::atomic<bool> returned{false};
+  std::thread task([&returned] {
+    test::RunTask("InstallSSO");
+    returned = true;
+  });
+  HWND window = nullptr;
+  for (int i = 0; i < 6000 && !window; ++i) {
+    window = ::FindWindowW(L"OrvaneSampleClient", L"KZSSOSetup");
+    if (!window) ::Sleep(10);
+  }
+  EXPECT_TRUE(window) << "the installer shows no window";
+  EXPECT_FALSE(returned) << "the task ended while its installer still ran";
+  if (window) ::PostMessageW(window, WM_CLOSE, 0, 0);
+  task.join();
+  EXPECT_TRUE(returned);
+  // The marker belongs to this stand-in, not to the installer's other tests.
+  base::DeleteFileNonRecursive(L"C:\\ProgramData\\OrvaneMarkers\\KZSSOSetup.exe.log");
 }
 
 TEST(InstallSSOTest, MissingInstallerStartsNothing) {
@@ -65,7 +87,7 @@ TEST(InstallSSOTest, MissingInstallerStartsNothing) {
   setup::SetupContext::SetWString("LumoSetupTempPath", empty.path());
   setup::SetupContext::SetWString("InstallPath", L"C:\\Vela");
   test::ScopedLogCapture log;
-  RunTask("InstallSSO");
+  test::RunTask("InstallSSO");
   EXPECT_EQ(1, log.CountLinesWith({"sso path not exist"}));
 }
 
@@ -82,17 +104,17 @@ TEST(InstallVC10Test, CopiesBothLibrariesOrNone) {
   base::DeleteFileNonRecursive(msvcr);
 
   test::ScopedTempDir half;
-  const std::wstring ours_p = StagedPayloadPath(102, L"msvcp100.dll");
+  const std::wstring ours_p = test::StagedPayloadPath(102, L"msvcp100.dll");
   ASSERT_TRUE(::CopyFileW(ours_p.c_str(), base::JoinPath(half.path(), L"msvcp100.dll").c_str(), FALSE));
   setup::SetupContext::SetWString("LumoSetupTempPath", half.path());
-  RunTask("InstallVC10");
+  test::RunTask("InstallVC10");
   EXPECT_FALSE(base::PathExists(msvcp)) << "one library alone is not copied";
 
-  setup::SetupContext::SetWString("LumoSetupTempPath", StagedPayloadPath(102, L""));
-  RunTask("InstallVC10");
+  setup::SetupContext::SetWString("LumoSetupTempPath", test::StagedPayloadPath(102, L""));
+  test::RunTask("InstallVC10");
   for (const wchar_t* name : {L"msvcp100.dll", L"msvcr100.dll"}) {
     std::string ours, installed;
-    ASSERT_TRUE(base::ReadFileToString(StagedPayloadPath(102, name), &ours));
+    ASSERT_TRUE(base::ReadFileToString(test::StagedPayloadPath(102, name), &ours));
     ASSERT_TRUE(base::ReadFileToString(base::JoinPath(system_dir, name), &installed));
     EXPECT_TRUE(ours == installed) << base::WideToUTF8(name) << " not copied";
   }
@@ -101,9 +123,9 @@ TEST(InstallVC10Test, CopiesBothLibrariesOrNone) {
 // The version rule, with libraries of names Wine does not know.
 TEST(LibraryUpdateTest, ReplacesOnlyOlderLibraries) {
   test::ScopedTempDir from, to;
-  const std::wstring v2 = StagedPayloadPath(101, L"Common/Orvane/VelaShared/VelaShared.dll");
-  const std::wstring v1 = SampleProductPath(L"out/sample_vela_shared_v1/VelaShared.dll");
-  const std::wstring v3 = SampleProductPath(L"out/sample_vela_shared_v3/VelaShared.dll");
+  const std::wstring v2 = test::StagedPayloadPath(101, L"Common/Orvane/VelaShared/VelaShared.dll");
+  const std::wstring v1 = test::SampleProductPath(L"out/sample_vela_shared_v1/VelaShared.dll");
+  const std::wstring v3 = test::SampleProductPath(L"out/sample_vela_shared_v3/VelaShared.dll");
   for (const wchar_t* name : {L"older.dll", L"same.dll", L"newer.dll", L"absent.dll"})
     ASSERT_TRUE(::CopyFileW(v2.c_str(), base::JoinPath(from.path(), name).c_str(), FALSE));
   std::string v2_bytes;
@@ -155,7 +177,7 @@ TEST(SendShouldInstallBitmapTest, PostsTheCompanionBitmap) {
     setup::SetupContext::SetInt("MarlinNeedInstalled", c.marlin);
     setup::SetupContext::SetInt("LumoDownloaderWindowHandle",
                                 static_cast<int32_t>(reinterpret_cast<intptr_t>(window)));
-    RunTask("SendShouldInstallBitmap");
+    test::RunTask("SendShouldInstallBitmap");
     MSG message = {};
     ASSERT_TRUE(::PeekMessageW(&message, window, SendShouldInstallBitmap::kMessage,
                                SendShouldInstallBitmap::kMessage, PM_REMOVE));
@@ -165,7 +187,7 @@ TEST(SendShouldInstallBitmapTest, PostsTheCompanionBitmap) {
   {
     base::AtExitManager without_window;
     test::ScopedLogCapture log;
-    RunTask("SendShouldInstallBitmap");
+    test::RunTask("SendShouldInstallBitmap");
     EXPECT_EQ(1, log.CountLinesWith({"no LumoDownloaderWindowHandle"}));
   }
   ::DestroyWindow(window);
@@ -179,9 +201,9 @@ TEST(InstallKB2412687Child, RunUnderTheChosenVersion) {
   const std::string expected = test::GetEnv(kKbExpectEnv);
   if (expected.empty()) GTEST_SKIP() << "run by InstallKB2412687Test only";
   base::AtExitManager exit_manager;
-  setup::SetupContext::SetWString("LumoSetupTempPath", StagedPayloadPath(102, L""));
+  setup::SetupContext::SetWString("LumoSetupTempPath", test::StagedPayloadPath(102, L""));
   test::ScopedLogCapture log;
-  RunTask("InstallKB2412687");
+  test::RunTask("InstallKB2412687");
   EXPECT_EQ(1, log.CountLinesWith({expected})) << "expected a line with " << expected;
 }
 
@@ -200,9 +222,9 @@ TEST(InstallKB2412687Test, RunsOnXpSp3OnlyAndOnlyWithoutTheUpdate) {
   } kCases[] = {
       {L"win7", false, "is for Windows XP SP3 only, this is 6.1"},
       {L"winxp", true, "KB2412687 already installed"},
-      {L"winxp", false, "KB2412687 started"},
+      {L"winxp", false, "WindowsXP-KB2412687-x86-CHS.exe ended, exit code 0"},
   };
-  const std::wstring update = StagedPayloadPath(102, L"WindowsXP-KB2412687-x86-CHS.exe");
+  const std::wstring update = test::StagedPayloadPath(102, L"WindowsXP-KB2412687-x86-CHS.exe");
   for (const auto& c : kCases) {
     SCOPED_TRACE(base::WideToUTF8(c.version));
     base::RegKey app;
@@ -220,7 +242,7 @@ TEST(InstallKB2412687Test, RunsOnXpSp3OnlyAndOnlyWithoutTheUpdate) {
   ::RegDeleteKeyW(HKEY_CURRENT_USER, app_key.c_str());
   // Only the last case started the update, with its switches.
   EXPECT_EQ("\"" + base::WideToUTF8(update) + "\" /quiet /norestart\n",
-            SampleMarker(L"WindowsXP-KB2412687-x86-CHS.exe"));
+            test::SampleMarker(L"WindowsXP-KB2412687-x86-CHS.exe"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "base/process_launcher_win.h"
 #include "base/utf_string_conversions.h"
 #include "uninstall_record/uninstall_xml_builder.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -17,9 +18,7 @@
 namespace install {
 namespace {
 
-constexpr wchar_t kBinFolder[] = L"Bin";
 constexpr wchar_t kSetupExFolder[] = L"Bin\\SetupEx";
-constexpr wchar_t kSetupEx[] = L"LumoSetupEx.exe";
 constexpr wchar_t kDownloaderLibrary[] = L"vlumosdl.dll";
 constexpr wchar_t kDetectorLibrary[] = L"dlcore.dll";
 constexpr wchar_t kDownloadHelper[] = L"Bin\\Orvanedl.exe";
@@ -55,16 +54,16 @@ void CopyDuplicateFile::Run(task_object::RuntimeObject*) {
   uint32_t error = 0;
   if (!base::EnsureDirectory(setup_ex, &error))
     LOG(ERROR) << "create " << base::WideToUTF8(setup_ex) << " failed, ErrorID = " << error;
-  for (const wchar_t* name : {kSetupEx, kDownloaderLibrary})
+  for (const wchar_t* name : {setup::kSiblingSetupExName, kDownloaderLibrary})
     CopyOver(base::JoinPath(downloader, name), base::JoinPath(setup_ex, name));
-  record->AddFile(base::JoinPath(setup_ex, kSetupEx));
+  record->AddFile(base::JoinPath(setup_ex, setup::kSiblingSetupExName));
   record->AddFile(base::JoinPath(setup_ex, kDownloaderLibrary));
   record->AddDirectory(setup_ex);
-  record->AddDirectory(base::JoinPath(install_path, kBinFolder));
+  record->AddDirectory(base::JoinPath(install_path, setup::kBinFolder));
 
   const std::wstring detector = WidePath(setup::kLumoPCDetectorTempPathKey);
   const std::wstring detector_copy =
-      base::JoinPath(base::JoinPath(install_path, kBinFolder), kDetectorLibrary);
+      base::JoinPath(base::JoinPath(install_path, setup::kBinFolder), kDetectorLibrary);
   CopyOver(base::JoinPath(detector, kDetectorLibrary), detector_copy);
   record->AddFile(detector_copy);
 

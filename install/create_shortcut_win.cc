@@ -9,9 +9,11 @@
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "shell/shell_link_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -19,15 +21,9 @@
 namespace install {
 namespace {
 
-constexpr wchar_t kMainExecutable[] = L"Bin\\Vela.exe";
 constexpr wchar_t kUninstaller[] = L"VelaUninst.exe";
-constexpr wchar_t kLinkName[] = L"OrvaneVela.lnk";
-constexpr wchar_t kUninstallLinkName[] = L"卸载OrvaneVela.lnk";
 // The sibling client's old Quick Launch link, removed when ours is declined.
 constexpr wchar_t kOldQuickLaunchLinkName[] = L"OrvaneLumo.lnk";
-constexpr wchar_t kQuickLaunchFolder[] = L"Microsoft\\Internet Explorer\\Quick Launch";
-constexpr wchar_t kMakerMenuFolder[] = L"Orvane软件";
-constexpr wchar_t kProductMenuFolder[] = L"Orvane软件\\Vela2013";
 constexpr wchar_t kOldProductMenuFolder[] = L"Orvane软件\\Lumo2012";
 
 // The wizard's choice, else the checks' finding, else yes.
@@ -38,16 +34,13 @@ bool Wanted(const char* choice_key, const char* found_key) {
   return true;
 }
 
+// The shell folder, created when missing; false (logged) when the shell has
+// none.
 bool SpecialFolder(int csidl, std::wstring* path) {
-  wchar_t buffer[MAX_PATH] = {};
-  if (!::SHGetSpecialFolderPathW(nullptr, buffer, csidl, TRUE)) {
-    DCHECK(false);
-    LOG(ERROR) << "special folder " << csidl << " not found, ErrorID = "
-               << ::GetLastError();
-    return false;
-  }
-  *path = buffer;
-  return true;
+  *path = base::ShellFolderPath(csidl, base::IfFolderMissing::kCreate);
+  if (!path->empty()) return true;
+  DCHECK(false);
+  return false;
 }
 
 // Updates the link if it is there, else creates it (and its folder). True
@@ -83,7 +76,7 @@ void CreateShortcut::Run(task_object::RuntimeObject*) {
   std::wstring install_path;
   const bool result = setup::SetupContext::GetWString(setup::kInstallPathKey, &install_path);
   DCHECK(result);
-  const std::wstring target = base::JoinPath(install_path, kMainExecutable);
+  const std::wstring target = base::JoinPath(install_path, setup::kClientExe);
   if (!result || !base::PathExists(target)) {
     LOG(ERROR) << "target file not exist: " << base::WideToUTF8(target);
     return;
@@ -95,19 +88,19 @@ void CreateShortcut::Run(task_object::RuntimeObject*) {
 
   std::wstring folder;
   if (SpecialFolder(CSIDL_APPDATA, &folder)) {
-    folder = base::JoinPath(folder, kQuickLaunchFolder);
+    folder = base::JoinPath(folder, setup::kQuickLaunchFolder);
     if (quick_launch_wanted)
-      UpdateOrCreate(base::JoinPath(folder, kLinkName), client,
+      UpdateOrCreate(base::JoinPath(folder, setup::kClientLinkName), client,
                      "quick launch shortcut CreateDirectory failed");
     else
       DeleteLink(base::JoinPath(folder, kOldQuickLaunchLinkName));
   }
   if (SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY, &folder)) {
     if (desktop_wanted)
-      UpdateOrCreate(base::JoinPath(folder, kLinkName), client,
+      UpdateOrCreate(base::JoinPath(folder, setup::kClientLinkName), client,
                      "desktop shortcut CreateDirectory failed");
     else
-      DeleteLink(base::JoinPath(folder, kLinkName));
+      DeleteLink(base::JoinPath(folder, setup::kClientLinkName));
   }
 
   std::wstring programs;
@@ -116,8 +109,8 @@ void CreateShortcut::Run(task_object::RuntimeObject*) {
   if (base::DirectoryExists(old_menu) && !base::DeletePathRecursively(old_menu))
     LOG(ERROR) << "delete " << base::WideToUTF8(old_menu) << " failed";
   UninstallXMLBuilder* record = UninstallXMLBuilder::GetInstance();
-  const std::wstring menu = base::JoinPath(programs, kProductMenuFolder);
-  const std::wstring menu_link = base::JoinPath(menu, kLinkName);
+  const std::wstring menu = base::JoinPath(programs, setup::kProductMenuFolder);
+  const std::wstring menu_link = base::JoinPath(menu, setup::kClientLinkName);
   if (UpdateOrCreate(menu_link, client, "program lumo shorcut CreateDirectory failed"))
     record->AddFile(menu_link);
 
@@ -127,13 +120,13 @@ void CreateShortcut::Run(task_object::RuntimeObject*) {
   } else {
     ShellLinkProperties uninstall;
     uninstall.target = uninstaller;
-    const std::wstring uninstall_link = base::JoinPath(menu, kUninstallLinkName);
+    const std::wstring uninstall_link = base::JoinPath(menu, setup::kUninstallLinkName);
     if (UpdateOrCreate(uninstall_link, uninstall,
                        "program uninst shorcut CreateDirectory failed"))
       record->AddFile(uninstall_link);
   }
   record->AddDirectory(menu);
-  record->AddDirectory(base::JoinPath(programs, kMakerMenuFolder));
+  record->AddDirectory(base::JoinPath(programs, setup::kMakerMenuFolder));
 }
 
 }  // namespace install

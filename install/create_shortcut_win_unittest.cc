@@ -4,8 +4,9 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
@@ -14,24 +15,17 @@
 #include "base/scoped_com_ptr_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
-#include "shell/shell_link_win.h"
-#include "uninstall_record/uninstall_xml_builder.h"
-#include "setup/xml_document_file.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "shell/shell_link_win.h"
 #include "tests/test_support/log_capture.h"
+#include "tests/test_support/run_task.h"
 #include "tests/test_support/scoped_temp_dir.h"
-#include "tinyxml2.h"
+#include "tests/test_support/shell_folder_win.h"
+#include "tests/test_support/uninstall_record_entries.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 
 namespace install {
 namespace {
-
-std::wstring Folder(int csidl) {
-  wchar_t path[MAX_PATH] = {};
-  ::SHGetSpecialFolderPathW(nullptr, path, csidl, TRUE);
-  return path;
-}
 
 struct LoadedLink {
   std::wstring target = L"<no link>";
@@ -82,10 +76,10 @@ class CreateShortcutTest : public testing::Test {
     ASSERT_TRUE(base::WriteStringToFile(target_, "MZ"));
     ASSERT_TRUE(base::WriteStringToFile(uninstaller_, "MZ"));
     setup::SetupContext::SetWString("InstallPath", install_dir_);
-    quick_launch_ = base::JoinPath(Folder(CSIDL_APPDATA),
+    quick_launch_ = base::JoinPath(test::ShellFolder(CSIDL_APPDATA),
                                    L"Microsoft\\Internet Explorer\\Quick Launch");
-    desktop_ = Folder(CSIDL_COMMON_DESKTOPDIRECTORY);
-    programs_ = Folder(CSIDL_COMMON_PROGRAMS);
+    desktop_ = test::ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
+    programs_ = test::ShellFolder(CSIDL_COMMON_PROGRAMS);
     menu_ = base::JoinPath(programs_, L"Orvane软件\\Vela2013");
   }
   void TearDown() override {
@@ -95,13 +89,6 @@ class CreateShortcutTest : public testing::Test {
           base::JoinPath(desktop_, L"OrvaneVela.lnk"),
           base::JoinPath(programs_, L"Orvane软件")})
       base::DeletePathRecursively(path);
-  }
-
-  void Run() {
-    std::unique_ptr<task::TaskBase> task =
-        task::TaskFactory::GetInstance()->Create("CreateShortcut");
-    ASSERT_TRUE(task);
-    task->Run(nullptr);
   }
 
   void ExpectClientLink(const std::wstring& link) {
@@ -128,7 +115,7 @@ TEST_F(CreateShortcutTest, AllFourLinksAndTheRecord) {
   ASSERT_TRUE(base::EnsureDirectory(old_menu));
   ASSERT_TRUE(base::WriteStringToFile(base::JoinPath(old_menu, L"Lumo.lnk"), "x"));
 
-  Run();
+  test::RunTask("CreateShortcut");
   ExpectClientLink(base::JoinPath(quick_launch_, L"OrvaneVela.lnk"));
   ExpectClientLink(base::JoinPath(desktop_, L"OrvaneVela.lnk"));
   ExpectClientLink(base::JoinPath(menu_, L"OrvaneVela.lnk"));
@@ -139,23 +126,80 @@ TEST_F(CreateShortcutTest, AllFourLinksAndTheRecord) {
   EXPECT_FALSE(base::PathExists(old_menu)) << "the old menu folder goes";
 
   UninstallXMLBuilder::GetInstance()->Save();
-  tinyxml2::XMLDocument record;
-  ASSERT_EQ(tinyxml2::XML_SUCCESS, LoadXmlDocument(record_path, &record));
-  std::string entries;
-  for (const auto* e = record.FirstChildElement("Uninstall")
-                           ->FirstChildElement("Files")
-                           ->FirstChildElement();
-       e; e = e->NextSiblingElement())
-    entries += std::string(e->Name()) + " " + e->Attribute("path") + "\n";
-  const std::string menu = base::WideToUTF8(menu_);
-  EXPECT_EQ("File " + menu + "\\OrvaneVela.lnk\n" + "File " + menu +
-                "\\卸载OrvaneVela.lnk\n" + "Dir " + menu + "\n" + "Dir " +
-                base::WideToUTF8(base::JoinPath(programs_, L"Orvane软件")) + "\n",
-            entries);
+  EXPECT_EQ((std::vector<std::wstring>{
+                L"File " + menu_ + L"\\OrvaneVela.lnk",
+                L"File " + menu_ + L"\\卸载OrvaneVela.lnk",
+                L"Dir " + menu_,
+                L"Dir " + base::JoinPath(programs_, L"Orvane软件"),
+            }),
+            test::UninstallRecordEntries(record_path));
+}
+
+// Without the uninstaller there is no link to it, and none in the record;
+// the rest is made as usual.
+TEST_F(CreateShortcutTest, MissingUninstallerMakesNoUninstallLink) {
+  const std::wstring record_path = base::JoinPath(temp_.path(), L"Uninstall.xml");
+  ASSERT_TRUE(UninstallXMLBuilder::GetInstance()->OpenRecord(record_path));
+  ASSERT_TRUE(base::DeleteFileNonRecursive(uninstaller_));
+  test::ScopedLogCapture log;
+  test::RunTask("CreateShortcut");
+  EXPECT_EQ(1, log.CountLinesWith({"LumoUninst.exe not exist"}));
+  EXPECT_FALSE(base::PathExists(base::JoinPath(menu_, L"卸载OrvaneVela.lnk")));
+  ExpectClientLink(base::JoinPath(menu_, L"OrvaneVela.lnk"));
+  ExpectClientLink(base::JoinPath(desktop_, L"OrvaneVela.lnk"));
+  UninstallXMLBuilder::GetInstance()->Save();
+  EXPECT_EQ((std::vector<std::wstring>{
+                L"File " + menu_ + L"\\OrvaneVela.lnk",
+                L"Dir " + menu_,
+                L"Dir " + base::JoinPath(programs_, L"Orvane软件"),
+            }),
+            test::UninstallRecordEntries(record_path));
+}
+
+// Each link follows the wizard's choice, else what the checks found, else
+// it is made; the desktop and the quick launch each have their own keys.
+TEST_F(CreateShortcutTest, ChoicesFallBackToWhatTheChecksFound) {
+  const std::wstring desktop_link = base::JoinPath(desktop_, L"OrvaneVela.lnk");
+  const std::wstring quick_link = base::JoinPath(quick_launch_, L"OrvaneVela.lnk");
+  // The sibling client's link, which a declined quick launch link removes.
+  const std::wstring sibling_link = base::JoinPath(quick_launch_, L"OrvaneLumo.lnk");
+  constexpr int kUnset = -1;
+  const struct {
+    int choice_desktop, found_desktop, choice_quick, found_quick;
+    bool desktop, quick;
+  } kCases[] = {
+      {kUnset, kUnset, kUnset, kUnset, true, true},
+      {kUnset, 0, kUnset, 1, false, true},
+      {kUnset, 1, kUnset, 0, true, false},
+      {1, 0, kUnset, 0, true, false},
+      {kUnset, 0, 1, 0, false, true},
+      {0, kUnset, kUnset, kUnset, false, true},
+      {kUnset, kUnset, 0, kUnset, true, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "desktop " << c.choice_desktop << "/" << c.found_desktop
+                                    << ", quick launch " << c.choice_quick << "/"
+                                    << c.found_quick);
+    base::AtExitManager::ProcessCallbacksNow();  // No key set from the case before.
+    setup::SetupContext::SetWString("InstallPath", install_dir_);
+    const std::pair<const char*, int> keys[] = {
+        {"CreateShortcutDesktop", c.choice_desktop}, {"ShortcutDesktop", c.found_desktop},
+        {"CreateShortcutQuickLaunch", c.choice_quick}, {"ShortcutQuickLaunch", c.found_quick}};
+    for (const auto& [key, value] : keys)
+      if (value != kUnset) setup::SetupContext::SetInt(key, value);
+    base::DeleteFileNonRecursive(desktop_link);
+    base::DeleteFileNonRecursive(quick_link);
+    ASSERT_TRUE(base::EnsureDirectory(quick_launch_));
+    ASSERT_TRUE(base::WriteStringToFile(sibling_link, "old"));
+    test::RunTask("CreateShortcut");
+    EXPECT_EQ(c.desktop, base::PathExists(desktop_link)) << "desktop link";
+    EXPECT_EQ(c.quick, base::PathExists(quick_link)) << "quick launch link";
+    EXPECT_EQ(c.quick, base::PathExists(sibling_link)) << "the sibling's quick launch link";
+  }
 }
 
 TEST_F(CreateShortcutTest, SecondRunUpdatesTheLinksInPlace) {
-  Run();
+  test::RunTask("CreateShortcut");
   const std::wstring desktop_link = base::JoinPath(desktop_, L"OrvaneVela.lnk");
   // A field the task never sets survives an update but not a new link.
   const WORD kHotkey = MAKEWORD('V', HOTKEYF_CONTROL | HOTKEYF_ALT);
@@ -173,7 +217,7 @@ TEST_F(CreateShortcutTest, SecondRunUpdatesTheLinksInPlace) {
     ASSERT_EQ(S_OK, file->Save(desktop_link.c_str(), TRUE));
   }
   ASSERT_EQ(kHotkey, Load(desktop_link).hotkey);
-  Run();
+  test::RunTask("CreateShortcut");
   ExpectClientLink(desktop_link);
   EXPECT_EQ(kHotkey, Load(desktop_link).hotkey);
 }
@@ -189,7 +233,7 @@ TEST_F(CreateShortcutTest, DeclinedLinks) {
                                    base::JoinPath(quick_launch_, L"OrvaneLumo.lnk"),
                                    base::JoinPath(desktop_, L"OrvaneVela.lnk")})
     ASSERT_TRUE(base::WriteStringToFile(path, "old"));
-  Run();
+  test::RunTask("CreateShortcut");
   EXPECT_TRUE(base::PathExists(base::JoinPath(quick_launch_, L"OrvaneVela.lnk")));
   EXPECT_FALSE(base::PathExists(base::JoinPath(quick_launch_, L"OrvaneLumo.lnk")));
   EXPECT_FALSE(base::PathExists(base::JoinPath(desktop_, L"OrvaneVela.lnk")));
@@ -202,7 +246,7 @@ TEST_F(CreateShortcutTest, MissingMainExecutableTouchesNoLink) {
   const std::wstring menu_link = base::JoinPath(menu_, L"OrvaneVela.lnk");
   ASSERT_TRUE(base::WriteStringToFile(menu_link, "old"));
   test::ScopedLogCapture log;
-  Run();
+  test::RunTask("CreateShortcut");
   EXPECT_EQ(1, log.CountLinesWith({"target file not exist"}));
   std::string content;
   ASSERT_TRUE(base::ReadFileToString(menu_link, &content));

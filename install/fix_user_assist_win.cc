@@ -4,11 +4,12 @@
 #include <shlobj.h>
 
 #include <string>
-#include <vector>
+#include <map>
 
 #include "base/logging.h"
 #include "base/os_version_win.h"
 #include "base/registry_key_win.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "shell/user_assist.h"
 #include "setup/setup_context.h"
@@ -25,24 +26,20 @@ constexpr wchar_t kWindows7Guid[] = L"{CEBFF5CD-ACE2-4F4F-9178-9926F41749EA}";
 constexpr wchar_t kCount[] = L"\\Count";
 
 // Every binary value of |key|, names decoded.
-std::map<std::wstring, std::string> ReadRecords(HKEY key) {
+std::map<std::wstring, std::string> ReadRecords(const base::RegKey& key) {
   std::map<std::wstring, std::string> records;
-  std::vector<wchar_t> name(16384);
-  std::vector<BYTE> data(64 * 1024);
   for (DWORD index = 0;; ++index) {
-    DWORD name_length = static_cast<DWORD>(name.size());
-    DWORD data_size = static_cast<DWORD>(data.size());
+    std::wstring name;
     DWORD type = 0;
-    const LONG result = ::RegEnumValueW(key, index, name.data(), &name_length, nullptr,
-                                        &type, data.data(), &data_size);
+    std::string data;
+    const LONG result = key.EnumValue(index, &name, &type, &data);
     if (result == ERROR_NO_MORE_ITEMS) break;
     if (result != ERROR_SUCCESS) {
       LOG(ERROR) << "read UserAssist value " << index << " failed, ErrorID = " << result;
       continue;
     }
     if (type != REG_BINARY) continue;
-    records[Rot13(std::wstring(name.data(), name_length))] =
-        std::string(reinterpret_cast<const char*>(data.data()), data_size);
+    records[Rot13(name)] = std::move(data);
   }
   return records;
 }
@@ -77,9 +74,8 @@ void FixUserAssist::Run(task_object::RuntimeObject*) {
                << " failed, ErrorID = " << opened;
     return;
   }
-  records.entries = ReadRecords(key.Handle());
-  wchar_t program_files[MAX_PATH] = {};
-  ::SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, program_files);
+  records.entries = ReadRecords(key);
+  const std::wstring program_files = base::ShellFolderPath(CSIDL_PROGRAM_FILES);
   const auto carried = PlanUserAssistCarryOver(records, install_path, program_files);
   if (!carried) return;
   const LONG written = key.WriteBinary(Rot13(carried->first), carried->second);

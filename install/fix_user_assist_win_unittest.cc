@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
 
 #include "base/at_exit.h"
@@ -11,9 +10,8 @@
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
 #include "tests/test_support/registry_export_win.h"
+#include "tests/test_support/run_task.h"
 
 namespace install {
 namespace {
@@ -32,11 +30,8 @@ TEST(FixUserAssistTest, ServiceInheritsTheClientsRecordOnWindows7) {
                               std::string("\x01\x02\x03", 3)));
   }
   setup::SetupContext::SetWString("InstallPath", L"C:\\Program Files\\Orvane\\Vela");
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create("FixUserAssist");
-  ASSERT_TRUE(task);
-  task->Run(nullptr);
-  task->Run(nullptr);  // a second run finds the record and adds nothing
+  test::RunTask("FixUserAssist");
+  test::RunTask("FixUserAssist");  // a second run finds the record and adds nothing
 
   const std::wstring exported_key = L"HKEY_CURRENT_USER\\" + count;
   const test::RegistryExport exported = test::ExportRegistryKey(exported_key);

@@ -5,20 +5,16 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/at_exit.h"
-#include "report/install_result.h"
 #include "gtest/gtest.h"
+#include "report/install_result.h"
 #include "setup/setup_context.h"
 #include "setup/window_property.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "tests/test_support/run_task_win.h"
 
 namespace install {
 namespace {
@@ -85,28 +81,6 @@ class RecordingWindow {
   std::vector<Received> received_;
 };
 
-// Runs |class_name| on a thread of its own while this thread pumps its
-// windows' messages, then delivers whatever is still queued.
-void RunWhilePumping(const char* class_name) {
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create(class_name);
-  ASSERT_TRUE(task) << class_name;
-  std::atomic<bool> done{false};
-  std::thread runner([&] {
-    task->Run(nullptr);
-    done = true;
-  });
-  MSG message;
-  while (!done) {
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-      ::DispatchMessageW(&message);
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-  runner.join();
-  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-    ::DispatchMessageW(&message);
-}
-
 const std::vector<uint8_t> kZeroValue = {0, 0, 0, 0};
 
 TEST(InstallEndTest, TellsTheProgressPageAndTheNotifyWindowOnlyWhenSet) {
@@ -140,7 +114,7 @@ TEST(InstallEndTest, TellsTheProgressPageAndTheNotifyWindowOnlyWhenSet) {
     if (c.notify_mode >= 0) setup::SetupContext::SetInt("NotifyMode", c.notify_mode);
     if (c.notify_window)
       setup::StoreWindowProperty("NotifyWindowsHandle", notify.hwnd());
-    RunWhilePumping(c.task);
+    test::RunTaskWhilePumping(c.task);
 
     std::vector<Received> expected_page;
     if (c.page_message) expected_page.push_back({c.page_message, 0, 0, 0, {}});
@@ -178,7 +152,7 @@ TEST(InstallEndTest, CompletedRecordsSuccessAndTheDurationFailedKeepsThePair) {
       setup::SetupContext::SetInt("StartInstallTickCount",
                                   static_cast<int32_t>(c.start));
     const uint32_t before = ::GetTickCount();
-    RunWhilePumping(c.task);
+    test::RunTaskWhilePumping(c.task);
     const uint32_t after = ::GetTickCount();
 
     const data_report::ReportFields fields = result->fields();

@@ -8,9 +8,9 @@
 #include "base/logging.h"
 #include "base/os_version_win.h"
 #include "base/path_util.h"
-#include "base/process_launcher_win.h"
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
+#include "install/companion_installer_win.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -33,13 +33,9 @@ bool UpdatePresent() {
     LOG(INFO) << "side-by-side store not readable, ErrorID = " << opened;
     return false;
   }
-  wchar_t name[MAX_PATH + 1];
   for (DWORD index = 0;; ++index) {
-    DWORD length = MAX_PATH + 1;
-    if (::RegEnumKeyExW(key.Handle(), index, name, &length, nullptr, nullptr,
-                        nullptr, nullptr) != ERROR_SUCCESS)
-      return false;
-    const std::wstring subkey(name, length);
+    std::wstring subkey;
+    if (key.EnumSubkey(index, &subkey) != ERROR_SUCCESS) return false;
     if (subkey.find(kAssemblyName) != std::wstring::npos &&
         subkey.find(kFixedVersion) != std::wstring::npos)
       return true;
@@ -68,10 +64,9 @@ void InstallKB2412687::Run(task_object::RuntimeObject*) {
     LOG(ERROR) << base::WideToUTF8(update) << " not found, not started";
     return;
   }
-  if (const DWORD error = base::LaunchProcess(update, {L"/quiet", L"/norestart"}))
+  if (const DWORD error =
+          RunCompanionInstaller(update, {L"/quiet", L"/norestart"}, /*hidden=*/true))
     LOG(ERROR) << "start KB2412687 failed, ErrorID = " << error;
-  else
-    LOG(INFO) << "KB2412687 started";
 }
 
 }  // namespace install

@@ -8,8 +8,10 @@
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
-#include "base/process_launcher_win.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
+#include "install/companion_installer_win.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -36,8 +38,8 @@ void InstallSSO::Run(task_object::RuntimeObject*) {
     return;
   }
 
-  wchar_t appdata[MAX_PATH] = {};
-  if (SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appdata))) {
+  const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
+  if (!appdata.empty()) {
     const std::wstring copy = base::JoinPath(appdata, kKeptCopy);
     uint32_t error = 0;
     if (!base::EnsureDirectory(base::DirName(copy), &error) ||
@@ -46,11 +48,9 @@ void InstallSSO::Run(task_object::RuntimeObject*) {
                  << (error ? error : ::GetLastError());
   }
 
-  base::LaunchOptions options;
-  options.hidden = false;
   const std::wstring argument =
-      std::wstring(kDirectorySwitch) + base::JoinPath(install_path, L"Bin");
-  if (const DWORD error = base::LaunchProcess(installer, {argument}, options))
+      std::wstring(kDirectorySwitch) + base::JoinPath(install_path, setup::kBinFolder);
+  if (const DWORD error = RunCompanionInstaller(installer, {argument}, /*hidden=*/false))
     LOG(ERROR) << "launch process kzssosetup.exe failed! ErrorID = " << error;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/logging.h"
 #include "report/install_result.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -56,8 +57,8 @@ bool WaitUntilClosed(const wchar_t* exe_name, const wchar_t* fallback_name,
 }  // namespace
 
 void CheckLumoRunningBeforeInstall::Run(task_object::RuntimeObject*) {
-  if (WaitUntilClosed(L"Lumo.exe", L"Lumo", "lumo is running") &&
-      WaitUntilClosed(L"Vela.exe", L"Vela", "vela is running")) {
+  if (WaitUntilClosed(setup::kSiblingClientExeName, L"Lumo", "lumo is running") &&
+      WaitUntilClosed(setup::kClientExeName, L"Vela", "vela is running")) {
     setup::SetupContext::SetString(setup::kCheckResultKey, setup::kResultOK);
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "base/logging.h"
 #include "report/install_result.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -17,9 +18,7 @@ namespace pre_install {
 
 namespace {
 
-constexpr wchar_t kClientExe[] = L"Lumo.exe";
 constexpr wchar_t kAppHostExe[] = L"LumoApp.exe";
-constexpr wchar_t kProductExe[] = L"Vela.exe";
 
 constexpr wchar_t kClientRunningText[] =
     L"检测到Lumo正在运行，点击「继续」将退出Lumo并安装Vela新版本，点击「取消」退出安装。";
@@ -77,7 +76,8 @@ void CheckLumoRunning::Run(task_object::RuntimeObject*) {
       CloseWatched(hosts, WM_QUIT, timeouts_.app_host_ms);
     }
   }
-  const std::vector<DWORD> products = client_process::FindMakerProcesses(kProductExe);
+  const std::vector<DWORD> products =
+      client_process::FindMakerProcesses(setup::kClientExeName);
   if (!products.empty()) {
     LOG(INFO) << "vela is running";
     if (ui::SkinContinuePrompt(kProductRunningText) != kContinue) return Cancel();

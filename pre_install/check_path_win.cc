@@ -8,10 +8,11 @@
 
 #include "base/logging.h"
 #include "base/path_util.h"
-#include "base/registry_value_win.h"
+#include "base/registry_key_win.h"
 #include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -36,10 +37,7 @@ constexpr wchar_t kTestFileName[] = L"lumotest";
 constexpr wchar_t kForbiddenAfterRoot[] = L"\"*/:<>?|";
 constexpr size_t kMaxPathLength = 260;
 
-constexpr wchar_t kOldClientExe[] = L"Lumo.exe";
 constexpr wchar_t kOldClientUninstaller[] = L"uninst.exe";
-constexpr wchar_t kUninstallKey[] =
-    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr wchar_t kOldClientKeyPrefix[] = L"Lumo";
 constexpr wchar_t kSiblingClientKey[] = L"SOFTWARE\\Orvane\\Lumo";
 
@@ -79,12 +77,11 @@ std::wstring RootOf(const std::wstring& path) {
   return buffer;
 }
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
 bool IsAbsolute(const std::wstring& path) {
   const bool drive = path.size() >= 3 && iswalpha(path[0]) &&
-                     path[1] == L':' && IsSeparator(path[2]);
-  const bool unc = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+                     path[1] == L':' && base::IsPathSeparator(path[2]);
+  const bool unc = path.size() >= 2 && base::IsPathSeparator(path[0]) &&
+                   base::IsPathSeparator(path[1]);
   return drive || unc;
 }
 
@@ -131,21 +128,22 @@ bool HasEntries(const std::wstring& folder) {
 // The display name of the uninstall entry whose name begins with "Lumo" and
 // whose icon is |client_exe|; empty when there is none.
 std::wstring OldClientDisplayName(const std::wstring& client_exe) {
-  base::ScopedRegKey uninstall =
-      base::OpenRegKey(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_READ);
-  if (!uninstall.IsValid()) return std::wstring();
-  wchar_t name[MAX_PATH] = {};
-  const size_t prefix_length = wcslen(kOldClientKeyPrefix);
-  for (DWORD index = 0;
-       ::RegEnumKeyW(uninstall.Get(), index, name, MAX_PATH) == ERROR_SUCCESS;
+  base::RegKey uninstall;
+  if (uninstall.Open(HKEY_LOCAL_MACHINE, setup::kUninstallListKey, KEY_READ) !=
+      ERROR_SUCCESS) {
+    return std::wstring();
+  }
+  std::wstring name;
+  for (DWORD index = 0; uninstall.EnumSubkey(index, &name) == ERROR_SUCCESS;
        ++index) {
-    if (wcsncmp(name, kOldClientKeyPrefix, prefix_length) != 0) continue;
-    base::ScopedRegKey entry = base::OpenRegKey(uninstall.Get(), name, KEY_READ);
+    if (!name.starts_with(kOldClientKeyPrefix)) continue;
+    base::RegKey entry;
     std::wstring icon;
     std::wstring display_name;
-    if (entry.IsValid() && base::ReadRegString(entry.Get(), L"DisplayIcon", &icon) &&
+    if (entry.Open(uninstall.Handle(), name, KEY_READ) == ERROR_SUCCESS &&
+        entry.ReadString(L"DisplayIcon", &icon) == ERROR_SUCCESS &&
         _wcsicmp(icon.c_str(), client_exe.c_str()) == 0 &&
-        base::ReadRegString(entry.Get(), L"DisplayName", &display_name)) {
+        entry.ReadString(L"DisplayName", &display_name) == ERROR_SUCCESS) {
       return display_name;
     }
   }
@@ -153,10 +151,10 @@ std::wstring OldClientDisplayName(const std::wstring& client_exe) {
 }
 
 void LogSiblingClientVersion() {
-  base::ScopedRegKey key =
-      base::OpenRegKey(HKEY_LOCAL_MACHINE, kSiblingClientKey, KEY_READ);
+  base::RegKey key;
   std::wstring version;
-  if (key.IsValid() && base::ReadRegString(key.Get(), L"version", &version))
+  if (key.Open(HKEY_LOCAL_MACHINE, kSiblingClientKey, KEY_READ) == ERROR_SUCCESS &&
+      key.ReadString(setup::kVersionValue, &version) == ERROR_SUCCESS)
     LOG(INFO) << "lumo major version: " << _wtoi(version.c_str());
 }
 
@@ -190,30 +188,33 @@ void CheckPath::Run(task_object::RuntimeObject*) {
   const bool result = setup::SetupContext::GetInt(setup::kSetupSizeKey, &setup_size);
   DCHECK(result);
 
-  const std::wstring problem =
-      FindProblem(&path, static_cast<uint32_t>(setup_size));
-  if (!problem.empty()) {
-    LOG(INFO) << "install path " << Utf8(path) << " refused: " << Utf8(problem);
+  const Problem problem = FindProblem(&path, static_cast<uint32_t>(setup_size));
+  if (!problem.wording.empty()) {
+    LOG(INFO) << "install path " << Utf8(path) << " refused: " << Utf8(problem.wording);
     setup::SetupContext::SetString(setup::kIsValidPathKey, setup::kFalse);
-    setup::SetupContext::SetWString(setup::kInvalidWordingKey, problem);
+    setup::SetupContext::SetWString(setup::kInvalidWordingKey, problem.wording);
+    data_report::InstallResult::GetInstance()->SetResultPair(kPathRefusedCategory,
+                                                             problem.reason);
     return;
   }
   setup::SetupContext::SetString(setup::kIsValidPathKey, setup::kTrue);
   CheckForOldClient(path);
 }
 
-std::wstring CheckPath::FindProblem(std::wstring* path, uint64_t setup_size) {
-  if (path->empty() || path->size() >= kMaxPathLength) return kInvalidPathText;
+CheckPath::Problem CheckPath::FindProblem(std::wstring* path, uint64_t setup_size) {
+  if (path->empty() || path->size() >= kMaxPathLength)
+    return {kInvalidPathText, kPathUnusable};
   const std::wstring root = RootOf(*path);
   if (root.empty() ||
       path->find_first_of(kForbiddenAfterRoot, root.size()) != std::wstring::npos) {
-    return kInvalidPathText;
+    return {kInvalidPathText, kPathUnusable};
   }
   *path = base::StripTrailingSeparators(*path);
   setup::SetupContext::SetWString(setup::kInstallPathKey, *path);
-  if (!IsAbsolute(*path)) return kInvalidPathText;
+  if (!IsAbsolute(*path)) return {kInvalidPathText, kPathUnusable};
 
-  const std::wstring drive_root = IsSeparator(root.back()) ? root : root + L"\\";
+  const std::wstring drive_root =
+      base::IsPathSeparator(root.back()) ? root : root + L"\\";
   const unsigned drive_type = system_->DriveType(drive_root);
   uint8_t drive_code = 0;
   switch (drive_type) {
@@ -230,12 +231,12 @@ std::wstring CheckPath::FindProblem(std::wstring* path, uint64_t setup_size) {
     default:
       LOG(ERROR) << "install path " << Utf8(*path) << " on drive type "
                  << drive_type;
-      return kInvalidPathText;
+      return {kInvalidPathText, kPathUnusable};
   }
   data_report::InstallResult::GetInstance()->SetPathDriveCode(drive_code);
 
   const std::wstring folder = NearestExistingFolder(*path, drive_root);
-  if (!IsWritable(folder)) return kNotWritableText;
+  if (!IsWritable(folder)) return {kNotWritableText, kPathNotWritable};
 
   uint64_t free_bytes = 0;
   if (!system_->FreeBytes(folder, &free_bytes)) {
@@ -247,9 +248,9 @@ std::wstring CheckPath::FindProblem(std::wstring* path, uint64_t setup_size) {
     swprintf(text, 256, kNoSpaceFormat,
              static_cast<double>(setup_size) / 1024.0 / 1024.0);
     LOG(INFO) << "free bytes " << free_bytes << " for " << setup_size;
-    return text;
+    return {text, kPathNoSpace};
   }
-  return std::wstring();
+  return {};
 }
 
 bool CheckPath::IsWritable(const std::wstring& folder) {
@@ -293,7 +294,7 @@ bool CheckPath::MasksAllowInstall(const std::wstring& path) {
 }
 
 void CheckPath::CheckForOldClient(const std::wstring& path) {
-  const std::wstring client_exe = base::JoinPath(path, kOldClientExe);
+  const std::wstring client_exe = base::JoinPath(path, setup::kSiblingClientExeName);
   if (!IsFolder(path) || !HasEntries(path) || !IsFile(client_exe) ||
       !IsFile(base::JoinPath(path, kOldClientUninstaller))) {
     setup::SetupContext::SetString(setup::kNeedUninstallOldVersionKey, setup::kFalse);

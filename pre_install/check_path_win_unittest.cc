@@ -7,20 +7,19 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/at_exit.h"
-#include "base/path_util.h"
 #include "base/file_util.h"
-#include "report/install_result.h"
+#include "base/path_util.h"
 #include "gtest/gtest.h"
 #include "pre_install/check_path.h"
+#include "report/install_result.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "tests/test_support/context_property.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/message_box_win.h"
+#include "tests/test_support/run_task.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace pre_install {
@@ -29,16 +28,6 @@ namespace {
 constexpr wchar_t kInvalid[] = L"您选择的安装路径无效，请重新选择。";
 constexpr wchar_t kNotWritable[] =
     L"安装路径无效，您没有权限在此位置写入数据。请重新选择。";
-
-std::string StringProperty(const char* key) {
-  std::string value;
-  return setup::SetupContext::GetString(key, &value) ? value : "<unset>";
-}
-
-std::wstring WStringProperty(const char* key) {
-  std::wstring value;
-  return setup::SetupContext::GetWString(key, &value) ? value : L"<unset>";
-}
 
 // Passes every question to the real system unless told otherwise, and
 // remembers which paths it was asked about.
@@ -115,8 +104,8 @@ TEST_F(CheckPathTest, RefusesWhatCannotBeAFolderWithTheGeneralText) {
   for (const std::wstring& path : kCases) {
     SCOPED_TRACE(testing::Message() << "path \"" << path << "\"");
     Check(path);
-    EXPECT_EQ("false", StringProperty("IsValidPath"));
-    EXPECT_EQ(kInvalid, WStringProperty("InvalidWording"));
+    EXPECT_EQ("false", test::StringProperty("IsValidPath"));
+    EXPECT_EQ(kInvalid, test::WStringProperty("InvalidWording"));
   }
   EXPECT_TRUE(system_.mask_paths.empty())
       << "no refused path gets as far as its rights";
@@ -129,9 +118,9 @@ TEST_F(CheckPathTest, NewFolderIsTestedOnItsNearestExistingParent) {
   const std::wstring path = base::JoinPath(parent, L"奥凡 Vela\\新 文件夹");
   Check(path + L"\\\\");
 
-  EXPECT_EQ("true", StringProperty("IsValidPath"));
-  EXPECT_EQ(path, WStringProperty("InstallPath")) << "trailing separators go";
-  EXPECT_EQ("false", StringProperty("NeedUninstallOldVersion"));
+  EXPECT_EQ("true", test::StringProperty("IsValidPath"));
+  EXPECT_EQ(path, test::WStringProperty("InstallPath")) << "trailing separators go";
+  EXPECT_EQ("false", test::StringProperty("NeedUninstallOldVersion"));
   const std::wstring test_file = base::JoinPath(parent, L"lumotest");
   EXPECT_EQ((std::vector<std::wstring>{parent, test_file}), system_.mask_paths);
   EXPECT_FALSE(base::PathExists(test_file)) << "the test file is removed";
@@ -152,8 +141,8 @@ TEST_F(CheckPathTest, ExistingFolderAndDriveRootAreAccepted) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << "path \"" << c.path << "\"");
     Check(c.path);
-    EXPECT_EQ("true", StringProperty("IsValidPath"));
-    EXPECT_EQ(c.stored, WStringProperty("InstallPath"));
+    EXPECT_EQ("true", test::StringProperty("IsValidPath"));
+    EXPECT_EQ(c.stored, test::WStringProperty("InstallPath"));
     EXPECT_FALSE(base::PathExists(base::JoinPath(c.stored, L"lumotest")));
   }
 }
@@ -174,7 +163,7 @@ TEST_F(CheckPathTest, DriveKindsDecideAndAreRecorded) {
     data_report::InstallResult::GetInstance()->SetPathDriveCode(0);
     system_.drive_type = static_cast<int>(c.drive_type);
     Check(temp_.path());
-    EXPECT_EQ(c.valid ? "true" : "false", StringProperty("IsValidPath"));
+    EXPECT_EQ(c.valid ? "true" : "false", test::StringProperty("IsValidPath"));
     EXPECT_EQ(c.code,
               data_report::InstallResult::GetInstance()->checks().path_drive_code);
   }
@@ -198,8 +187,8 @@ TEST_F(CheckPathTest, RightsThatDoNotSufficeRefuseTheFolder) {
     SCOPED_TRACE(testing::Message() << std::hex << c.masks[0] << "/" << c.masks[1]);
     system_.masks = c.masks;
     Check(temp_.path());
-    EXPECT_EQ(c.valid ? "true" : "false", StringProperty("IsValidPath"));
-    if (!c.valid) EXPECT_EQ(kNotWritable, WStringProperty("InvalidWording"));
+    EXPECT_EQ(c.valid ? "true" : "false", test::StringProperty("IsValidPath"));
+    if (!c.valid) EXPECT_EQ(kNotWritable, test::WStringProperty("InvalidWording"));
     EXPECT_FALSE(base::PathExists(base::JoinPath(temp_.path(), L"lumotest")));
   }
 }
@@ -208,8 +197,8 @@ TEST_F(CheckPathTest, MasksThatCannotBeReadCountAsNotWritable) {
   system_.masks_fail = true;
   test::ScopedLogCapture log;
   Check(temp_.path());
-  EXPECT_EQ("false", StringProperty("IsValidPath"));
-  EXPECT_EQ(kNotWritable, WStringProperty("InvalidWording"));
+  EXPECT_EQ("false", test::StringProperty("IsValidPath"));
+  EXPECT_EQ(kNotWritable, test::WStringProperty("InvalidWording"));
   EXPECT_EQ(1, log.CountLinesWith({"GetAccessMask(", ") failed."}));
 }
 
@@ -230,8 +219,39 @@ TEST_F(CheckPathTest, ExactlyTheNeededFreeSpaceIsNotEnough) {
     setup::SetupContext::SetInt("SetupSize", c.setup_size);
     system_.free = c.free;
     Check(temp_.path());
-    EXPECT_EQ(c.wording ? "false" : "true", StringProperty("IsValidPath"));
-    if (c.wording) EXPECT_EQ(c.wording, WStringProperty("InvalidWording"));
+    EXPECT_EQ(c.wording ? "false" : "true", test::StringProperty("IsValidPath"));
+    if (c.wording) EXPECT_EQ(c.wording, test::WStringProperty("InvalidWording"));
+  }
+}
+
+// A refused folder leaves its reason in the report's result pair, so a run
+// that ends there (the silent flow) reports why; an accepted one leaves
+// the pair alone.
+TEST_F(CheckPathTest, ARefusalIsTheReportsResultWithItsReason) {
+  static constexpr uint32_t kNoWrite[2] = {0x1200A9, 0x1F01FF};
+  const struct {
+    const char* what;
+    std::wstring path;
+    const uint32_t* masks;
+    uint64_t free;
+    uint8_t category;
+    uint8_t detail;
+  } kCases[] = {
+      {"relative", L"Orvane\\Vela", nullptr, 0, 12, 1},
+      {"missing drive", MissingDrive() + L"\\Vela", nullptr, 0, 12, 1},
+      {"not writable", temp_.path(), kNoWrite, 0, 12, 2},
+      {"no space", temp_.path(), nullptr, 1 << 20, 12, 3},
+      {"accepted", temp_.path(), nullptr, 0, 7, 7},
+  };
+  data_report::InstallResult* result = data_report::InstallResult::GetInstance();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    result->SetResultPair(7, 7);
+    system_.masks = c.masks;
+    system_.free = c.free;
+    Check(c.path);
+    EXPECT_EQ(c.category, result->result_category());
+    EXPECT_EQ(c.detail, result->result_detail());
   }
 }
 
@@ -239,11 +259,11 @@ TEST_F(CheckPathTest, TheRealFreeSpaceOfTheDriveIsAsked) {
   ULARGE_INTEGER available = {};
   ASSERT_TRUE(::GetDiskFreeSpaceExW(temp_.path().c_str(), &available, nullptr, nullptr));
   Check(temp_.path());
-  EXPECT_EQ("true", StringProperty("IsValidPath"));
+  EXPECT_EQ("true", test::StringProperty("IsValidPath"));
   if (available.QuadPart < 0x7FFFFFFF) {
     setup::SetupContext::SetInt("SetupSize", static_cast<int32_t>(available.QuadPart));
     Check(temp_.path());
-    EXPECT_EQ("false", StringProperty("IsValidPath"));
+    EXPECT_EQ("false", test::StringProperty("IsValidPath"));
   }
 }
 
@@ -253,8 +273,8 @@ TEST_F(CheckPathTest, WithoutAChoiceThePreviousFolderIsUsed) {
   setup::SetupContext::SetInt("NotifyMode", 0);
   setup::SetupContext::SetWString("NotifyModeInstallPath", L"C:\\Notify");
   CheckPath(&system_).Run(nullptr);
-  EXPECT_EQ(previous, WStringProperty("InstallPath"));
-  EXPECT_EQ("true", StringProperty("IsValidPath"));
+  EXPECT_EQ(previous, test::WStringProperty("InstallPath"));
+  EXPECT_EQ("true", test::StringProperty("IsValidPath"));
 }
 
 TEST_F(CheckPathTest, InNotifyModeItsFolderIsUsed) {
@@ -264,8 +284,8 @@ TEST_F(CheckPathTest, InNotifyModeItsFolderIsUsed) {
   setup::SetupContext::SetInt("NotifyMode", 1);
   setup::SetupContext::SetWString("NotifyModeInstallPath", notify + L"\\");
   CheckPath(&system_).Run(nullptr);
-  EXPECT_EQ(notify, WStringProperty("InstallPath"));
-  EXPECT_EQ("true", StringProperty("IsValidPath"));
+  EXPECT_EQ(notify, test::WStringProperty("InstallPath"));
+  EXPECT_EQ("true", test::StringProperty("IsValidPath"));
 }
 
 // A folder holding an old client, and what the user is asked about it.
@@ -312,12 +332,12 @@ class OldClientTest : public CheckPathTest {
 
 TEST_F(OldClientTest, EmptyOrForeignFolderAsksNothing) {
   Check(folder_);
-  EXPECT_EQ("false", StringProperty("NeedUninstallOldVersion"));
+  EXPECT_EQ("false", test::StringProperty("NeedUninstallOldVersion"));
   AddFile(L"Lumo.exe");
   AddFile(L"readme.txt");
   Check(folder_);
-  EXPECT_EQ("true", StringProperty("IsValidPath"));
-  EXPECT_EQ("false", StringProperty("NeedUninstallOldVersion"))
+  EXPECT_EQ("true", test::StringProperty("IsValidPath"));
+  EXPECT_EQ("false", test::StringProperty("NeedUninstallOldVersion"))
       << "without uninst.exe there is no old client";
 }
 
@@ -328,38 +348,28 @@ TEST_F(OldClientTest, ClientWithItsUninstallEntryIsNamed) {
   // An entry whose name does not begin with "Lumo" is not looked at.
   AddUninstallEntry(kOtherEntry, upper_icon, L"Not this one");
   Check(folder_);
-  EXPECT_EQ("true", StringProperty("NeedUninstallOldVersion"));
-  EXPECT_EQ(Question(L"旧版本"), WStringProperty("UninstallOldVersionWording"));
+  EXPECT_EQ("true", test::StringProperty("NeedUninstallOldVersion"));
+  EXPECT_EQ(Question(L"旧版本"), test::WStringProperty("UninstallOldVersionWording"));
 
   AddUninstallEntry(kEntry, upper_icon, L"Lumo2009 正式版");
   Check(folder_);
-  EXPECT_EQ("true", StringProperty("NeedUninstallOldVersion"));
-  EXPECT_EQ(Question(L"Lumo2009 正式版"),
-            WStringProperty("UninstallOldVersionWording"));
-}
-
-void RunTask(const char* class_name) {
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create(class_name);
-  ASSERT_TRUE(task) << class_name;
-  task->Run(nullptr);
+  EXPECT_EQ("true", test::StringProperty("NeedUninstallOldVersion"));
+  EXPECT_EQ(Question(L"Lumo2009 正式版"), test::WStringProperty("UninstallOldVersionWording"));
 }
 
 TEST(CheckPathFailedTest, ShowsTheReasonAndAsksForTheFolderAgain) {
   base::AtExitManager exit_manager;
   setup::SetupContext::SetString("IsValidPath", "false");
   setup::SetupContext::SetWString("InvalidWording", kNotWritable);
-  std::thread runner([] { RunTask("CheckPathFailed"); });
-  EXPECT_EQ(kNotWritable, test::AnswerMessageBox(test::kSetupCaption));
-  runner.join();
-  EXPECT_EQ("Again", StringProperty("ChangeState"));
+  EXPECT_EQ(kNotWritable, test::RunAndAnswer([] { test::RunTask("CheckPathFailed"); }));
+  EXPECT_EQ("Again", test::StringProperty("ChangeState"));
 }
 
 TEST(CheckPathFailedTest, AValidPathShowsNothing) {
   base::AtExitManager exit_manager;
   setup::SetupContext::SetString("IsValidPath", "true");
-  RunTask("CheckPathFailed");
-  EXPECT_EQ("<unset>", StringProperty("ChangeState"));
+  test::RunTask("CheckPathFailed");
+  EXPECT_EQ(test::kUnset, test::StringProperty("ChangeState"));
 }
 
 TEST(CheckPathRegistrationTest, TheFlowCreatesTheRealCheck) {
@@ -367,8 +377,8 @@ TEST(CheckPathRegistrationTest, TheFlowCreatesTheRealCheck) {
   test::ScopedTempDir temp;
   setup::SetupContext::SetWString("InstallPath", temp.path());
   setup::SetupContext::SetInt("SetupSize", 1);
-  RunTask("CheckPath");
-  EXPECT_EQ("true", StringProperty("IsValidPath"));
+  test::RunTask("CheckPath");
+  EXPECT_EQ("true", test::StringProperty("IsValidPath"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/logging.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -12,8 +13,6 @@ namespace pre_install {
 
 namespace {
 
-constexpr wchar_t kSetupMutex[] = L"_KZ~Vela~0824";
-constexpr wchar_t kSiblingSetupMutex[] = L"_KZ~Lumo~0824";
 constexpr wchar_t kSetupRunningText[] = L"OrvaneVela安装程序已经在运行。";
 constexpr wchar_t kSiblingSetupRunningText[] =
     L"您正在安装Lumo，请先完成或终止Lumo的安装，再安装Vela。";
@@ -41,13 +40,13 @@ void CheckRunningMutex::Run(task_object::RuntimeObject*) {
   // Both handles that find their mutex taken stay open, like the setup's
   // own lock: the process ends soon after, and the system closes them.
   HANDLE setup_mutex = nullptr;
-  if (CreateExisting(kSetupMutex, &setup_mutex)) {
+  if (CreateExisting(setup::kSetupMutex, &setup_mutex)) {
     LOG(INFO) << "another setup is running";
     Refuse(kSetupRunningText);
     return;
   }
   HANDLE sibling_mutex = nullptr;
-  if (CreateExisting(kSiblingSetupMutex, &sibling_mutex)) {
+  if (CreateExisting(setup::kSiblingSetupMutex, &sibling_mutex)) {
     LOG(INFO) << "the sibling client's setup is running";
     Refuse(kSiblingSetupRunningText);
     return;

@@ -5,17 +5,15 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
-#include "report/install_result.h"
 #include "gtest/gtest.h"
 #include "pre_install/check_setup_trusted.h"
-#include "setup/setup_context.h"
+#include "report/install_result.h"
+#include "tests/test_support/context_property.h"
 #include "tests/test_support/message_box_win.h"
 #include "tests/test_support/scoped_program_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
@@ -25,7 +23,6 @@ namespace {
 
 constexpr wchar_t kAltered[] =
     L"安装包可能被非法改动导致安装失败，请从官网下载最新安装包重新安装。";
-constexpr wchar_t kNoBox[] = L"<no message box>";
 
 long UntrustedRoot(const std::wstring&) { return CERT_E_UNTRUSTEDROOT; }
 
@@ -47,28 +44,22 @@ TEST(CheckSetupTrustedTest, OnlyTheIntactSignedSetupPasses) {
     const char* check_result;
     unsigned flags;
   } kCases[] = {
-      {"signed", signed_setup, &VerifyFileTrust, kNoBox, "ResultOK",
+      {"signed", signed_setup, &VerifyFileTrust, test::kNoMessageBox, "ResultOK",
        CheckSetupTrusted::kTrusted},
       {"unsigned", test::BuildPath(ORVANE_UNSIGNED_SETUP), &VerifyFileTrust, kAltered,
        "ResultFailedToCheckTrusted", CheckSetupTrusted::kNoSignature},
-      {"altered", altered, &VerifyFileTrust, kAltered,
-       "ResultFailedToCheckTrusted", CheckSetupTrusted::kAltered},
-      {"untrusted root", signed_setup, &UntrustedRoot, kAltered,
-       "ResultFailedToCheckTrusted", CheckSetupTrusted::kNotTrusted},
+      {"altered", altered, &VerifyFileTrust, kAltered, "ResultFailedToCheckTrusted",
+       CheckSetupTrusted::kAltered},
+      {"untrusted root", signed_setup, &UntrustedRoot, kAltered, "ResultFailedToCheckTrusted",
+       CheckSetupTrusted::kNotTrusted},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     base::AtExitManager per_case;
-    std::atomic<bool> done{false};
-    std::thread runner([&c, &done] {
-      CheckSetupTrusted(c.file, c.verifier).Run(nullptr);
-      done = true;
-    });
-    EXPECT_EQ(c.shown, test::AnswerMessageBox(L"错误", IDOK, &done));
-    runner.join();
-    std::string result;
-    setup::SetupContext::GetString("CheckResult", &result);
-    EXPECT_EQ(c.check_result, result);
+    EXPECT_EQ(c.shown,
+              test::RunAndAnswer([&c] { CheckSetupTrusted(c.file, c.verifier).Run(nullptr); },
+                                 L"错误", IDOK));
+    EXPECT_EQ(c.check_result, test::StringProperty("CheckResult"));
     EXPECT_EQ(c.flags, data_report::InstallResult::GetInstance()->checks().trust_flags);
   }
 }

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "base/logging.h"
-#include "base/registry_value_win.h"
+#include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
 #include "base/version_compare.h"
 #include "report/install_result.h"
@@ -55,9 +55,10 @@ bool QueryVersion(OSVERSIONINFOEXW* info) {
 }
 
 bool BrowserIsRecentEnough() {
-  base::ScopedRegKey key = base::OpenRegKey(HKEY_LOCAL_MACHINE, kBrowserKey, KEY_READ);
+  base::RegKey key;
   std::wstring version;
-  if (!key.IsValid() || !base::ReadRegString(key.Get(), L"Version", &version)) {
+  if (key.Open(HKEY_LOCAL_MACHINE, kBrowserKey, KEY_READ) != ERROR_SUCCESS ||
+      key.ReadString(L"Version", &version) != ERROR_SUCCESS) {
     LOG(ERROR) << "Internet Explorer version not readable";
     return false;
   }

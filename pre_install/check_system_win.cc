@@ -8,10 +8,12 @@
 
 #include "base/logging.h"
 #include "base/path_util.h"
-#include "base/registry_value_win.h"
+#include "base/registry_key_win.h"
 #include "base/scoped_handle_win.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -20,42 +22,37 @@ namespace pre_install {
 
 namespace {
 
-constexpr wchar_t kProductKey[] = L"Software\\Orvane\\Vela2012";
 constexpr wchar_t kInstallTimesValue[] = L"nInstallTimes";
 constexpr wchar_t kSetupFamilyValue[] = L"GantrySetup2012";
-constexpr wchar_t kInstallValue[] = L"Install";
 constexpr wchar_t kSiblingClientKey[] = L"SOFTWARE\\Orvane\\Lumo2009";
-constexpr wchar_t kDefaultFolder[] = L"Orvane\\Vela";
 constexpr wchar_t kInstallerService[] = L"MSIServer";
 constexpr DWORD kServiceSettleMs = 500;
 
 void CountInstallation() {
-  HKEY raw = nullptr;
+  base::RegKey key;
   const LONG status =
-      ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, nullptr, 0,
-                        KEY_READ | KEY_WRITE, nullptr, &raw, nullptr);
-  base::ScopedRegKey key(status == ERROR_SUCCESS ? raw : nullptr);
+      key.Create(HKEY_LOCAL_MACHINE, setup::kProductKey, KEY_READ | KEY_WRITE);
   DWORD count = 0;
-  if (key.IsValid()) {
-    if (!base::ReadRegDword(key.Get(), kInstallTimesValue, &count)) count = 0;
+  if (status == ERROR_SUCCESS) {
+    if (key.ReadDword(kInstallTimesValue, &count) != ERROR_SUCCESS) count = 0;
     ++count;
-    ::RegSetValueExW(key.Get(), kInstallTimesValue, 0, REG_DWORD,
-                     reinterpret_cast<const BYTE*>(&count), sizeof(count));
+    key.WriteDword(kInstallTimesValue, count);
   } else {
-    LOG(ERROR) << "open reg: HKLM\\" << base::WideToUTF8(kProductKey)
+    LOG(ERROR) << "open reg: HKLM\\" << base::WideToUTF8(setup::kProductKey)
                << " failed, ErrorID = " << status;
   }
   data_report::InstallResult::GetInstance()->SetInstallTimes(count);
 }
 
 void ReadShortcutChoices() {
-  base::ScopedRegKey key =
-      base::OpenRegKey(HKEY_LOCAL_MACHINE, kSiblingClientKey, KEY_READ);
+  base::RegKey key;
   DWORD desktop = 1;
   DWORD quick_launch = 1;
-  if (key.IsValid()) {
-    if (!base::ReadRegDword(key.Get(), L"nShortcutDesktop", &desktop)) desktop = 1;
-    if (!base::ReadRegDword(key.Get(), L"nShortcutQuickLaunch", &quick_launch))
+  if (key.Open(HKEY_LOCAL_MACHINE, kSiblingClientKey, KEY_READ) == ERROR_SUCCESS) {
+    if (key.ReadDword(setup::kShortcutDesktopValue, &desktop) != ERROR_SUCCESS)
+      desktop = 1;
+    if (key.ReadDword(setup::kShortcutQuickLaunchValue, &quick_launch) !=
+        ERROR_SUCCESS)
       quick_launch = 1;
   }
   setup::SetupContext::SetInt(setup::kShortcutDesktopKey, static_cast<int32_t>(desktop));
@@ -64,26 +61,25 @@ void ReadShortcutChoices() {
 }
 
 void FindPreviousInstallation() {
-  base::ScopedRegKey key = base::OpenRegKey(HKEY_LOCAL_MACHINE, kProductKey, KEY_READ);
+  base::RegKey key;
   std::wstring install;
-  if (key.IsValid() &&
-      ::RegQueryValueExW(key.Get(), kSetupFamilyValue, nullptr, nullptr, nullptr,
-                         nullptr) == ERROR_SUCCESS) {
-    base::ReadRegString(key.Get(), kInstallValue, &install);
+  if (key.Open(HKEY_LOCAL_MACHINE, setup::kProductKey, KEY_READ) == ERROR_SUCCESS &&
+      key.HasValue(kSetupFamilyValue)) {
+    key.ReadString(setup::kInstallPathValue, &install);
     setup::SetupContext::SetString(setup::kPreviousInstallTypeKey, setup::kNewSetup);
     setup::SetupContext::SetWString(setup::kPreviousInstallPathKey,
                                     base::StripTrailingSeparators(install));
     LOG(INFO) << "previous installation in " << base::WideToUTF8(install);
     return;
   }
-  wchar_t program_files[MAX_PATH] = {};
-  if (!::SHGetSpecialFolderPathW(nullptr, program_files, CSIDL_PROGRAM_FILES, FALSE)) {
+  const std::wstring program_files = base::ShellFolderPath(CSIDL_PROGRAM_FILES);
+  if (program_files.empty()) {
     DCHECK(false);
     return;
   }
   setup::SetupContext::SetString(setup::kPreviousInstallTypeKey, setup::kNone);
   setup::SetupContext::SetWString(setup::kPreviousInstallPathKey,
-                                  base::JoinPath(program_files, kDefaultFolder));
+                                  base::JoinPath(program_files, setup::kProductFolder));
 }
 
 bool IsRunning(SC_HANDLE service) {

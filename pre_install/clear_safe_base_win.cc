@@ -7,6 +7,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -15,7 +16,6 @@ namespace pre_install {
 
 namespace {
 
-constexpr wchar_t kSafeBaseFolder[] = L"Orvane\\Lumo\\SafeBase";
 
 // The engine's signature, rule and cache files.
 constexpr const wchar_t* kSafeBaseFiles[] = {
@@ -35,7 +35,7 @@ void ClearSafeBase::Run(task_object::RuntimeObject*) {
       setup::SetupContext::GetWString(setup::kAppdataPathKey, &appdata);
   DCHECK(result);
   if (!result || appdata.empty()) return;
-  const std::wstring folder = base::JoinPath(appdata, kSafeBaseFolder);
+  const std::wstring folder = base::JoinPath(appdata, setup::kSafeBaseFolder);
   for (const wchar_t* name : kSafeBaseFiles) {
     const std::wstring path = base::JoinPath(folder, name);
     if (!::DeleteFileW(path.c_str())) {

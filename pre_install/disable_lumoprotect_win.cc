@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/launch_command_line.h"
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/scoped_handle_win.h"
@@ -47,25 +48,6 @@ constexpr unsigned kInstallerNotStarted = 0x800;
 // The installer is waited for, but a hung one must not hold the setup for
 // ever.
 constexpr DWORD kInstallerWaitMs = 10 * 60 * 1000;
-
-// |argument| quoted by the Windows command-line rules when it needs it.
-std::wstring Quoted(const std::wstring& argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos)
-    return argument;
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
-}
 
 bool FileExists(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -182,10 +164,10 @@ bool RuntimeCheck::Run() {
 
 bool RuntimeCheck::RunInstaller(unsigned type, DWORD* error) {
   const std::wstring installer = At(kInstaller);
-  std::wstring command = Quoted(installer) + L" " + Quoted(tools_) + L" " +
-                         Quoted(At(kChecker)) + L" " +
-                         std::to_wstring(reinterpret_cast<uintptr_t>(owner_)) +
-                         L" " + std::to_wstring(type);
+  std::wstring command = base::BuildCommandLine(
+      installer, {tools_, At(kChecker),
+                  std::to_wstring(reinterpret_cast<uintptr_t>(owner_)),
+                  std::to_wstring(type)});
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -12,31 +12,22 @@
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
-#include "report/install_result.h"
 #include "gtest/gtest.h"
+#include "report/install_result.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
 #include "tests/test_support/log_capture.h"
+#include "tests/test_support/run_task.h"
+#include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_program_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace install {
 namespace {
 
-constexpr wchar_t kInstallerLog[] = L"C:\\ProgramData\\OrvaneMarkers\\InstAsm.exe.log";
-
-void RunTask(const char* class_name) {
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create(class_name);
-  ASSERT_TRUE(task) << class_name;
-  task->Run(nullptr);
-}
-
 // The installer's recorded command lines, each without the program part.
 std::vector<std::string> InstallerRuns() {
   std::string text;
-  base::ReadFileToString(kInstallerLog, &text);
+  base::ReadFileToString(test::SampleMarkerPath(L"InstAsm.exe"), &text);
   std::vector<std::string> runs;
   size_t start = 0;
   for (size_t end = text.find('\n'); end != std::string::npos;
@@ -53,7 +44,7 @@ std::vector<std::string> InstallerRuns() {
 class DisableLumoProtectTest : public testing::Test {
  protected:
   void SetUp() override {
-    base::DeleteFileNonRecursive(kInstallerLog);
+    base::DeleteFileNonRecursive(test::SampleMarkerPath(L"InstAsm.exe"));
     tools_ = base::JoinPath(temp_.path(), L"SysDir");
     setup::SetupContext::SetWString("LumoSetupTempPath", temp_.path());
     setup::SetupContext::SetString("InstallMode", "Silent");
@@ -75,10 +66,11 @@ class DisableLumoProtectTest : public testing::Test {
   unsigned Flags() {
     return data_report::InstallResult::GetInstance()->checks().runtime_flags;
   }
+  // Full paths are quoted, whether or not they hold a blank.
   std::string Args(unsigned type) {
-    return base::WideToUTF8(tools_) + " " +
+    return base::WideToUTF8(tools_) + "\" \"" +
            base::WideToUTF8(base::JoinPath(tools_, L"Check\\RuntimeCheck.exe")) +
-           " 0 " + std::to_string(type);
+           "\" 0 " + std::to_string(type);
   }
 
   base::AtExitManager exit_manager_;
@@ -87,7 +79,7 @@ class DisableLumoProtectTest : public testing::Test {
 };
 
 TEST_F(DisableLumoProtectTest, LoadableLibrariesNeedNoInstaller) {
-  RunTask("DisableLumoProtect");
+  test::RunTask("DisableLumoProtect");
   EXPECT_EQ(0u, Flags());
   EXPECT_TRUE(InstallerRuns().empty());
 }
@@ -112,7 +104,7 @@ TEST_F(DisableLumoProtectTest, EachUnusableKindIsInstalledAndRecorded) {
     base::AtExitManager per_case;
     SetUp();
     for (const wchar_t* broken : c.broken) Break(broken);
-    RunTask("DisableLumoProtect");
+    test::RunTask("DisableLumoProtect");
     EXPECT_EQ(c.flags, Flags());
     std::vector<std::string> expected;
     for (unsigned type : c.types) expected.push_back(Args(type));
@@ -140,7 +132,7 @@ TEST_F(DisableLumoProtectTest, MissingPiecesFailWithTheirFlag) {
     setup::SetupContext::SetString("InstallMode", c.mode);
     if (c.missing) ASSERT_TRUE(base::DeleteFileNonRecursive(base::JoinPath(tools_, c.missing)));
     test::ScopedLogCapture log;
-    RunTask("DisableLumoProtect");
+    test::RunTask("DisableLumoProtect");
     EXPECT_EQ(c.flag, Flags());
     EXPECT_EQ(1, log.CountLinesWith({c.log_line}));
     EXPECT_EQ(1, log.CountLinesWith({"install runtime failed"}));

@@ -4,75 +4,47 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
-#include "report/install_result.h"
 #include "gtest/gtest.h"
 #include "pre_install/check_system_version.h"
+#include "report/install_result.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "tests/test_support/context_property.h"
 #include "tests/test_support/message_box_win.h"
 #include "tests/test_support/multiprocess.h"
+#include "tests/test_support/run_task.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/wait_until.h"
+#include "tests/test_support/wine_version_win.h"
 
 namespace pre_install {
 namespace {
 
 constexpr char kChildEnv[] = "ORVANE_CHECK_CHILD";
 
-std::string StringProperty(const char* key) {
-  std::string value;
-  return setup::SetupContext::GetString(key, &value) ? value : "<unset>";
-}
-
-int32_t IntProperty(const char* key) {
-  int32_t value = -1;
-  return setup::SetupContext::GetInt(key, &value) ? value : -1;
-}
-
-std::wstring WStringProperty(const char* key) {
-  std::wstring value;
-  return setup::SetupContext::GetWString(key, &value) ? value : L"<unset>";
-}
-
-void RunTask(const char* class_name) {
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create(class_name);
-  ASSERT_TRUE(task) << class_name;
-  task->Run(nullptr);
-}
-
 // What a check showed and decided.
 struct Outcome {
-  std::wstring shown;  // "<no message box>" when it asked nothing
+  std::wstring shown;  // test::kNoMessageBox when it asked nothing
   std::string check_result;
   int category = 0;
 };
 
 // Runs |task| on its own thread, as the flow's UI thread would, and
-// answers its message box with |button|.
-Outcome RunAndAnswer(std::function<void()> task, int button = IDOK) {
-  std::atomic<bool> done{false};
-  std::thread runner([&task, &done] {
-    task();
-    done = true;
-  });
+// answers its message box with |button|; what it showed and decided.
+Outcome RunCheck(std::function<void()> task, int button = IDOK) {
   Outcome outcome;
-  outcome.shown = test::AnswerMessageBox(test::kSetupCaption, button, &done);
-  runner.join();
-  outcome.check_result = StringProperty("CheckResult");
+  outcome.shown = test::RunAndAnswer(std::move(task), test::kSetupCaption, button);
+  outcome.check_result = test::StringProperty("CheckResult");
   outcome.category = data_report::InstallResult::GetInstance()->result_category();
   return outcome;
 }
@@ -99,8 +71,7 @@ TEST(CheckInAnotherProcess, RunsTheNamedCheck) {
   const size_t bar = target.find('|');
   const std::string class_name = target.substr(0, bar);
   base::AtExitManager exit_manager;
-  const Outcome outcome =
-      RunAndAnswer([&class_name] { RunTask(class_name.c_str()); });
+  const Outcome outcome = RunCheck([&class_name] { test::RunTask(class_name); });
   ASSERT_TRUE(base::WriteStringToFile(
       base::UTF8ToWide(target.substr(bar + 1)),
       outcome.check_result + "|" + std::to_string(outcome.category) + "|" +
@@ -133,8 +104,8 @@ TEST(CheckRunningMutexTest, TheSiblingClientsSetupRefusesThisOne) {
 
 TEST(CheckRunningMutexTest, ASecondSetupIsRefusedAndTheFirstKeepsItsLock) {
   base::AtExitManager exit_manager;
-  RunTask("CheckRunningMutex");
-  EXPECT_EQ("ResultOK", StringProperty("CheckResult"));
+  test::RunTask("CheckRunningMutex");
+  EXPECT_EQ("ResultOK", test::StringProperty("CheckResult"));
   EXPECT_TRUE(MutexExists(L"_KZ~Vela~0824"));
   EXPECT_FALSE(MutexExists(L"_KZ~Lumo~0824"))
       << "the sibling's mutex is only probed";
@@ -144,20 +115,7 @@ TEST(CheckRunningMutexTest, ASecondSetupIsRefusedAndTheFirstKeepsItsLock) {
   EXPECT_EQ("ResultCancel", second.check_result);
 
   EXPECT_TRUE(MutexExists(L"_KZ~Vela~0824")) << "the first run keeps its lock";
-  EXPECT_EQ("ResultOK", StringProperty("CheckResult"));
-}
-
-// Runs |command| hidden and waits for it.
-bool RunProgram(std::wstring command) {
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
-    return false;
-  ::CloseHandle(process.hThread);
-  base::ScopedHandle handle(process.hProcess);
-  return ::WaitForSingleObject(handle.Get(), 60000) == WAIT_OBJECT_0;
+  EXPECT_EQ("ResultOK", test::StringProperty("CheckResult"));
 }
 
 void SetBrowserVersion(const wchar_t* version) {
@@ -177,7 +135,6 @@ constexpr wchar_t kUnsupported[] =
     L"sp2或以上的操作系统才能使用OrvaneVela2013。";
 constexpr wchar_t kOldBrowser[] =
     L"您的IE浏览器版本太低，您需要升级到IE6.0或以上的版本才能使用OrvaneVela2013。";
-constexpr wchar_t kNoBox[] = L"<no message box>";
 
 TEST(CheckSystemVersionTest, WinesVersionSwitchDecides) {
   const struct {
@@ -190,28 +147,27 @@ TEST(CheckSystemVersionTest, WinesVersionSwitchDecides) {
       {L"win2k", L"6.0.2800.1106", kUnsupported, "ResultCancel", 5},
       {L"win98", L"6.0.2800.1106", kUnsupported, "ResultCancel", 5},
       {L"winxp", L"5.5.0.0", kOldBrowser, "ResultCancel", 7},
-      {L"winxp", L"6.0.2900.5512", kNoBox, "ResultOK", 0},
-      {L"win2003", L"6.0.3790.1830", kNoBox, "ResultOK", 0},
+      {L"winxp", L"6.0.2900.5512", test::kNoMessageBox, "ResultOK", 0},
+      {L"win2003", L"6.0.3790.1830", test::kNoMessageBox, "ResultOK", 0},
       // Vista and later do not ask the browser; the real token call finds
       // Wine's administrator.
-      {L"win7", L"5.0", kNoBox, "ResultOK", 0},
+      {L"win7", L"5.0", test::kNoMessageBox, "ResultOK", 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.wine_version << ", IE " << c.browser);
-    ASSERT_TRUE(RunProgram(std::wstring(L"winecfg.exe -v ") + c.wine_version));
+    ASSERT_TRUE(test::SetWineVersion(c.wine_version));
     SetBrowserVersion(c.browser);
     const Outcome outcome = RunCheckInAnotherProcess("CheckSystemVersion");
     EXPECT_EQ(c.shown, outcome.shown);
     EXPECT_EQ(c.check_result, outcome.check_result);
     EXPECT_EQ(c.category, outcome.category);
   }
-  ASSERT_TRUE(RunProgram(L"winecfg.exe -v win7"));
+  ASSERT_TRUE(test::SetWineVersion(L"win7"));
 }
 
 TEST(CheckSystemVersionTest, AStandardUserIsRefused) {
   base::AtExitManager exit_manager;
-  const Outcome outcome = RunAndAnswer(
-      [] { CheckSystemVersion([] { return false; }).Run(nullptr); });
+  const Outcome outcome = RunCheck([] { CheckSystemVersion([] { return false; }).Run(nullptr); });
   EXPECT_EQ(L"您需要获得系统管理员权限才能安装OrvaneVela2013。", outcome.shown);
   EXPECT_EQ("ResultCancel", outcome.check_result);
   EXPECT_EQ(4, outcome.category);
@@ -230,9 +186,9 @@ TEST(CheckCurrentVersionTest, OnlyANewerInstalledVersionIsAskedAbout) {
     int outcome;
     int category;
   } kCases[] = {
-      {nullptr, IDYES, kNoBox, "ResultOK", 0, 0, 0},
-      {L"52.32.0.7246.0", IDYES, kNoBox, "ResultOK", 0, 0, 0},
-      {L"52.32.0.7000", IDYES, kNoBox, "ResultOK", 0, 0, 0},
+      {nullptr, IDYES, test::kNoMessageBox, "ResultOK", 0, 0, 0},
+      {L"52.32.0.7246.0", IDYES, test::kNoMessageBox, "ResultOK", 0, 0, 0},
+      {L"52.32.0.7000", IDYES, test::kNoMessageBox, "ResultOK", 0, 0, 0},
       {L"52.32.1", IDYES, kQuestion, "ResultOK", 1, 1, 0},
       {L"53", IDNO, kQuestion, "ResultCancel", 1, 2, 2},
   };
@@ -242,8 +198,7 @@ TEST(CheckCurrentVersionTest, OnlyANewerInstalledVersionIsAskedAbout) {
     setup::SetupContext::SetWString("CurrentVersion", L"52.32.0.7246");
     setup::SetupContext::SetWString("CurrentLanguage", L"2052");
     if (c.previous) setup::SetupContext::SetWString("PreviousVersion", c.previous);
-    const Outcome outcome =
-        RunAndAnswer([] { RunTask("CheckCurrentVersion"); }, c.answer);
+    const Outcome outcome = RunCheck([] { test::RunTask("CheckCurrentVersion"); }, c.answer);
     EXPECT_EQ(c.shown, outcome.shown);
     EXPECT_EQ(c.check_result, outcome.check_result);
     EXPECT_EQ(c.category, outcome.category);
@@ -264,8 +219,8 @@ TEST(CheckNeedUinstallOldVersionTest, TheAnswerChoosesTheNextPage) {
     const char* uninstall;
     int report;
   } kCases[] = {
-      {nullptr, IDYES, kNoBox, "Next", "<unset>", 0},
-      {"false", IDYES, kNoBox, "Next", "<unset>", 0},
+      {nullptr, IDYES, test::kNoMessageBox, "Next", "<unset>", 0},
+      {"false", IDYES, test::kNoMessageBox, "Next", "<unset>", 0},
       {"true", IDYES, kQuestion, "Next", "true", 1},
       {"true", IDNO, kQuestion, "Again", "<unset>", 2},
   };
@@ -275,10 +230,10 @@ TEST(CheckNeedUinstallOldVersionTest, TheAnswerChoosesTheNextPage) {
     if (c.need) setup::SetupContext::SetString("NeedUninstallOldVersion", c.need);
     setup::SetupContext::SetWString("UninstallOldVersionWording", kQuestion);
     const Outcome outcome =
-        RunAndAnswer([] { RunTask("CheckNeedUinstallOldVersion"); }, c.answer);
+        RunCheck([] { test::RunTask("CheckNeedUinstallOldVersion"); }, c.answer);
     EXPECT_EQ(c.shown, outcome.shown);
-    EXPECT_EQ(c.change_state, StringProperty("ChangeState"));
-    EXPECT_EQ(c.uninstall, StringProperty("UninstallOldVersion"));
+    EXPECT_EQ(c.change_state, test::StringProperty("ChangeState"));
+    EXPECT_EQ(c.uninstall, test::StringProperty("UninstallOldVersion"));
     EXPECT_EQ(c.report,
               data_report::InstallResult::GetInstance()->checks().uninstall_old_answer);
   }
@@ -324,33 +279,33 @@ class CheckSystemTest : public testing::Test {
 };
 
 TEST_F(CheckSystemTest, FreshMachine) {
-  RunTask("CheckSystem");
+  test::RunTask("CheckSystem");
   EXPECT_EQ(1u, InstallTimesInRegistry());
   EXPECT_EQ(1u, data_report::InstallResult::GetInstance()->checks().install_times);
-  EXPECT_EQ(1, IntProperty("ShortcutDesktop"));
-  EXPECT_EQ(1, IntProperty("ShortcutQuickLaunch"));
-  EXPECT_EQ("None", StringProperty("PreviousInstallType"));
-  EXPECT_EQ(L"C:\\Program Files\\Orvane\\Vela", WStringProperty("PreviousInstallPath"));
+  EXPECT_EQ(1, test::IntProperty("ShortcutDesktop"));
+  EXPECT_EQ(1, test::IntProperty("ShortcutQuickLaunch"));
+  EXPECT_EQ("None", test::StringProperty("PreviousInstallType"));
+  EXPECT_EQ(L"C:\\Program Files\\Orvane\\Vela", test::WStringProperty("PreviousInstallPath"));
 }
 
 TEST_F(CheckSystemTest, CounterChoicesAndPreviousInstallation) {
   SetDword(kProductKey, L"nInstallTimes", 7);
   SetText(kProductKey, L"Install", L"D:\\Apps\\Vela\\\\");
   SetDword(kSiblingKey, L"nShortcutDesktop", 0);
-  RunTask("CheckSystem");
+  test::RunTask("CheckSystem");
   EXPECT_EQ(8u, InstallTimesInRegistry());
   EXPECT_EQ(8u, data_report::InstallResult::GetInstance()->checks().install_times);
-  EXPECT_EQ(0, IntProperty("ShortcutDesktop"));
-  EXPECT_EQ(1, IntProperty("ShortcutQuickLaunch"));
-  EXPECT_EQ("None", StringProperty("PreviousInstallType"))
+  EXPECT_EQ(0, test::IntProperty("ShortcutDesktop"));
+  EXPECT_EQ(1, test::IntProperty("ShortcutQuickLaunch"));
+  EXPECT_EQ("None", test::StringProperty("PreviousInstallType"))
       << "an install folder alone does not mark this setup family";
-  EXPECT_EQ(L"C:\\Program Files\\Orvane\\Vela", WStringProperty("PreviousInstallPath"));
+  EXPECT_EQ(L"C:\\Program Files\\Orvane\\Vela", test::WStringProperty("PreviousInstallPath"));
 
   SetText(kProductKey, L"GantrySetup2012", L"1");
-  RunTask("CheckSystem");
+  test::RunTask("CheckSystem");
   EXPECT_EQ(9u, InstallTimesInRegistry());
-  EXPECT_EQ("NewSetup", StringProperty("PreviousInstallType"));
-  EXPECT_EQ(L"D:\\Apps\\Vela", WStringProperty("PreviousInstallPath"));
+  EXPECT_EQ("NewSetup", test::StringProperty("PreviousInstallType"));
+  EXPECT_EQ(L"D:\\Apps\\Vela", test::WStringProperty("PreviousInstallPath"));
 }
 
 TEST_F(CheckSystemTest, TheWindowsInstallerServiceRunsAfterwards) {
@@ -361,17 +316,21 @@ TEST_F(CheckSystemTest, TheWindowsInstallerServiceRunsAfterwards) {
   ASSERT_TRUE(service.IsValid());
   SERVICE_STATUS status = {};
   ::ControlService(service.Get(), SERVICE_CONTROL_STOP, &status);
-  for (int i = 0; i < 100 && ::QueryServiceStatus(service.Get(), &status) &&
-                  status.dwCurrentState != SERVICE_STOPPED;
-       ++i)
-    ::Sleep(50);
+  test::WaitUntil(
+      [&] {
+        return !::QueryServiceStatus(service.Get(), &status) ||
+               status.dwCurrentState == SERVICE_STOPPED;
+      },
+      5000, 50);
   ASSERT_EQ(static_cast<DWORD>(SERVICE_STOPPED), status.dwCurrentState);
 
-  RunTask("CheckSystem");
-  for (int i = 0; i < 100 && ::QueryServiceStatus(service.Get(), &status) &&
-                  status.dwCurrentState == SERVICE_START_PENDING;
-       ++i)
-    ::Sleep(50);
+  test::RunTask("CheckSystem");
+  test::WaitUntil(
+      [&] {
+        return !::QueryServiceStatus(service.Get(), &status) ||
+               status.dwCurrentState != SERVICE_START_PENDING;
+      },
+      5000, 50);
   EXPECT_EQ(static_cast<DWORD>(SERVICE_RUNNING), status.dwCurrentState);
 }
 
@@ -380,13 +339,13 @@ TEST(ClearSafeBaseTest, DeletesTheEngineFilesOnly) {
   test::ScopedTempDir temp;
   setup::SetupContext::SetWString("AppdataPath", temp.path());
   const std::wstring folder = base::JoinPath(temp.path(), L"Orvane\\Lumo\\SafeBase");
-  RunTask("ClearSafeBase");  // no folder yet: nothing to do
+  test::RunTask("ClearSafeBase");  // no folder yet: nothing to do
   ASSERT_TRUE(base::CreateDirectoryAndParents(folder));
   for (const wchar_t* name : {L"mainsig.sdb", L"engine.dat", L"virusdb.vdb",
                               L"packerdb.vdb", L"user.cfg", L"notes.dat"}) {
     ASSERT_TRUE(base::WriteStringToFile(base::JoinPath(folder, name), "x"));
   }
-  RunTask("ClearSafeBase");
+  test::RunTask("ClearSafeBase");
   for (const wchar_t* name : {L"mainsig.sdb", L"engine.dat", L"virusdb.vdb",
                               L"packerdb.vdb"}) {
     EXPECT_FALSE(base::PathExists(base::JoinPath(folder, name))) << name;

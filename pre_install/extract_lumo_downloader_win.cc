@@ -3,6 +3,7 @@
 #include <string>
 
 #include "7z/extract_res.h"
+#include "setup/product_names.h"
 #include "setup/resource_ids.h"
 #include "util/firewall/firewall_helper.h"
 #include "base/file_util.h"
@@ -28,7 +29,7 @@ void ExtractLumoDownloader::Run(task_object::RuntimeObject*) {
                                    setup::kResultFailed);
     return;
   }
-  const std::wstring downloader = base::JoinPath(directory, L"LumoSetupEx.exe");
+  const std::wstring downloader = base::JoinPath(directory, setup::kSiblingSetupExName);
   if (!base::PathExists(downloader)) {
     DCHECK(false);
     LOG(ERROR) << "LumoDownloader 找不到文件";

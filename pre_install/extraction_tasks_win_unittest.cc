@@ -6,34 +6,21 @@
 
 #include <cstdint>
 #include <string>
-#include <thread>
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
-#include "report/install_result.h"
 #include "gtest/gtest.h"
+#include "report/install_result.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "tests/test_support/context_property.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/message_box_win.h"
+#include "tests/test_support/run_task.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace pre_install {
 namespace {
-
-std::string StringProperty(const char* key) {
-  std::string value;
-  return setup::SetupContext::GetString(key, &value) ? value : "<unset>";
-}
-
-void RunTask(const char* class_name) {
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create(class_name);
-  ASSERT_TRUE(task) << class_name;
-  task->Run(nullptr);
-}
 
 class ExtractionTasksTest : public testing::Test {
  protected:
@@ -66,9 +53,9 @@ TEST_F(ExtractionTasksTest, MissingPayloadsAndDocumentFailWithTheirLogLines) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.task);
     test::ScopedLogCapture log;
-    RunTask(c.task);
+    test::RunTask(c.task);
     if (c.result_key) {
-      EXPECT_EQ("ResultFailed", StringProperty(c.result_key));
+      EXPECT_EQ("ResultFailed", test::StringProperty(c.result_key));
     }
     EXPECT_EQ(1, log.CountLinesWith({c.log_line}));
   }
@@ -92,9 +79,9 @@ TEST(ExtractFilesTest, NoComponentFolderLoadsNoRulesFromTheCurrentFolder) {
   ASSERT_TRUE(::SetCurrentDirectoryW(current.path().c_str()));
   setup::SetupContext::SetWString("InstallPath", base::JoinPath(current.path(), L"Vela"));
   test::ScopedLogCapture log;
-  RunTask("ExtractFiles");
+  test::RunTask("ExtractFiles");
   ::SetCurrentDirectoryW(previous);
-  EXPECT_EQ("ResultFailed", StringProperty("ExtractFilesResult"));
+  EXPECT_EQ("ResultFailed", test::StringProperty("ExtractFilesResult"));
   EXPECT_EQ(1, log.CountLinesWith({"CFilePathCallback Init Fail"}));
   EXPECT_EQ(0, log.CountLinesWith({"can't open IDR_MSI1"}))
       << "the rules were loaded from the current folder";
@@ -127,9 +114,7 @@ TEST(ExtractionCheckTasksTest, ShowTheFailureAndRecordItForTheReport) {
     setup::SetupContext::SetString(c.result_key, "ResultFailed");
     if (c.message_error)
       setup::SetupContext::SetWString("MessageError", c.message_error);
-    std::thread runner([&c] { RunTask(c.task); });
-    EXPECT_EQ(c.shown, test::AnswerMessageBox(test::kSetupCaption));
-    runner.join();
+    EXPECT_EQ(c.shown, test::RunAndAnswer([&c] { test::RunTask(c.task); }));
     data_report::InstallResult* result = data_report::InstallResult::GetInstance();
     EXPECT_EQ(c.category, result->result_category());
     EXPECT_EQ(8, result->result_detail());

@@ -7,6 +7,7 @@
 #include "base/path_util.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
+#include "tests/test_support/context_property.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 #if defined(_WIN32)
@@ -18,11 +19,6 @@ namespace {
 
 class InitTempDirTest : public testing::Test {
  protected:
-  std::wstring Property(const char* key) {
-    std::wstring value;
-    EXPECT_TRUE(setup::SetupContext::GetWString(key, &value)) << key;
-    return value;
-  }
   std::wstring Under(const wchar_t* name) {
     return base::JoinPath(temp_.path(), name);
   }
@@ -41,17 +37,16 @@ TEST_F(InitTempDirTest, ChoosesNumberZeroAndClearsLeftovers) {
 
   InitTempDir().Run(nullptr);
 
-  EXPECT_EQ(Under(L"KZLumo2052~0"), Property("LumoSetupTempPath"));
-  EXPECT_EQ(Under(L"SetupEx~0"), Property("LumoDownloaderTempPath"));
-  EXPECT_EQ(Under(L"LumoPCDetector~0"), Property("LumoPCDetectorTempPath"));
+  EXPECT_EQ(Under(L"KZLumo2052~0"), test::WStringProperty("LumoSetupTempPath"));
+  EXPECT_EQ(Under(L"SetupEx~0"), test::WStringProperty("LumoDownloaderTempPath"));
+  EXPECT_EQ(Under(L"LumoPCDetector~0"), test::WStringProperty("LumoPCDetectorTempPath"));
   EXPECT_FALSE(base::PathExists(Under(L"KZLumo2052~0")));
   EXPECT_FALSE(base::PathExists(Under(L"SetupEx~0")));
 }
 
 TEST_F(InitTempDirTest, WithoutSetupTempPathChoosesNothing) {
   InitTempDir().Run(nullptr);
-  std::wstring value;
-  EXPECT_FALSE(setup::SetupContext::GetWString("LumoSetupTempPath", &value));
+  EXPECT_EQ(test::kUnsetW, test::WStringProperty("LumoSetupTempPath"));
 }
 
 #if defined(_WIN32)

@@ -7,6 +7,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -26,7 +27,7 @@ struct Auxiliary {
 // plug-in host.
 constexpr Auxiliary kAuxiliaries[] = {
     {L"VelaPlatform.exe", false},   {L"VelaCrashReport.exe", false},
-    {L"VelaExternal.exe", false},   {L"LumoProtect.exe", true},
+    {L"VelaExternal.exe", false},   {setup::kProtectionExeName, true},
     {L"LumoProtectUpdate.exe", true}, {L"VelaPluginHost.exe", false},
 };
 

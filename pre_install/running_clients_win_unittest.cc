@@ -4,32 +4,30 @@
 
 #include <windows.h>
 
-#include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
-#include "report/install_result.h"
 #include "gtest/gtest.h"
 #include "pre_install/check_lumo_running.h"
 #include "pre_install/kill_orvane_process.h"
+#include "report/install_result.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "tests/test_support/context_property.h"
 #include "tests/test_support/message_box_win.h"
+#include "tests/test_support/run_task.h"
+#include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_program_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/wait_until.h"
 #include "util/client_process/client_process_win.h"
 #include "util/client_process/process_watcher_win.h"
 
 namespace pre_install {
 namespace {
 
-constexpr wchar_t kNoBox[] = L"<no message box>";
 // Without the skin the continue prompt is the system box, whose OK button
 // stands for 「继续」.
 constexpr wchar_t kClientPrompt[] =
@@ -40,49 +38,14 @@ constexpr wchar_t kAppHostPrompt[] =
 constexpr wchar_t kProductPrompt[] =
     L"检测到Vela正在运行，点击「确定」将退出Vela并安装新版本，点击「取消」退出安装。";
 
-std::string StringProperty(const char* key) {
-  std::string value;
-  return setup::SetupContext::GetString(key, &value) ? value : "<unset>";
-}
-
-void RunTask(const char* class_name) {
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create(class_name);
-  ASSERT_TRUE(task) << class_name;
-  task->Run(nullptr);
-}
-
-// Runs |task| as the UI thread would and answers the box titled |caption|
-// with |button|; returns its text, or kNoBox when the task asked nothing.
-std::wstring RunAndAnswer(std::function<void()> task, const wchar_t* caption,
-                          int button) {
-  std::atomic<bool> done{false};
-  std::thread runner([&task, &done] {
-    task();
-    done = true;
-  });
-  const std::wstring shown = test::AnswerMessageBox(caption, button, &done);
-  runner.join();
-  return shown;
-}
-
-std::string MarkerLines(const wchar_t* exe_name) {
-  std::string text;
-  base::ReadFileToString(
-      base::JoinPath(L"C:\\ProgramData\\OrvaneMarkers", std::wstring(exe_name) + L".log"),
-      &text);
-  return text;
-}
-
 class RunningClientsTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (const wchar_t* name : {L"Lumo.exe.log", L"LumoApp.exe.log"})
-      base::DeleteFileNonRecursive(base::JoinPath(L"C:\\ProgramData\\OrvaneMarkers", name));
+    for (const wchar_t* name : {L"Lumo.exe", L"LumoApp.exe"})
+      base::DeleteFileNonRecursive(test::SampleMarkerPath(name));
   }
   void TearDown() override {
-    for (int i = 0; i < 1000 && client_process::RunningWatcherCount() > 0; ++i)
-      ::Sleep(10);
+    test::WaitUntil([] { return client_process::RunningWatcherCount() == 0; });
   }
   std::wstring At(const wchar_t* relative) {
     return base::JoinPath(temp_.path(), relative);
@@ -96,14 +59,15 @@ class RunningClientsTest : public testing::Test {
 TEST_F(RunningClientsTest, AnotherCompanysClientIsNeitherAskedAboutNorClosed) {
   test::ScopedProgram foreign(ORVANE_EXE_SAMPLE_LUMO_FOREIGN, At(L"Lumo.exe"));
   ASSERT_TRUE(foreign.started());
-  EXPECT_EQ(kNoBox, RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
-                                 test::kSetupCaption, IDCANCEL));
-  EXPECT_EQ("ResultOK", StringProperty("CheckResult"));
+  EXPECT_EQ(test::kNoMessageBox, test::RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
+                                                    test::kSetupCaption, IDCANCEL));
+  EXPECT_EQ("ResultOK", test::StringProperty("CheckResult"));
   EXPECT_EQ(0, client_process::RunningWatcherCount());
 
-  EXPECT_EQ(kNoBox, RunAndAnswer([] { RunTask("CheckLumoRunningBeforeInstall"); },
-                                 L"Lumo正在运行", IDCANCEL));
-  EXPECT_EQ("ResultOK", StringProperty("CheckResult"));
+  EXPECT_EQ(test::kNoMessageBox,
+            test::RunAndAnswer([] { test::RunTask("CheckLumoRunningBeforeInstall"); },
+                               L"Lumo正在运行", IDCANCEL));
+  EXPECT_EQ("ResultOK", test::StringProperty("CheckResult"));
   EXPECT_FALSE(foreign.HasExited(200));
 }
 
@@ -117,29 +81,29 @@ TEST_F(RunningClientsTest, ContinueClosesEveryClientOfTheMaker) {
   ASSERT_TRUE(polite.started() && stubborn.started() && old.started() &&
               host.started() && foreign.started());
 
-  EXPECT_EQ(kClientPrompt, RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
-                                        test::kSetupCaption, IDOK));
-  EXPECT_EQ("ResultOK", StringProperty("CheckResult"));
+  EXPECT_EQ(kClientPrompt, test::RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
+                                              test::kSetupCaption, IDOK));
+  EXPECT_EQ("ResultOK", test::StringProperty("CheckResult"));
   EXPECT_TRUE(old.HasExited(5000)) << "the old generation is terminated at once";
 
-  RunTask("WaitLumoExit");
+  test::RunTask("WaitLumoExit");
   EXPECT_EQ(0, client_process::RunningWatcherCount());
   EXPECT_TRUE(polite.HasExited());
   EXPECT_TRUE(stubborn.HasExited()) << "killed at its watcher's time-out";
   EXPECT_TRUE(host.HasExited());
   EXPECT_FALSE(foreign.HasExited());
-  const std::string markers = MarkerLines(L"Lumo.exe");
+  const std::string markers = test::SampleMarker(L"Lumo.exe");
   EXPECT_NE(std::string::npos, markers.find("[WM_ENDSESSION]\n"));
   EXPECT_NE(std::string::npos, markers.find("[WM_ENDSESSION ignored]\n"));
-  EXPECT_NE(std::string::npos, MarkerLines(L"LumoApp.exe").find("[WM_ENDSESSION]\n"));
+  EXPECT_NE(std::string::npos, test::SampleMarker(L"LumoApp.exe").find("[WM_ENDSESSION]\n"));
 }
 
 TEST_F(RunningClientsTest, CancelLeavesTheClientsRunning) {
   test::ScopedProgram client(ORVANE_EXE_SAMPLE_LUMO, At(L"Lumo.exe"));
   ASSERT_TRUE(client.started());
-  EXPECT_EQ(kClientPrompt, RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
-                                        test::kSetupCaption, IDCANCEL));
-  EXPECT_EQ("ResultCancel", StringProperty("CheckResult"));
+  EXPECT_EQ(kClientPrompt, test::RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
+                                              test::kSetupCaption, IDCANCEL));
+  EXPECT_EQ("ResultCancel", test::StringProperty("CheckResult"));
   EXPECT_EQ(2, data_report::InstallResult::GetInstance()->result_category());
   EXPECT_EQ(2, data_report::InstallResult::GetInstance()->result_detail());
   EXPECT_EQ(0, client_process::RunningWatcherCount());
@@ -149,34 +113,34 @@ TEST_F(RunningClientsTest, CancelLeavesTheClientsRunning) {
 TEST_F(RunningClientsTest, TheApplicationHostAloneIsAskedToQuit) {
   test::ScopedProgram host(ORVANE_EXE_SAMPLE_LUMO_APP, At(L"LumoApp.exe"));
   ASSERT_TRUE(host.started());
-  EXPECT_EQ(kAppHostPrompt, RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
-                                         test::kSetupCaption, IDOK));
-  EXPECT_EQ("ResultOK", StringProperty("CheckResult"));
-  RunTask("WaitLumoExit");
+  EXPECT_EQ(kAppHostPrompt, test::RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
+                                               test::kSetupCaption, IDOK));
+  EXPECT_EQ("ResultOK", test::StringProperty("CheckResult"));
+  test::RunTask("WaitLumoExit");
   EXPECT_TRUE(host.HasExited());
-  EXPECT_EQ(std::string::npos, MarkerLines(L"LumoApp.exe").find("[WM_ENDSESSION]"))
+  EXPECT_EQ(std::string::npos, test::SampleMarker(L"LumoApp.exe").find("[WM_ENDSESSION]"))
       << "it got WM_QUIT, not the session end";
 
   test::ScopedProgram again(ORVANE_EXE_SAMPLE_LUMO_APP, At(L"LumoApp.exe"));
   ASSERT_TRUE(again.started());
-  EXPECT_EQ(kAppHostPrompt, RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
-                                         test::kSetupCaption, IDCANCEL));
-  EXPECT_EQ("ResultCancel", StringProperty("CheckResult"));
+  EXPECT_EQ(kAppHostPrompt, test::RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
+                                               test::kSetupCaption, IDCANCEL));
+  EXPECT_EQ("ResultCancel", test::StringProperty("CheckResult"));
 }
 
 TEST_F(RunningClientsTest, TheProductItselfIsAskedAbout) {
   test::ScopedProgram product(ORVANE_EXE_SAMPLE_VELA, At(L"Vela.exe"));
   ASSERT_TRUE(product.started());
-  EXPECT_EQ(kProductPrompt, RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
-                                         test::kSetupCaption, IDCANCEL));
-  EXPECT_EQ("ResultCancel", StringProperty("CheckResult"))
+  EXPECT_EQ(kProductPrompt, test::RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
+                                               test::kSetupCaption, IDCANCEL));
+  EXPECT_EQ("ResultCancel", test::StringProperty("CheckResult"))
       << "a refusal is not overwritten by the final OK";
   EXPECT_FALSE(product.HasExited(200));
 
-  EXPECT_EQ(kProductPrompt, RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
-                                         test::kSetupCaption, IDOK));
-  EXPECT_EQ("ResultOK", StringProperty("CheckResult"));
-  RunTask("WaitLumoExit");
+  EXPECT_EQ(kProductPrompt, test::RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
+                                               test::kSetupCaption, IDOK));
+  EXPECT_EQ("ResultOK", test::StringProperty("CheckResult"));
+  test::RunTask("WaitLumoExit");
   EXPECT_TRUE(product.HasExited());
 }
 
@@ -184,35 +148,31 @@ TEST_F(RunningClientsTest, AClientIgnoringTheRequestIsKilledAfterThirtySeconds) 
   test::ScopedProgram stubborn(ORVANE_EXE_SAMPLE_LUMO, At(L"Lumo.exe"),
                                L"/ignore-endsession");
   ASSERT_TRUE(stubborn.started());
-  EXPECT_EQ(kClientPrompt, RunAndAnswer([] { RunTask("CheckLumoRunning"); },
-                                        test::kSetupCaption, IDOK));
+  EXPECT_EQ(kClientPrompt, test::RunAndAnswer([] { test::RunTask("CheckLumoRunning"); },
+                                              test::kSetupCaption, IDOK));
   const DWORD asked = ::GetTickCount();
-  RunTask("WaitLumoExit");
+  test::RunTask("WaitLumoExit");
   const DWORD waited = ::GetTickCount() - asked;
   EXPECT_TRUE(stubborn.HasExited());
   EXPECT_GE(waited, 29000u) << "the watcher kills only at its time-out";
-  EXPECT_NE(std::string::npos, MarkerLines(L"Lumo.exe").find("[WM_ENDSESSION ignored]\n"));
+  EXPECT_NE(std::string::npos, test::SampleMarker(L"Lumo.exe").find("[WM_ENDSESSION ignored]\n"));
 }
 
 TEST_F(RunningClientsTest, BeforeInstallingRetryChecksAgainUntilTheClientIsGone) {
   test::ScopedProgram client(ORVANE_EXE_SAMPLE_LUMO, At(L"Lumo.exe"));
   ASSERT_TRUE(client.started());
-  std::atomic<bool> done{false};
-  std::thread runner([&done] {
-    RunTask("CheckLumoRunningBeforeInstall");
-    done = true;
-  });
+  test::TaskThread runner([] { test::RunTask("CheckLumoRunningBeforeInstall"); });
   const std::wstring text =
       L"检测到Lumo正在运行，安装无法继续。\n\n请关闭Lumo并单击「重试」，或者单击「取消」退出安装。";
-  EXPECT_EQ(text, test::AnswerMessageBox(L"Lumo正在运行", IDRETRY, &done));
-  EXPECT_EQ(text, test::AnswerMessageBox(L"Lumo正在运行", IDRETRY, &done))
+  EXPECT_EQ(text, test::AnswerMessageBox(L"Lumo正在运行", IDRETRY, runner.finished_flag()));
+  EXPECT_EQ(text, test::AnswerMessageBox(L"Lumo正在运行", IDRETRY, runner.finished_flag()))
       << "still running: asked again";
   ASSERT_TRUE(client_process::TerminateProcessById(client.id()));
   ASSERT_TRUE(client.HasExited(5000));
   // The box on screen now is answered Retry and finds nothing more.
-  test::AnswerMessageBox(L"Lumo正在运行", IDRETRY, &done);
-  runner.join();
-  EXPECT_EQ("ResultOK", StringProperty("CheckResult"));
+  test::AnswerMessageBox(L"Lumo正在运行", IDRETRY, runner.finished_flag());
+  runner.Join();
+  EXPECT_EQ("ResultOK", test::StringProperty("CheckResult"));
 }
 
 TEST_F(RunningClientsTest, BeforeInstallingCancelIsRecorded) {
@@ -220,9 +180,9 @@ TEST_F(RunningClientsTest, BeforeInstallingCancelIsRecorded) {
   ASSERT_TRUE(product.started());
   EXPECT_EQ(
       L"检测到Vela正在运行，安装无法继续。\n\n请关闭Vela并单击「重试」，或者单击「取消」退出安装。",
-      RunAndAnswer([] { RunTask("CheckLumoRunningBeforeInstall"); }, L"Vela正在运行",
-                   IDCANCEL));
-  EXPECT_EQ("ResultCancel", StringProperty("CheckResult"));
+      test::RunAndAnswer([] { test::RunTask("CheckLumoRunningBeforeInstall"); }, L"Vela正在运行",
+                         IDCANCEL));
+  EXPECT_EQ("ResultCancel", test::StringProperty("CheckResult"));
   EXPECT_EQ(2, data_report::InstallResult::GetInstance()->result_category());
   EXPECT_EQ(11, data_report::InstallResult::GetInstance()->result_detail());
   EXPECT_FALSE(product.HasExited());
@@ -250,7 +210,7 @@ TEST_F(RunningClientsTest, AuxiliariesAreKilledOnlyFromThePreviousInstallation) 
     ASSERT_TRUE(programs.back()->started()) << c.path;
   }
   setup::SetupContext::SetWString("PreviousInstallPath", L"c:\\killtest\\a\\");
-  RunTask("KillOrvaneProcess");
+  test::RunTask("KillOrvaneProcess");
   for (size_t i = 0; i < programs.size(); ++i) {
     EXPECT_EQ(kCases[i].killed, programs[i]->HasExited(kCases[i].killed ? 5000 : 300))
         << kCases[i].path;

@@ -4,22 +4,20 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "gtest/gtest.h"
-#include "uninstall_record/uninstall_xml_builder.h"
-#include "setup/xml_document_file.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "setup/xml_document_file.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/registry_export_win.h"
+#include "tests/test_support/run_task.h"
 #include "tests/test_support/scoped_temp_dir.h"
 #include "tinyxml2.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 
 namespace registry {
 namespace {
@@ -46,9 +44,7 @@ TEST(BrokenDocumentsTest, NothingWrittenNothingRecorded) {
     ASSERT_TRUE(record->OpenRecord(record_path));
 
     test::ScopedLogCapture log;
-    std::unique_ptr<task::TaskBase> task = task::TaskFactory::GetInstance()->Create(c.task);
-    ASSERT_TRUE(task);
-    task->Run(nullptr);
+    test::RunTask(c.task);
     EXPECT_EQ(1, log.CountLinesWith({c.log_line}));
 
     EXPECT_TRUE(test::ExportRegistryKey(L"HKLM\\SOFTWARE\\Orvane\\Broken").empty());

@@ -11,6 +11,7 @@
 #include "registry_document/registry_document.h"
 #include "registry_document/registry_writer_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
+#include "setup/product_names.h"
 #include "setup/xml_document_file.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
@@ -24,7 +25,6 @@ namespace registry {
 namespace {
 
 constexpr wchar_t kDocumentFileName[] = L"registry.xml";
-constexpr wchar_t kRecordFileName[] = L"Uninstall.xml";
 constexpr char kRootElement[] = "Registry";
 
 uint32_t EstimatedSizeKib() {
@@ -76,7 +76,7 @@ void RegistryTask::Run(task_object::RuntimeObject*) {
   LOG(INFO) << "registry document applied";
 
   install::UninstallXMLBuilder* record = install::UninstallXMLBuilder::GetInstance();
-  record->OpenRecord(base::JoinPath(install_path, kRecordFileName));
+  record->OpenRecord(base::JoinPath(install_path, setup::kRecordFileName));
   record->AddRegistrySection(root);
 }
 

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "base/at_exit.h"
@@ -12,24 +11,16 @@
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
-#include "uninstall_record/uninstall_xml_builder.h"
-#include "setup/xml_document_file.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "setup/xml_document_file.h"
 #include "tests/test_support/registry_export_win.h"
+#include "tests/test_support/run_task.h"
 #include "tests/test_support/scoped_temp_dir.h"
 #include "tinyxml2.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 
 namespace registry {
 namespace {
-
-void RunTask(const char* class_name) {
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create(class_name);
-  ASSERT_TRUE(task) << class_name;
-  task->Run(nullptr);
-}
 
 class RegistryTaskTest : public testing::Test {
  protected:
@@ -50,7 +41,7 @@ class RegistryTaskTest : public testing::Test {
 
 TEST_F(RegistryTaskTest, ShippedDocumentReadBackByTheSystem) {
   setup::SetupContext::SetInt("SetupSize", 52428800 + 1023);
-  RunTask("RegistryTask");
+  test::RunTask("RegistryTask");
 
   const std::wstring p = install_dir_;
   const std::wstring launcher = p + L"\\Bin\\Vela.exe";
@@ -164,12 +155,12 @@ TEST_F(RegistryTaskTest, ShippedDocumentReadBackByTheSystem) {
 TEST_F(RegistryTaskTest, SetUpdateTypeWritesTheProperty) {
   const std::wstring key = L"HKEY_CURRENT_USER\\Software\\Orvane\\Vela2012";
   setup::SetupContext::SetInt("SetUpdateType", 2);
-  RunTask("SetUpdateType");
+  test::RunTask("SetUpdateType");
   EXPECT_EQ(L"dword:00000002",
             test::ExportedValue(test::ExportRegistryKey(key), key, L"nUpdateType"));
   {
     base::AtExitManager without_property;  // a fresh setup context
-    RunTask("SetUpdateType");
+    test::RunTask("SetUpdateType");
   }
   EXPECT_EQ(L"dword:00000002",
             test::ExportedValue(test::ExportRegistryKey(key), key, L"nUpdateType"))

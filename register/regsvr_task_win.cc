@@ -10,9 +10,11 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/process_launcher_win.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "registry_document/registry_document.h"
 #include "uninstall_record/uninstall_xml_builder.h"
+#include "setup/product_names.h"
 #include "setup/xml_document_file.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
@@ -27,7 +29,6 @@ namespace registry {
 namespace {
 
 constexpr wchar_t kDocumentFileName[] = L"regsvr.xml";
-constexpr wchar_t kRecordFileName[] = L"Uninstall.xml";
 constexpr wchar_t kProgressTitle[] = L"正在注册组件...";
 constexpr wchar_t kRegistrar[] = L"regsvr32.exe";
 constexpr char kRootElement[] = "Regsvr";
@@ -37,17 +38,11 @@ constexpr char kCommonPlaceholder[] = "$common$";
 constexpr DWORD kRegistrationTimeoutMs = 60 * 1000;
 
 // The protection service's row: never run here, it tells the removal how
-// to switch the service off. "$installpath$" is spelt with the "s" here.
-constexpr char kProtectionPath[] = "$installpath$\\LumoProtect\\Bin\\LumoProtect.exe";
+// to switch the service off; its path is the service's path below this
+// placeholder. "$installpath$" is spelt with the "s" here.
+constexpr char kProtectionFolderPlaceholder[] = "$installpath$";
 constexpr char kProtectionInstallArg[] = "/fp enable";
 constexpr char kProtectionUninstallArg[] = "/fp disable";
-
-std::wstring ShellFolder(int csidl) {
-  wchar_t path[MAX_PATH] = {};
-  const HRESULT hr = ::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
-  if (FAILED(hr)) LOG(ERROR) << "shell folder " << csidl << " not found, hr = " << hr;
-  return path;
-}
 
 std::string Attribute(const tinyxml2::XMLElement* element, const char* name) {
   const char* value = element->Attribute(name);
@@ -92,7 +87,9 @@ void Register(const std::wstring& module, const std::wstring& program,
 void AddProtectionRow(tinyxml2::XMLDocument* document, tinyxml2::XMLElement* root) {
   tinyxml2::XMLElement* row = document->NewElement(kModuleElement);
   row->SetAttribute("type", "EXE");
-  row->SetAttribute("path", kProtectionPath);
+  const std::string path = std::string(kProtectionFolderPlaceholder) + "\\" +
+                           base::WideToUTF8(setup::kProtectionExe);
+  row->SetAttribute("path", path.c_str());
   row->SetAttribute("install_arg", kProtectionInstallArg);
   row->SetAttribute("uninstall_arg", kProtectionUninstallArg);
   root->InsertFirstChild(row);
@@ -109,8 +106,10 @@ void RegsvrTask::Run(task_object::RuntimeObject*) {
   DCHECK(result);
   if (!result) LOG(ERROR) << "no InstallPath: \"$intallpath$\" expands to nothing";
   install_path = base::WideToUTF8(base::StripTrailingSeparators(base::UTF8ToWide(install_path)));
-  const std::string common_files = base::WideToUTF8(ShellFolder(CSIDL_PROGRAM_FILES_COMMON));
-  const std::wstring registrar = base::JoinPath(ShellFolder(CSIDL_SYSTEM), kRegistrar);
+  const std::string common_files =
+      base::WideToUTF8(base::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON));
+  const std::wstring registrar =
+      base::JoinPath(base::ShellFolderPath(CSIDL_SYSTEM), kRegistrar);
 
   std::wstring temp_dir;
   result = setup::SetupContext::GetWString(setup::kLumoSetupTempPathKey, &temp_dir);
@@ -157,7 +156,8 @@ void RegsvrTask::Run(task_object::RuntimeObject*) {
 
   AddProtectionRow(&document, root);
   install::UninstallXMLBuilder* record = install::UninstallXMLBuilder::GetInstance();
-  record->OpenRecord(base::JoinPath(base::UTF8ToWide(install_path), kRecordFileName));
+  record->OpenRecord(
+      base::JoinPath(base::UTF8ToWide(install_path), setup::kRecordFileName));
   record->AddRegsvrSection(root);
 }
 

@@ -5,7 +5,6 @@
 #include <oleauto.h>
 #include <shlobj.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,39 +15,21 @@
 #include "base/scoped_com_ptr_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
-#include "uninstall_record/uninstall_xml_builder.h"
-#include "setup/xml_document_file.h"
 #include "sample_product/sample_class.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "setup/xml_document_file.h"
+#include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/registry_export_win.h"
+#include "tests/test_support/run_task.h"
+#include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/shell_folder_win.h"
 #include "tinyxml2.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 
 namespace registry {
 namespace {
-
-// The staged payload 101, through drive Z:.
-std::wstring StagedPayload(const std::wstring& relative) {
-  std::wstring path = L"Z:" + base::UTF8ToWide(ORVANE_SAMPLE_PAYLOAD_DIR) + L"\\" + relative;
-  for (wchar_t& c : path) {
-    if (c == L'/') c = L'\\';
-  }
-  return path;
-}
-
-bool CopyInto(const std::wstring& from, const std::wstring& to) {
-  return base::EnsureDirectory(base::DirName(to)) &&
-         ::CopyFileW(from.c_str(), to.c_str(), FALSE);
-}
-
-std::wstring CommonFiles() {
-  wchar_t path[MAX_PATH] = {};
-  ::SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES_COMMON, nullptr, 0, path);
-  return path;
-}
 
 // The path the object of |server| reports, or why there is none.
 std::wstring ServerPathOfObject(const std::wstring& server, DWORD context) {
@@ -79,24 +60,24 @@ TEST(RegsvrTaskTest, ServersRegisteredAndTheirObjectsCreated) {
   const std::wstring bin = base::JoinPath(install_dir, L"Bin");
   for (const wchar_t* name : {L"VelaPlatform.exe", L"VelaChat.dll", L"VelaContacts.dll",
                               L"VelaMedia.dll", L"VelaShell.dll", L"VelaUtil.dll"}) {
-    ASSERT_TRUE(CopyInto(StagedPayload(std::wstring(L"Files/Bin/") + name),
-                         base::JoinPath(bin, name)));
+    ASSERT_TRUE(test::CopyInto(test::StagedPayloadPath(101, std::wstring(L"Files/Bin/") + name),
+                               base::JoinPath(bin, name)));
   }
   // VelaNet.dll is missing; VelaRender.dll cannot register (no entry point).
-  ASSERT_TRUE(CopyInto(StagedPayload(L"Files/Bin/VelaCore.dll"),
-                       base::JoinPath(bin, L"VelaRender.dll")));
-  const std::wstring shared = base::JoinPath(CommonFiles(), L"Orvane\\VelaShared");
+  ASSERT_TRUE(test::CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaCore.dll"),
+                             base::JoinPath(bin, L"VelaRender.dll")));
+  const std::wstring shared =
+      base::JoinPath(test::ShellFolder(CSIDL_PROGRAM_FILES_COMMON), L"Orvane\\VelaShared");
   for (const wchar_t* name : {L"VelaBrowserPlugin.dll", L"VelaTransfer.dll"}) {
-    ASSERT_TRUE(CopyInto(StagedPayload(std::wstring(L"Common/Orvane/VelaShared/") + name),
-                         base::JoinPath(shared, name)));
+    ASSERT_TRUE(test::CopyInto(
+        test::StagedPayloadPath(101, std::wstring(L"Common/Orvane/VelaShared/") + name),
+        base::JoinPath(shared, name)));
   }
   setup::SetupContext::SetWString("InstallPath", install_dir);
   setup::SetupContext::SetWString("LumoSetupTempPath", temp.path());
 
   test::ScopedLogCapture log;
-  std::unique_ptr<task::TaskBase> task = task::TaskFactory::GetInstance()->Create("RegsvrTask");
-  ASSERT_TRUE(task);
-  task->Run(nullptr);
+  test::RunTask("RegsvrTask");
 
   EXPECT_EQ(1, log.CountLinesWith({"VelaNet.dll not found, not registered"}));
   EXPECT_EQ(1, log.CountLinesWith({"register ", "VelaRender.dll failed, exit code 4"}));

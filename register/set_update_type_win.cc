@@ -6,6 +6,7 @@
 
 #include "base/logging.h"
 #include "base/registry_key_win.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -13,7 +14,6 @@
 namespace registry {
 namespace {
 
-constexpr wchar_t kProductUserKey[] = L"Software\\Orvane\\Vela2012";
 constexpr wchar_t kUpdateTypeValue[] = L"nUpdateType";
 
 }  // namespace
@@ -26,7 +26,7 @@ void SetUpdateType::Run(task_object::RuntimeObject*) {
     return;
   }
   base::RegKey key;
-  LONG result = key.Create(HKEY_CURRENT_USER, kProductUserKey, KEY_WRITE);
+  LONG result = key.Create(HKEY_CURRENT_USER, setup::kProductKey, KEY_WRITE);
   if (result == ERROR_SUCCESS)
     result = key.WriteDword(kUpdateTypeValue, static_cast<uint32_t>(update_type));
   if (result != ERROR_SUCCESS)

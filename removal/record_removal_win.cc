@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "base/case_conversion.h"
 #include "base/logging.h"
+#include "base/path_util.h"
 #include "base/process_launcher_win.h"
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
 #include "registry_document/registry_root_keys_win.h"
+#include "setup/product_names.h"
 
 namespace install {
 namespace {
@@ -19,8 +20,8 @@ std::string Utf8(std::wstring_view text) { return base::WideToUTF8(text); }
 
 bool EndsWithIgnoringCase(std::wstring_view text, std::wstring_view suffix) {
   return text.size() >= suffix.size() &&
-         base::WideToLower(text.substr(text.size() - suffix.size())) ==
-             base::WideToLower(suffix);
+         base::EqualsIgnoringPathCase(text.substr(text.size() - suffix.size()),
+                                      suffix);
 }
 
 // The scope's verdict on |path| with the reparse check on top; logs a
@@ -80,11 +81,7 @@ bool IsEmptyKey(HKEY root, const std::wstring& subkey) {
   base::RegKey key;
   if (key.Open(root, subkey, KEY_READ) != ERROR_SUCCESS) return false;
   DWORD subkeys = 0, values = 0;
-  if (::RegQueryInfoKeyW(key.Handle(), nullptr, nullptr, nullptr, &subkeys,
-                         nullptr, nullptr, &values, nullptr, nullptr, nullptr,
-                         nullptr) != ERROR_SUCCESS) {
-    return false;
-  }
+  if (key.CountChildren(&subkeys, &values) != ERROR_SUCCESS) return false;
   return subkeys == 0 && values == 0;
 }
 
@@ -94,7 +91,7 @@ void PruneEmptyKeys(RegistryRoot root, std::wstring subkey,
                     const std::wstring& boundary) {
   const HKEY root_key = RegistryRootHandle(root);
   while (subkey.size() >= boundary.size() && IsEmptyKey(root_key, subkey)) {
-    const LONG result = ::RegDeleteKeyW(root_key, subkey.c_str());
+    const LONG result = base::RegKey::DeleteKey(root_key, subkey);
     if (result != ERROR_SUCCESS) {
       LOG(WARNING) << "delete key " << Utf8(RootText(root)) << "\\"
                    << Utf8(subkey) << " failed, ErrorID = " << result;
@@ -140,7 +137,7 @@ int UnregisterRecordedModules(const std::vector<RecordModule>& modules,
   int started = 0;
   for (const RecordModule& module : modules) {
     if (module.type == RecordModule::Type::kExe &&
-        EndsWithIgnoringCase(module.path, kProtectionModuleSuffix)) {
+        EndsWithIgnoringCase(module.path, setup::kProtectionExeName)) {
       continue;
     }
     const std::wstring path = ExpandRecordModulePath(
@@ -174,7 +171,7 @@ void RemoveRecordedKeys(const std::vector<RecordKey>& keys,
       continue;
     }
     for (const std::wstring& value : key.value_names)
-      ::RegDeleteValueW(open_key.Handle(), value.c_str());
+      open_key.DeleteValue(value);
     open_key.Close();
     std::wstring subkey = key.subkey;
     while (!subkey.empty() && subkey.back() == L'\\') subkey.pop_back();
@@ -206,7 +203,7 @@ void RemoveRecordedDirectories(const std::vector<std::wstring>& dirs,
   std::vector<std::wstring> deepest_first = dirs;
   const auto depth = [](const std::wstring& path) {
     return std::count_if(path.begin(), path.end(),
-                         [](wchar_t c) { return c == L'\\' || c == L'/'; });
+                         base::IsPathSeparator);
   };
   std::stable_sort(deepest_first.begin(), deepest_first.end(),
                    [&](const std::wstring& a, const std::wstring& b) {

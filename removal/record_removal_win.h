@@ -39,12 +39,11 @@ struct ModuleRemovalPaths {
 using AttributeReader = std::function<DWORD(const std::wstring& path)>;
 DWORD ReadFileAttributes(const std::wstring& path);
 
-// The protection service's row, which the removal never runs.
-inline constexpr wchar_t kProtectionModuleSuffix[] = L"lumoprotect.exe";
-
 // Unregisters the modules in record order: an EXE with its own
 // "uninstall_arg", a DLL through "regsvr32.exe /s /u <path>", both hidden.
-// A path ending in "lumoprotect.exe" (any case) is skipped. Returns how
+// A path ending in the protection service's file name
+// (setup::kProtectionExeName, any case) is skipped: the removal never runs
+// that row. Returns how
 // many were started.
 int UnregisterRecordedModules(
     const std::vector<RecordModule>& modules, const ModuleRemovalPaths& paths,

@@ -16,17 +16,13 @@
 #include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
+#include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/registry_export_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
 
 namespace install {
 namespace {
-
-bool WriteFile(const std::wstring& path) {
-  return base::EnsureDirectory(base::DirName(path)) &&
-         base::WriteStringToFile(path, "data");
-}
 
 // The mount-point reparse buffer that makes |link| (an empty folder) a
 // junction to |target|.
@@ -79,7 +75,7 @@ class JunctionInInstallation : public testing::Test {
     install_ = base::JoinPath(temp_.path(), L"Vela");
     link_ = base::JoinPath(install_, L"Link");
     own_ = base::JoinPath(install_, L"Bin\own.txt");
-    ASSERT_TRUE(WriteFile(own_));
+    ASSERT_TRUE(test::WriteFile(own_));
     const std::wstring outside = base::JoinPath(temp_.path(), L"Outside");
     const DWORD error = MakeJunction(link_, outside);
     real_junction_ = error == 0;
@@ -89,7 +85,7 @@ class JunctionInInstallation : public testing::Test {
       ASSERT_EQ(static_cast<DWORD>(ERROR_NOT_SUPPORTED), error);
       victim_ = base::JoinPath(link_, L"victim.txt");
     }
-    ASSERT_TRUE(WriteFile(victim_));
+    ASSERT_TRUE(test::WriteFile(victim_));
     ASSERT_TRUE(base::PathExists(base::JoinPath(link_, L"victim.txt")));
   }
   void TearDown() override {
@@ -155,7 +151,7 @@ TEST(RecordRemovalTest, FoldersGoDeepestFirstAndOnlyWhenEmpty) {
   const std::wstring install = base::JoinPath(temp.path(), L"Vela");
   const std::wstring user_file = base::JoinPath(install, L"Data\\mine.txt");
   ASSERT_TRUE(base::EnsureDirectory(base::JoinPath(install, L"Bin\\Plugins\\Empty")));
-  ASSERT_TRUE(WriteFile(user_file));
+  ASSERT_TRUE(test::WriteFile(user_file));
   PathScope scope;
   scope.AllowFolder(install);
   // Parents first, as the extraction records them.

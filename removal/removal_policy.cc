@@ -7,6 +7,7 @@
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 #include "7z/file_path_rules.h"
+#include "setup/product_names.h"
 #include "uninstall_record/uninstall_record_format.h"
 #include "tinyxml2.h"
 
@@ -38,8 +39,10 @@ std::vector<std::wstring_view> Components(std::wstring_view path) {
   return parts;
 }
 
-// |path| equals |container| or lies below it, both normalised, ignoring case.
-bool IsWithin(const std::wstring& path, const std::wstring& container) {
+// Registry key |path| equals |container| or lies below it, both
+// normalised, ignoring case. Only '\\' separates key names: '/' is a
+// character of a name.
+bool IsKeyWithin(const std::wstring& path, const std::wstring& container) {
   if (path.size() < container.size()) return false;
   const std::wstring head = base::WideToLower(path.substr(0, container.size()));
   if (head != base::WideToLower(container)) return false;
@@ -78,13 +81,10 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 // case); |*rest| gets what follows it.
 bool ItemBelowFolder(std::wstring_view item, std::wstring_view folder,
                      std::wstring* rest) {
-  std::wstring normal(item);
-  for (wchar_t& c : normal) {
-    if (c == L'/') c = L'\\';
-  }
+  const std::wstring normal = base::WithBackslashes(item);
   const size_t separator = normal.find(L'\\');
   if (separator == std::wstring::npos) return false;
-  if (base::WideToLower(normal.substr(0, separator)) != base::WideToLower(folder))
+  if (!base::EqualsIgnoringPathCase(normal.substr(0, separator), folder))
     return false;
   *rest = normal.substr(separator + 1);
   return !rest->empty();
@@ -102,10 +102,7 @@ std::wstring Join(std::wstring_view folder, std::wstring_view rest) {
 }  // namespace
 
 std::wstring NormalizeAbsolutePath(std::wstring_view path) {
-  std::wstring slashed(path);
-  for (wchar_t& c : slashed) {
-    if (c == L'/') c = L'\\';
-  }
+  const std::wstring slashed = base::WithBackslashes(path);
   if (slashed.size() < 3 || !IsAsciiLetter(slashed[0]) || slashed[1] != L':' ||
       slashed[2] != L'\\') {
     return {};
@@ -156,20 +153,20 @@ ScopeVerdict PathScope::Check(std::wstring_view path) const {
     return verdict;
   }
   for (const std::wstring& folder : excluded_) {
-    if (IsWithin(normal, folder)) {
+    if (base::IsPathAtOrInside(normal, folder)) {
       verdict.reason = "below a permanent path";
       return verdict;
     }
   }
   for (const std::wstring& file : files_) {
-    if (base::WideToLower(file) == base::WideToLower(normal)) {
+    if (base::EqualsIgnoringPathCase(file, normal)) {
       verdict.allowed = true;
       verdict.boundary = base::DirName(file);
       return verdict;
     }
   }
   for (const std::wstring& folder : folders_) {
-    if (IsWithin(normal, folder)) {
+    if (base::IsPathAtOrInside(normal, folder)) {
       verdict.allowed = true;
       verdict.boundary = folder;
       return verdict;
@@ -202,8 +199,8 @@ PathScope FileRemovalScope(const _7z::FilesDocument& files_document,
       const std::wstring rest =
           base::UTF8ToWide(destination.substr(std::string_view(placeholder).size()));
       const bool names_a_folder =
-          rest.find_first_not_of(L"\\/") != std::wstring::npos;
-      scope.AllowFolder(Join(base_folder, names_a_folder ? rest : kMakerFolderName));
+          rest.find_first_not_of(base::kPathSeparators) != std::wstring::npos;
+      scope.AllowFolder(Join(base_folder, names_a_folder ? rest : setup::kMakerName));
       break;
     }
     if (shared) continue;
@@ -247,7 +244,7 @@ PathScope ModuleLaunchScope(std::wstring_view install_path,
   PathScope scope;
   if (!install_path.empty()) scope.AllowFolder(install_path);
   if (!common_files.empty())
-    scope.AllowFolder(Join(common_files, kMakerFolderName));
+    scope.AllowFolder(Join(common_files, setup::kMakerName));
   return scope;
 }
 
@@ -270,7 +267,7 @@ ScopeVerdict RegistryScope::Check(RegistryRoot root,
     return verdict;
   }
   for (const Entry& key : keys_) {
-    if (key.root != root || !IsWithin(normal, key.subkey)) continue;
+    if (key.root != root || !IsKeyWithin(normal, key.subkey)) continue;
     if (!verdict.allowed || key.subkey.size() < verdict.boundary.size()) {
       verdict.allowed = true;
       verdict.boundary = key.subkey;

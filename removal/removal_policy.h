@@ -71,9 +71,6 @@ struct DestinationFolders {
   std::wstring temp_path;      // "$temppath$"
 };
 
-// The maker's own folder below the shared folders.
-inline constexpr wchar_t kMakerFolderName[] = L"Orvane";
-
 // The files and folders a removal may delete, from the files document (as
 // parsed, placeholders unexpanded) and the archive item paths of the
 // payload ("Files\Bin\Vela.exe", ...):

@@ -5,28 +5,18 @@
 
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/shell_folder_win.h"
 #include "setup/resource_ids.h"
 #include "setup/xml_resource.h"
 #include "tinyxml2.h"
 
 namespace install {
 
-std::wstring ShellFolderPath(int csidl) {
-  wchar_t path[MAX_PATH] = {};
-  const HRESULT hr =
-      ::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
-  if (hr != S_OK) {
-    LOG(ERROR) << "shell folder " << csidl << " not found, hr = " << hr;
-    return {};
-  }
-  return base::StripTrailingSeparators(path);
-}
-
 RemovalScopes BuildRemovalScopes(const std::wstring& install_path,
                                  const std::wstring& temp_path,
                                  const std::vector<std::wstring>& payload_items) {
   RemovalScopes scopes;
-  const std::wstring common_files = ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
+  const std::wstring common_files = base::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
   scopes.modules = ModuleLaunchScope(install_path, common_files);
 
   std::string bytes;
@@ -37,8 +27,8 @@ RemovalScopes BuildRemovalScopes(const std::wstring& install_path,
       _7z::ReadFilesDocument(files_xml, &files_document)) {
     DestinationFolders folders;
     folders.install_path = base::StripTrailingSeparators(install_path);
-    folders.appdata = ShellFolderPath(CSIDL_APPDATA);
-    folders.local_appdata = ShellFolderPath(CSIDL_LOCAL_APPDATA);
+    folders.appdata = base::ShellFolderPath(CSIDL_APPDATA);
+    folders.local_appdata = base::ShellFolderPath(CSIDL_LOCAL_APPDATA);
     folders.common_files = common_files;
     folders.temp_path = base::StripTrailingSeparators(temp_path);
     scopes.files = FileRemovalScope(files_document, folders, payload_items);

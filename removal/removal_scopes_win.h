@@ -26,10 +26,6 @@ RemovalScopes BuildRemovalScopes(const std::wstring& install_path,
                                  const std::wstring& temp_path,
                                  const std::vector<std::wstring>& payload_items);
 
-// A shell folder (CSIDL_...) without trailing separator; empty, logged
-// with the HRESULT, when the system has none.
-std::wstring ShellFolderPath(int csidl);
-
 }  // namespace install
 
 #endif  // REMOVAL_REMOVAL_SCOPES_WIN_H_

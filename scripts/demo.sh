@@ -25,7 +25,7 @@ export ORVANE_SOURCE_DIR=$PWD ORVANE_BUILD_DIR=$PWD/build/win32
 export ORVANE_WINE_LIB=$PWD/tests/wine/lib.sh
 export ORVANE_EXE_WIZARD_PROBE=$PWD/build/win32/tests/wizard_probe.exe
 export ORVANE_EXE_E2E_HELPER=$PWD/build/win32/tests/e2e_helper.exe
-exe=$PWD/build/win32/setup/OrvaneVela2013Setup.exe
+exe=$PWD/build/win32/setup/runner/OrvaneVela2013Setup.exe
 user_display=${DISPLAY:-}
 
 silent_demo() {

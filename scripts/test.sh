@@ -15,7 +15,7 @@ for preset in host host-asan host-tsan; do
     ctest --preset "$preset"
 done
 
-# Each fuzz target briefly over its seeds (README, "Fuzzing").
+# Each fuzz target briefly over its seeds (docs/fuzzing.md).
 echo "== fuzz"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

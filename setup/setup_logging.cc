@@ -2,12 +2,11 @@
 
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 
 namespace setup {
-
-const wchar_t kLogFileName[] = L"vela_setup.log";
 
 bool InitSetupLogging() {
   std::wstring log_path;
@@ -15,7 +14,7 @@ bool InitSetupLogging() {
 
   logging::LoggingSettings settings;
   settings.logging_dest = logging::LOG_TO_ALL;
-  settings.log_file = base::JoinPath(log_path, kLogFileName);
+  settings.log_file = base::JoinPath(log_path, kSetupLogFileName);
   settings.lock_log = logging::LOCK_LOG_FILE;
   settings.delete_old = logging::APPEND_TO_OLD_LOG_FILE;
   settings.dcheck_state = logging::DISABLE_DCHECK;

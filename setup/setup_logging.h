@@ -3,10 +3,7 @@
 
 namespace setup {
 
-// The log file's name in the log folder.
-extern const wchar_t kLogFileName[];
-
-// Opens "vela_setup.log" in "LogPath" (appending, shared by every setup
+// Opens kSetupLogFileName in "LogPath" (appending, shared by every setup
 // process through a system-wide lock), mirrored to the debugger output and
 // standard error, with debug assertions off and every line prefix on.
 // Returns false if the file cannot be opened; logging then goes on without

@@ -6,13 +6,11 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 
 namespace setup {
-
-const wchar_t kLogFolder[] = L"Orvane\\Logs";
-const wchar_t kSetupTempFolder[] = L"Orvane\\Vela\\STemp";
 
 namespace {
 

@@ -5,13 +5,10 @@
 
 namespace setup {
 
-// Folders below the roaming application-data folder.
-extern const wchar_t kLogFolder[];        // Orvane\Logs
-extern const wchar_t kSetupTempFolder[];  // Orvane\Vela\STemp
-
 // Computes the well-known paths and stores them in the setup context
-// ("AppdataPath", "LogPath", "SetupTempPath", "SystemPath"), creating the
-// log and temp folders (a plain file in the way is replaced by the folder).
+// ("AppdataPath", "LogPath", "SetupTempPath", "SystemPath"; the folders'
+// names are in setup/product_names.h), creating the log and temp folders (a
+// plain file in the way is replaced by the folder).
 // Reads the shell folders of the current user on Windows.
 void InitSetupPaths();
 

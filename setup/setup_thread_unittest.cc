@@ -13,6 +13,7 @@
 #include "base/platform_thread.h"
 #include "gtest/gtest.h"
 #include "setup/setup_main_loop.h"
+#include "tests/test_support/wait_until.h"
 
 namespace setup {
 namespace {
@@ -173,7 +174,7 @@ bool PostCompletesWhileLockIsHeld(SetupThread::ID from, SetupThread::ID to) {
   });
   // Long enough for an unblocked post to finish many times over; a blocked
   // one cannot finish however long we wait.
-  for (int i = 0; i < 50 && !posted; ++i) base::PlatformThread::Sleep(10);
+  test::WaitUntil([&posted] { return posted.load(); }, 500, 10);
   const bool completed_under_lock = posted;
   holder.Release();
   while (!posted) base::PlatformThread::Sleep(1);

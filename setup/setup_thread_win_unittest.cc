@@ -8,10 +8,10 @@
 #include "base/at_exit.h"
 #include "base/command_line.h"
 #include "base/message_loop.h"
-#include "base/platform_thread.h"
 #include "gtest/gtest.h"
 #include "setup/setup_main_loop.h"
 #include "setup/setup_thread.h"
+#include "tests/test_support/wait_until.h"
 
 namespace setup {
 namespace {
@@ -85,7 +85,7 @@ TEST(SetupThreadWindowTest, FileThreadPumpsWindowMessages) {
   ASSERT_NE(nullptr, window);
   g_pings = 0;
   ASSERT_TRUE(::PostMessageW(window, kPing, 0, 0));
-  for (int i = 0; i < 500 && g_pings == 0; ++i) base::PlatformThread::Sleep(10);
+  test::WaitUntil([] { return g_pings != 0; }, 5000, 10);
   EXPECT_EQ(1, g_pings.load()) << "the posted message was never dispatched";
   run_on_file([window] {
     ::DestroyWindow(window);

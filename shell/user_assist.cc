@@ -1,14 +1,13 @@
 #include "shell/user_assist.h"
 
-#include "base/case_conversion.h"
 #include "base/path_util.h"
+#include "setup/product_names.h"
 
 namespace install {
 namespace {
 
 constexpr wchar_t kRunPathPrefix[] = L"UEME_RUNPATH:";
 constexpr wchar_t kClient[] = L"Bin\\Lumo.exe";
-constexpr wchar_t kService[] = L"LumoProtect\\Bin\\LumoProtect.exe";
 
 bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -24,7 +23,7 @@ std::wstring RecordPath(const std::wstring& name, UserAssistRecords::Form form,
     path.remove_prefix(std::wstring_view(kRunPathPrefix).size());
     return std::wstring(path);
   }
-  if (StartsWith(base::WideToLower(path), base::WideToLower(kProgramFilesKnownFolder)))
+  if (StartsWith(base::FoldPathCase(path), base::FoldPathCase(kProgramFilesKnownFolder)))
     return program_files + std::wstring(path.substr(std::wstring_view(kProgramFilesKnownFolder).size()));
   return std::wstring(path);
 }
@@ -35,7 +34,7 @@ std::wstring RecordName(const std::wstring& path, UserAssistRecords::Form form,
   if (form == UserAssistRecords::Form::kXp) return kRunPathPrefix + path;
   const std::wstring below = base::StripTrailingSeparators(program_files) + L"\\";
   if (!program_files.empty() &&
-      StartsWith(base::WideToLower(path), base::WideToLower(below)))
+      StartsWith(base::FoldPathCase(path), base::FoldPathCase(below)))
     return kProgramFilesKnownFolder + path.substr(below.size() - 1);
   return path;
 }
@@ -56,15 +55,13 @@ std::wstring Rot13(std::wstring_view text) {
 std::optional<std::pair<std::wstring, std::string>> PlanUserAssistCarryOver(
     const UserAssistRecords& records, const std::wstring& install_path,
     const std::wstring& program_files) {
-  const std::wstring client = base::WideToLower(base::JoinPath(install_path, kClient));
-  const std::wstring service = base::JoinPath(install_path, kService);
-  const std::wstring service_lower = base::WideToLower(service);
+  const std::wstring client = base::JoinPath(install_path, kClient);
+  const std::wstring service = base::JoinPath(install_path, setup::kProtectionExe);
   const std::string* client_data = nullptr;
   for (const auto& [name, data] : records.entries) {
-    const std::wstring path =
-        base::WideToLower(RecordPath(name, records.form, program_files));
-    if (path == service_lower) return std::nullopt;
-    if (path == client) client_data = &data;
+    const std::wstring path = RecordPath(name, records.form, program_files);
+    if (base::EqualsIgnoringPathCase(path, service)) return std::nullopt;
+    if (base::EqualsIgnoringPathCase(path, client)) client_data = &data;
   }
   if (!client_data) return std::nullopt;
   return std::make_pair(RecordName(service, records.form, program_files), *client_data);

@@ -11,17 +11,20 @@
 
 #include "base/at_exit.h"
 #include "base/ref_counted.h"
-#include "report/install_result.h"
 #include "gtest/gtest.h"
 #include "pre_install/cancel_install.h"
+#include "report/install_result.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/window_property.h"
 #include "task/runtime_object.h"
+#include "tests/test_support/context_property.h"
+#include "tests/test_support/message_box_win.h"
+#include "tests/test_support/wait_until.h"
 #include "ui/change_dialog.h"
 #include "ui/delay_init_componet_dialog.h"
-#include "ui/dialog/page_util.h"
 #include "ui/dialog/page_table.h"
+#include "ui/dialog/page_util.h"
 #include "ui/skin/setup_messages.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/wizard_state.h"
@@ -75,23 +78,17 @@ class PageSwitchTest : public testing::Test {
 
   // Whether timer |id| of |window| fires within a moment (and takes it).
   static bool TimerFires(HWND window, UINT_PTR id) {
-    for (int i = 0; i < 50; ++i) {
-      MSG msg;
-      while (::PeekMessageW(&msg, window, WM_TIMER, WM_TIMER, PM_REMOVE)) {
-        if (msg.wParam == id) {
-          ::KillTimer(window, id);
-          return true;
-        }
-      }
-      ::Sleep(5);
-    }
-    return false;
-  }
-
-  static std::string String() {
-    std::string state;
-    setup::SetupContext::GetString("ChangeState", &state);
-    return state;
+    const bool fired = test::WaitUntil(
+        [window, id] {
+          MSG msg;
+          while (::PeekMessageW(&msg, window, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            if (msg.wParam == id) return true;
+          }
+          return false;
+        },
+        250, 5);
+    if (fired) ::KillTimer(window, id);
+    return fired;
   }
 
   // The visible page highest in the z-order.
@@ -169,11 +166,13 @@ TEST_F(PageSwitchTest, CancelEndsTheWaitAndAgainKeepsThePage) {
 TEST_F(PageSwitchTest, AChoiceMadeBetweenWaitsGoesToTheNextWaitOfItsPage) {
   Change("LicenseDialogHandle", "First");
   ChooseAndEndRun(pages_[0], "Next");
-  EXPECT_EQ("First", String()) << "nothing waits: the running steps keep their route";
+  EXPECT_EQ("First", test::StringProperty("ChangeState"))
+      << "nothing waits: the running steps keep their route";
   EXPECT_FALSE(TimerFires(pages_[0], kEndNestedRunTimer));
 
   Change("LicenseDialogHandle", "Again");
-  EXPECT_EQ("Next", String()) << "the licence page's wait takes the held choice";
+  EXPECT_EQ("Next", test::StringProperty("ChangeState"))
+      << "the licence page's wait takes the held choice";
   EXPECT_TRUE(TimerFires(pages_[0], kEndNestedRunTimer)) << "and ends at once";
 
   Change("LicenseDialogHandle", "Again");
@@ -197,10 +196,10 @@ TEST_F(PageSwitchTest, AHeldChoiceOfAPageLeftBehindIsDropped) {
     Change("LicenseDialogHandle", "First");
     ChooseAndEndRun(pages_[0], c.held);
     Change(c.param, c.state);
-    EXPECT_EQ(c.state, String());
+    EXPECT_EQ(c.state, test::StringProperty("ChangeState"));
     TimerFires(pages_[0], kEndNestedRunTimer);
     Change(c.param, "Again");
-    EXPECT_EQ("Again", String()) << "the held choice is gone";
+    EXPECT_EQ("Again", test::StringProperty("ChangeState")) << "the held choice is gone";
     EXPECT_FALSE(TimerFires(pages_[CurrentPageIndex()], kEndNestedRunTimer));
   }
 }
@@ -218,20 +217,11 @@ TEST_F(PageSwitchTest, DelayInitReachesTheNamedPage) {
 }
 
 // Answers the next skinned question of the setup from another thread, as
-// the user's click would.
+// the user's click would; stops looking at the end of the scope.
 class Answerer {
  public:
   explicit Answerer(int button)
-      : thread_([this, button] {
-          for (int i = 0; i < 500 && !done_; ++i) {
-            HWND box = ::FindWindowW(L"#32770", L"OrvaneVela2013 安装向导");
-            if (box && ::IsWindowVisible(box)) {
-              ::PostMessageW(box, WM_COMMAND, button, 0);
-              return;
-            }
-            ::Sleep(10);
-          }
-        }) {}
+      : thread_([this, button] { test::AnswerMessageBox(test::kSetupCaption, button, &done_); }) {}
   ~Answerer() {
     done_ = true;
     thread_.join();

@@ -1,7 +1,6 @@
 #include "uninstall/check_uninstall_msi_result.h"
 
 #include <windows.h>
-#include <shlwapi.h>
 
 #include <string>
 #include <vector>
@@ -30,7 +29,7 @@ constexpr wchar_t kUserDataKey[] =
 // there is fine.
 void DeleteTree(HKEY root, const char* root_name,
                 const std::wstring& subkey) {
-  const LONG result = ::SHDeleteKeyW(root, subkey.c_str());
+  const LONG result = base::RegKey::DeleteKeyTree(root, subkey);
   if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND)
     LOG(ERROR) << "delete key " << root_name << "\\"
                << base::WideToUTF8(subkey) << " failed, ErrorID = " << result;
@@ -48,17 +47,14 @@ std::vector<std::wstring> ProfileSids() {
     return sids;
   }
   for (DWORD index = 0;; ++index) {
-    wchar_t name[256];
-    DWORD length = ARRAYSIZE(name);
-    const LONG status = ::RegEnumKeyExW(profiles.Handle(), index, name,
-                                        &length, nullptr, nullptr, nullptr,
-                                        nullptr);
+    std::wstring name;
+    const LONG status = profiles.EnumSubkey(index, &name);
     if (status == ERROR_NO_MORE_ITEMS) break;
     if (status != ERROR_SUCCESS) {
       LOG(ERROR) << "enum profile keys failed, ErrorID = " << status;
       break;
     }
-    sids.emplace_back(name, length);
+    sids.push_back(std::move(name));
   }
   return sids;
 }

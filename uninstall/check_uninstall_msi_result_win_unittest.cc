@@ -11,12 +11,11 @@
 #include "base/at_exit.h"
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
-#include "report/install_result.h"
 #include "gtest/gtest.h"
+#include "report/install_result.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
 #include "tests/test_support/log_capture.h"
+#include "tests/test_support/run_task.h"
 
 namespace fail_install {
 namespace {
@@ -88,10 +87,7 @@ class CheckUninstallMSIResultTest : public testing::Test {
 
   void Run(const char* outcome) {
     if (outcome) setup::SetupContext::SetString("InstallMsiResult", outcome);
-    std::unique_ptr<task::TaskBase> task =
-        task::TaskFactory::GetInstance()->Create("CheckUninstallMSIResult");
-    ASSERT_TRUE(task);
-    task->Run(nullptr);
+    test::RunTask("CheckUninstallMSIResult");
   }
 
   base::AtExitManager exit_manager_;

@@ -1,8 +1,6 @@
 #ifndef UNINSTALL_CLEAR_INSTALL_DIR_H_
 #define UNINSTALL_CLEAR_INSTALL_DIR_H_
 
-#include <string>
-
 #include "task/task_base.h"
 
 namespace uninstall {
@@ -37,10 +35,6 @@ class ClearInstallDir : public task::TaskBase {
  public:
   void Run(task_object::RuntimeObject* node) override;
 };
-
-// Whether two folder paths name the same folder: case is ignored, "/"
-// counts as "\" and trailing separators do not count.
-bool IsSameFolder(const std::wstring& a, const std::wstring& b);
 
 }  // namespace uninstall
 

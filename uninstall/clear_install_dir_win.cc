@@ -5,11 +5,12 @@
 
 #include <string>
 
-#include "base/case_conversion.h"
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -25,24 +26,11 @@ constexpr const wchar_t* kStaleAppDataFolders[] = {
     L"Orvane\\Lumo\\webkit_cache",
     L"Orvane\\Vela\\PluginCommon",
 };
-constexpr wchar_t kSafeBasePath[] = L"Orvane\\Lumo\\SafeBase";
 constexpr wchar_t kNetDiskPluginFolder[] = L"Plugin\\Com.Orvane.NetDisk";
 constexpr wchar_t kBrowserPluginsFolder[] =
     L"Google\\Chrome\\Application\\plugins";
 
 std::string Utf8(const std::wstring& text) { return base::WideToUTF8(text); }
-
-std::wstring ShellFolder(int csidl) {
-  wchar_t folder[MAX_PATH] = {};
-  const HRESULT hr =
-      ::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder);
-  if (FAILED(hr)) {
-    LOG(ERROR) << "SHGetFolderPath(" << csidl << ") failed, ErrorID = "
-               << static_cast<unsigned long>(hr);
-    return std::wstring();
-  }
-  return folder;
-}
 
 std::wstring FolderProperty(const char* key) {
   std::wstring value;
@@ -119,7 +107,7 @@ void RemoveStrayMsimg32(const std::wstring& install_path) {
 
 // Step 3: the extraction needs a folder where this file stands.
 void RemoveSafeBaseFile(const std::wstring& appdata) {
-  const std::wstring path = base::JoinPath(appdata, kSafeBasePath);
+  const std::wstring path = base::JoinPath(appdata, setup::kSafeBaseFolder);
   if (!IsPlainFile(path)) return;
   LOG(INFO) << "safebase file Exists";
   if (::DeleteFileW(path.c_str())) return;
@@ -177,7 +165,7 @@ void RemoveCommonPlugins(const std::wstring& common_files) {
 // Step 7: what a previous installation in another folder leaves there
 // once its recorded files are gone.
 void RemovePreviousFolderLeftovers(const std::wstring& previous_path) {
-  const std::wstring bin = base::JoinPath(previous_path, L"Bin");
+  const std::wstring bin = base::JoinPath(previous_path, setup::kBinFolder);
   DeleteFolder(base::JoinPath(bin, L"KZSSO"));
   RemoveFolderIfEmpty(bin);
   for (const wchar_t* folder : kPreviousPluginFolders)
@@ -185,24 +173,12 @@ void RemovePreviousFolderLeftovers(const std::wstring& previous_path) {
   RemoveFolderIfEmpty(base::JoinPath(previous_path, L"Plugin"));
 }
 
-std::wstring NormalizedFolder(const std::wstring& path) {
-  std::wstring normal = path;
-  for (wchar_t& c : normal) {
-    if (c == L'/') c = L'\\';
-  }
-  return base::WideToLower(base::StripTrailingSeparators(normal));
-}
-
 }  // namespace
 
-bool IsSameFolder(const std::wstring& a, const std::wstring& b) {
-  return NormalizedFolder(a) == NormalizedFolder(b);
-}
-
 void ClearInstallDir::Run(task_object::RuntimeObject*) {
-  const std::wstring appdata = ShellFolder(CSIDL_APPDATA);
-  const std::wstring local_appdata = ShellFolder(CSIDL_LOCAL_APPDATA);
-  const std::wstring common_files = ShellFolder(CSIDL_PROGRAM_FILES_COMMON);
+  const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
+  const std::wstring local_appdata = base::ShellFolderPath(CSIDL_LOCAL_APPDATA);
+  const std::wstring common_files = base::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
   const std::wstring install_path = FolderProperty(setup::kInstallPathKey);
   const std::wstring previous_path =
       FolderProperty(setup::kPreviousInstallPathKey);
@@ -223,7 +199,7 @@ void ClearInstallDir::Run(task_object::RuntimeObject*) {
   }
   if (!common_files.empty()) RemoveCommonPlugins(common_files);
   if (!previous_path.empty() && !install_path.empty() &&
-      !IsSameFolder(previous_path, install_path))
+      !base::PathsEqual(previous_path, install_path))
     RemovePreviousFolderLeftovers(previous_path);
 }
 

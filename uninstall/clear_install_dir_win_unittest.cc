@@ -17,63 +17,27 @@
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
 #include "tests/test_support/directory_link.h"
+#include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
+#include "tests/test_support/pending_renames_win.h"
+#include "tests/test_support/run_task.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/shell_folder_win.h"
 
 namespace uninstall {
 namespace {
 
-std::wstring ShellFolder(int csidl) {
-  wchar_t folder[MAX_PATH] = {};
-  EXPECT_EQ(S_OK, ::SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE,
-                                     nullptr, SHGFP_TYPE_CURRENT, folder));
-  return folder;
-}
-
 void MakeFile(const std::wstring& path) {
-  ASSERT_TRUE(base::CreateDirectoryAndParents(base::DirName(path)));
-  ASSERT_TRUE(base::WriteStringToFile(path, "old")) << base::WideToUTF8(path);
+  ASSERT_TRUE(test::WriteFile(path, "old")) << base::WideToUTF8(path);
 }
 
 // The paths the session manager will delete at the next restart, read from
 // its list of pending operations (a source and an empty target each).
 std::vector<std::wstring> PendingDeletes() {
   std::vector<std::wstring> deletes;
-  HKEY key = nullptr;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE,
-                      L"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
-                      0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return deletes;
-  DWORD size = 0;
-  DWORD type = 0;
-  std::vector<wchar_t> data;
-  if (::RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, &type,
-                         nullptr, &size) == ERROR_SUCCESS &&
-      type == REG_MULTI_SZ) {
-    data.resize(size / sizeof(wchar_t) + 1);
-    if (::RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr,
-                           nullptr, reinterpret_cast<BYTE*>(data.data()),
-                           &size) != ERROR_SUCCESS)
-      data.clear();
-    else
-      data.resize(size / sizeof(wchar_t));
-  }
-  ::RegCloseKey(key);
-  // Empty targets are empty strings, so the list is split by its size, not
-  // at its first empty string.
-  std::vector<std::wstring> strings(1);
-  for (wchar_t c : data) {
-    if (c)
-      strings.back() += c;
-    else
-      strings.emplace_back();
-  }
-  for (size_t i = 0; i + 1 < strings.size(); i += 2) {
-    if (!strings[i].empty() && strings[i + 1].empty())
-      deletes.push_back(strings[i]);
+  for (const test::PendingRename& rename : test::PendingRenames()) {
+    if (rename.target.empty()) deletes.push_back(rename.source);
   }
   return deletes;
 }
@@ -97,9 +61,9 @@ base::ScopedHandle HoldOpen(const std::wstring& path) {
 class ClearInstallDirTest : public testing::Test {
  protected:
   void SetUp() override {
-    appdata_ = ShellFolder(CSIDL_APPDATA);
-    local_appdata_ = ShellFolder(CSIDL_LOCAL_APPDATA);
-    common_files_ = ShellFolder(CSIDL_PROGRAM_FILES_COMMON);
+    appdata_ = test::ShellFolder(CSIDL_APPDATA);
+    local_appdata_ = test::ShellFolder(CSIDL_LOCAL_APPDATA);
+    common_files_ = test::ShellFolder(CSIDL_PROGRAM_FILES_COMMON);
     previous_ = base::JoinPath(temp_.path(), L"Old Vela");
     install_ = base::JoinPath(temp_.path(), L"New Vela");
     ASSERT_TRUE(base::CreateDirectoryAndParents(previous_));
@@ -120,10 +84,7 @@ class ClearInstallDirTest : public testing::Test {
            const std::wstring& previous_path) {
     setup::SetupContext::SetWString("InstallPath", install_path);
     setup::SetupContext::SetWString("PreviousInstallPath", previous_path);
-    std::unique_ptr<task::TaskBase> task =
-        task::TaskFactory::GetInstance()->Create("ClearInstallDir");
-    ASSERT_TRUE(task);
-    task->Run(nullptr);
+    test::RunTask("ClearInstallDir");
   }
 
   std::wstring AppData(const wchar_t* part) const {
@@ -242,24 +203,6 @@ TEST_F(ClearInstallDirTest, SameFolderKeepsSsoAndPluginFolders) {
     EXPECT_TRUE(base::PathExists(Previous(L"Plugin\\Com.Orvane.AVComponent\\av.dll")));
     EXPECT_FALSE(base::PathExists(Previous(L"Plugin\\Com.Orvane.NetDisk")))
         << "the network-disk plug-in goes in any case";
-  }
-}
-
-TEST(IsSameFolderTest, ComparesAsPaths) {
-  const struct {
-    const wchar_t* a;
-    const wchar_t* b;
-    bool same;
-  } kCases[] = {
-      {L"C:\\Program Files\\Vela", L"c:\\program files\\vela", true},
-      {L"C:\\Program Files\\Vela\\", L"C:\\Program Files\\Vela", true},
-      {L"C:/Program Files/Vela/", L"C:\\Program Files\\Vela", true},
-      {L"C:\\Program Files\\Vela", L"C:\\Program Files\\Vela2", false},
-      {L"C:\\Program Files\\Vela", L"D:\\Program Files\\Vela", false},
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(c.same, IsSameFolder(c.a, c.b))
-        << base::WideToUTF8(c.a) << " vs " << base::WideToUTF8(c.b);
   }
 }
 

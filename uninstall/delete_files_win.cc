@@ -11,13 +11,15 @@
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
-#include "base/registry_value_win.h"
+#include "base/registry_key_win.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "removal/record_removal_win.h"
 #include "removal/removal_policy.h"
 #include "removal/removal_scopes_win.h"
 #include "uninstall_record/uninstall_record_format.h"
 #include "uninstall_record/uninstall_record_reader.h"
+#include "setup/product_names.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -28,11 +30,7 @@
 namespace uninstall {
 namespace {
 
-constexpr wchar_t kProductKey[] = L"Software\\Orvane\\Vela2012";
-constexpr wchar_t kProductVersionValue[] = L"version";
 constexpr wchar_t kRegistrar[] = L"regsvr32.exe";
-constexpr wchar_t kShortcutName[] = L"OrvaneVela.lnk";
-constexpr wchar_t kQuickLaunchFolder[] = L"Microsoft\\Internet Explorer\\Quick Launch";
 constexpr wchar_t kRdoCache[] = L"Orvane\\Lumo\\rdo.cache";
 constexpr wchar_t kProgressTitle[] = L"正在卸载已安装版本...";
 
@@ -41,10 +39,10 @@ std::string Utf8(const std::wstring& text) { return base::WideToUTF8(text); }
 // The record backup of the version the product key names, when there is
 // one; empty otherwise.
 std::wstring BackupRecordPath() {
-  base::ScopedRegKey key =
-      base::OpenRegKey(HKEY_LOCAL_MACHINE, kProductKey, KEY_READ);
+  base::RegKey key;
   std::wstring version;
-  if (!key.IsValid() || !base::ReadRegString(key.Get(), kProductVersionValue, &version) ||
+  if (key.Open(HKEY_LOCAL_MACHINE, setup::kProductKey, KEY_READ) != ERROR_SUCCESS ||
+      key.ReadString(setup::kVersionValue, &version) != ERROR_SUCCESS ||
       version.empty()) {
     LOG(INFO) << "no record and no installed version: nothing to remove";
     return {};
@@ -61,7 +59,7 @@ std::wstring BackupRecordPath() {
   if (temp_path.empty()) return {};
   const std::wstring backup = base::JoinPath(
       base::JoinPath(base::JoinPath(temp_path, install::record::kBackupFolder), version),
-      install::record::kRecordFileName);
+      setup::kRecordFileName);
   if (!base::PathExists(backup)) {
     LOG(INFO) << "no record backup " << Utf8(backup) << ": nothing to remove";
     return {};
@@ -92,14 +90,15 @@ void DeleteIfPresent(const std::wstring& path) {
 
 void RemoveOldShortcuts() {
   if (!WillCreate(setup::kCreateShortcutDesktopKey, setup::kShortcutDesktopKey)) {
-    const std::wstring desktop = install::ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
-    if (!desktop.empty()) DeleteIfPresent(base::JoinPath(desktop, kShortcutName));
+    const std::wstring desktop = base::ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
+    if (!desktop.empty())
+      DeleteIfPresent(base::JoinPath(desktop, setup::kClientLinkName));
   }
   if (!WillCreate(setup::kCreateShortcutQuickLaunchKey, setup::kShortcutQuickLaunchKey)) {
-    const std::wstring appdata = install::ShellFolderPath(CSIDL_APPDATA);
+    const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
     if (!appdata.empty()) {
-      DeleteIfPresent(base::JoinPath(base::JoinPath(appdata, kQuickLaunchFolder),
-                                     kShortcutName));
+      DeleteIfPresent(base::JoinPath(base::JoinPath(appdata, setup::kQuickLaunchFolder),
+                                     setup::kClientLinkName));
     }
   }
   ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST | SHCNF_FLUSHNOWAIT, nullptr,
@@ -134,12 +133,12 @@ void DeleteFiles::Run(task_object::RuntimeObject*) {
     return;
   }
 
-  const std::wstring common_files = install::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
+  const std::wstring common_files = base::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
   DCHECK(!common_files.empty());
   const std::wstring registrar =
-      base::JoinPath(install::ShellFolderPath(CSIDL_SYSTEM), kRegistrar);
+      base::JoinPath(base::ShellFolderPath(CSIDL_SYSTEM), kRegistrar);
 
-  std::wstring record_path = base::JoinPath(previous_path, install::record::kRecordFileName);
+  std::wstring record_path = base::JoinPath(previous_path, setup::kRecordFileName);
   const bool from_install_dir = base::PathExists(record_path);
   if (!from_install_dir) {
     record_path = BackupRecordPath();
@@ -160,7 +159,7 @@ void DeleteFiles::Run(task_object::RuntimeObject*) {
                                      scopes.modules);
   install::RemoveRecordedKeys(record.keys, scopes.registry);
   RemoveOldShortcuts();
-  const std::wstring appdata = install::ShellFolderPath(CSIDL_APPDATA);
+  const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
   if (!appdata.empty()) DeleteIfPresent(base::JoinPath(appdata, kRdoCache));
 
   ui::SetProgressTitle(kProgressTitle);

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,37 +20,21 @@
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
-#include "tests/test_support/sample_payload_win.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "setup/window_property.h"
+#include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/registry_export_win.h"
+#include "tests/test_support/run_task.h"
+#include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/shell_folder_win.h"
 
 namespace uninstall {
 namespace {
 
-using install::testing_support::SampleMarker;
-using install::testing_support::StagedPayloadPath;
-
 constexpr wchar_t kMarkers[] = L"HKEY_LOCAL_MACHINE\\Software\\Orvane\\SampleMarkers";
 constexpr wchar_t kProductKey[] = L"HKEY_LOCAL_MACHINE\\Software\\Orvane\\Vela2012";
-
-std::wstring Folder(int csidl) {
-  wchar_t path[MAX_PATH] = {};
-  ::SHGetFolderPathW(nullptr, csidl, nullptr, 0, path);
-  return path;
-}
-
-bool WriteFile(const std::wstring& path, std::string_view text = "data") {
-  return base::EnsureDirectory(base::DirName(path)) && base::WriteStringToFile(path, text);
-}
-
-bool CopyInto(const std::wstring& from, const std::wstring& to) {
-  return base::EnsureDirectory(base::DirName(to)) &&
-         ::CopyFileW(from.c_str(), to.c_str(), FALSE);
-}
 
 DWORD RunAndWait(const std::wstring& program, const std::vector<std::wstring>& args) {
   base::ScopedHandle process;
@@ -84,25 +69,27 @@ class OldInstallation : public testing::Test {
  protected:
   void SetUp() override {
     install_ = base::JoinPath(temp_.path(), L"Old Vela");
-    appdata_ = Folder(CSIDL_APPDATA);
+    appdata_ = test::ShellFolder(CSIDL_APPDATA);
     bin_ = base::JoinPath(install_, L"Bin");
-    ASSERT_TRUE(CopyInto(StagedPayloadPath(101, L"Files/Bin/VelaPlatform.exe"),
-                         base::JoinPath(bin_, L"VelaPlatform.exe")));
-    ASSERT_TRUE(CopyInto(StagedPayloadPath(101, L"Files/Bin/VelaChat.dll"),
-                         base::JoinPath(bin_, L"VelaChat.dll")));
-    ASSERT_TRUE(CopyInto(StagedPayloadPath(101, L"Files/LumoProtect/Bin/LumoProtect.exe"),
-                         base::JoinPath(install_, L"LumoProtect\\Bin\\LumoProtect.exe")));
-    ASSERT_TRUE(WriteFile(base::JoinPath(install_, L"Docs\\使用说明.txt")));
-    ASSERT_TRUE(WriteFile(base::JoinPath(install_, L"Data\\mine.txt")));  // the user's
-    ASSERT_TRUE(WriteFile(Emoticons()));
-    ASSERT_TRUE(WriteFile(base::JoinPath(appdata_, L"Orvane\\Vela\\notes.txt")));  // the user's
-    ASSERT_TRUE(WriteFile(Skin()));
-    ASSERT_TRUE(WriteFile(base::JoinPath(appdata_, L"Orvane\\Lumo\\rdo.cache")));
-    ASSERT_TRUE(WriteFile(DesktopShortcut()));
-    ASSERT_TRUE(WriteFile(QuickLaunchShortcut()));
+    ASSERT_TRUE(test::CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaPlatform.exe"),
+                               base::JoinPath(bin_, L"VelaPlatform.exe")));
+    ASSERT_TRUE(test::CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaChat.dll"),
+                               base::JoinPath(bin_, L"VelaChat.dll")));
+    ASSERT_TRUE(
+        test::CopyInto(test::StagedPayloadPath(101, L"Files/LumoProtect/Bin/LumoProtect.exe"),
+                       base::JoinPath(install_, L"LumoProtect\\Bin\\LumoProtect.exe")));
+    ASSERT_TRUE(test::WriteFile(base::JoinPath(install_, L"Docs\\使用说明.txt")));
+    ASSERT_TRUE(test::WriteFile(base::JoinPath(install_, L"Data\\mine.txt")));  // the user's
+    ASSERT_TRUE(test::WriteFile(Emoticons()));
+    ASSERT_TRUE(
+        test::WriteFile(base::JoinPath(appdata_, L"Orvane\\Vela\\notes.txt")));  // the user's
+    ASSERT_TRUE(test::WriteFile(Skin()));
+    ASSERT_TRUE(test::WriteFile(base::JoinPath(appdata_, L"Orvane\\Lumo\\rdo.cache")));
+    ASSERT_TRUE(test::WriteFile(DesktopShortcut()));
+    ASSERT_TRUE(test::WriteFile(QuickLaunchShortcut()));
 
     ASSERT_EQ(0u, RunAndWait(base::JoinPath(bin_, L"VelaPlatform.exe"), {L"/RegServer"}));
-    ASSERT_EQ(0u, RunAndWait(base::JoinPath(Folder(CSIDL_SYSTEM), L"regsvr32.exe"),
+    ASSERT_EQ(0u, RunAndWait(base::JoinPath(test::ShellFolder(CSIDL_SYSTEM), L"regsvr32.exe"),
                              {L"/s", base::JoinPath(bin_, L"VelaChat.dll")}));
     ASSERT_EQ(0u, RunAndWait(base::JoinPath(install_, L"LumoProtect\\Bin\\LumoProtect.exe"),
                              {L"/fp enable"}));
@@ -128,7 +115,7 @@ class OldInstallation : public testing::Test {
     return base::JoinPath(appdata_, L"Orvane\\Lumo\\Skins\\system\\skin.xml");
   }
   std::wstring DesktopShortcut() const {
-    return base::JoinPath(Folder(CSIDL_COMMON_DESKTOPDIRECTORY), L"OrvaneVela.lnk");
+    return base::JoinPath(test::ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY), L"OrvaneVela.lnk");
   }
   std::wstring QuickLaunchShortcut() const {
     return base::JoinPath(appdata_,
@@ -179,12 +166,6 @@ class OldInstallation : public testing::Test {
     return "<Uninstall>" + rows + "</Uninstall>";
   }
 
-  void RunDeleteFiles() {
-    std::unique_ptr<task::TaskBase> task = task::TaskFactory::GetInstance()->Create("DeleteFiles");
-    ASSERT_TRUE(task);
-    task->Run(nullptr);
-  }
-
   // What the old version left that the removal must take.
   void ExpectProductRemoved() {
     EXPECT_FALSE(base::PathExists(bin_));
@@ -193,7 +174,7 @@ class OldInstallation : public testing::Test {
     EXPECT_FALSE(base::PathExists(base::JoinPath(appdata_, L"Orvane\\Vela\\Emoticons")));
     EXPECT_EQ(L"<absent>", Registered(L"VelaChat.dll"));
     EXPECT_EQ(L"<absent>", Registered(L"VelaPlatform.exe"));
-    EXPECT_NE(std::string::npos, SampleMarker(L"VelaPlatform.exe").find("/UnregServer"));
+    EXPECT_NE(std::string::npos, test::SampleMarker(L"VelaPlatform.exe").find("/UnregServer"));
     const test::RegistryExport product = test::ExportRegistryKey(kProductKey);
     EXPECT_EQ(L"<absent>", test::ExportedValue(product, kProductKey, L"Install"));
     EXPECT_EQ(L"v", test::ExportedValue(product, kProductKey, L"UserChoice"));
@@ -221,9 +202,9 @@ class OldInstallation : public testing::Test {
 
 TEST_F(OldInstallation, UpgradeRemovesWhatTheRecordListsAndKeepsTheUsers) {
   const std::wstring record = base::JoinPath(install_, L"Uninstall.xml");
-  ASSERT_TRUE(WriteFile(record, Record(ProductRows())));
+  ASSERT_TRUE(test::WriteFile(record, Record(ProductRows())));
   test::ScopedLogCapture log;
-  RunDeleteFiles();
+  test::RunTask("DeleteFiles");
 
   ExpectProductRemoved();
   ExpectKeptAround();
@@ -239,12 +220,67 @@ TEST_F(OldInstallation, UpgradeRemovesWhatTheRecordListsAndKeepsTheUsers) {
   EXPECT_EQ(0, log.CountLinesWith({"removal refused"}));
 }
 
+// A notify window as the client's updater would give one: every progress
+// value it is sent, in order.
+class ProgressRecorder {
+ public:
+  ProgressRecorder() {
+    static const ATOM atom = [] {
+      WNDCLASSW window_class = {};
+      window_class.lpfnWndProc = &ProgressRecorder::Proc;
+      window_class.hInstance = ::GetModuleHandleW(nullptr);
+      window_class.lpszClassName = L"OrvaneRemovalProgressRecorder";
+      return ::RegisterClassW(&window_class);
+    }();
+    window_ = ::CreateWindowW(MAKEINTATOM(atom), L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                              nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&values_));
+  }
+  ~ProgressRecorder() { ::DestroyWindow(window_); }
+  ProgressRecorder(const ProgressRecorder&) = delete;
+  ProgressRecorder& operator=(const ProgressRecorder&) = delete;
+
+  HWND hwnd() const { return window_; }
+  const std::vector<uint32_t>& values() const { return values_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* values =
+        reinterpret_cast<std::vector<uint32_t>*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
+    if (values && message == WM_COPYDATA && copy->dwData == 1 &&
+        copy->cbData == sizeof(uint32_t)) {
+      values->push_back(*static_cast<const uint32_t*>(copy->lpData));
+      return TRUE;
+    }
+    return ::DefWindowProcW(window, message, wparam, lparam);
+  }
+
+  HWND window_ = nullptr;
+  std::vector<uint32_t> values_;
+};
+
+// The removal moves the bar once per recorded file, with the file's
+// zero-based row and the row count, in the removal's part of the bar: on a
+// notify window's overall bar that is 18 % to 20 % (5400 to 6000 of 30000),
+// so the five files of the record give 5400 + 600 * row / 5.
+TEST_F(OldInstallation, RemovalReportsItsProgressPerFile) {
+  ASSERT_TRUE(test::WriteFile(base::JoinPath(install_, L"Uninstall.xml"), Record(ProductRows())));
+  ProgressRecorder notify;
+  setup::SetupContext::SetInt("NotifyMode", 1);
+  setup::StoreWindowProperty("NotifyWindowsHandle", notify.hwnd());
+  test::RunTask("DeleteFiles");
+  EXPECT_EQ((std::vector<uint32_t>{5400, 5520, 5640, 5760, 5880}), notify.values());
+  ExpectProductRemoved();
+}
+
 TEST_F(OldInstallation, HostileRecordTouchesNothingOutsideTheProduct) {
-  const std::wstring system_file = base::JoinPath(Folder(CSIDL_SYSTEM), L"orvane_probe.dll");
+  const std::wstring system_file =
+      base::JoinPath(test::ShellFolder(CSIDL_SYSTEM), L"orvane_probe.dll");
   const std::wstring outside = base::JoinPath(temp_.path(), L"Outside\\keep.txt");
   const std::wstring pwned = base::JoinPath(temp_.path(), L"pwned.txt");
-  ASSERT_TRUE(WriteFile(system_file));
-  ASSERT_TRUE(WriteFile(outside));
+  ASSERT_TRUE(test::WriteFile(system_file));
+  ASSERT_TRUE(test::WriteFile(outside));
   ASSERT_TRUE(SetValue(HKEY_LOCAL_MACHINE,
                        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", L"Keep"));
   ASSERT_TRUE(SetValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\OrvaneOther", L"Keep"));
@@ -253,7 +289,7 @@ TEST_F(OldInstallation, HostileRecordTouchesNothingOutsideTheProduct) {
       "<File path=\"" + Attr(system_file) + "\"/>"
       "<File path=\"" + Attr(install_ + L"\\Bin\\..\\..\\Outside\\keep.txt") + "\"/>"
       "<File path=\"" + Attr(Skin()) + "\"/>"
-      "<Dir path=\"" + Attr(Folder(CSIDL_SYSTEM)) + "\"/>"
+      "<Dir path=\"" + Attr(test::ShellFolder(CSIDL_SYSTEM)) + "\"/>"
       "</Files>"
       "<Registry>"
       "<Key rootkey=\"HKLM\" subkey=\"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\">"
@@ -262,14 +298,15 @@ TEST_F(OldInstallation, HostileRecordTouchesNothingOutsideTheProduct) {
       "<Value name=\"Keep\" type=\"Str\" data=\"\"/></Key>"
       "</Registry>"
       "<Regsvr>"
-      "<Moudle type=\"EXE\" path=\"" + Attr(base::JoinPath(Folder(CSIDL_SYSTEM), L"cmd.exe")) +
+      "<Moudle type=\"EXE\" path=\"" +
+      Attr(base::JoinPath(test::ShellFolder(CSIDL_SYSTEM), L"cmd.exe")) +
       "\" uninstall_arg=\"/c echo pwned&gt;" + Attr(pwned) + "\"/>"
       "<Moudle type=\"DLL\" path=\"$intallpath$\\..\\Outside\\evil.dll\"/>"
       "</Regsvr>";
-  ASSERT_TRUE(WriteFile(base::JoinPath(install_, L"Uninstall.xml"),
-                        Record(ProductRows() + hostile)));
+  ASSERT_TRUE(
+      test::WriteFile(base::JoinPath(install_, L"Uninstall.xml"), Record(ProductRows() + hostile)));
   test::ScopedLogCapture log;
-  RunDeleteFiles();
+  test::RunTask("DeleteFiles");
 
   ExpectProductRemoved();
   ExpectKeptAround();
@@ -312,9 +349,9 @@ TEST_F(OldInstallation, MissingRecordUsesTheBackupOfTheInstalledVersionAndKeepsI
   // A record of a later format: read like the first, after a line saying so.
   const std::wstring backup =
       base::JoinPath(temp_.path(), L"STemp\\Uninstall\\52.31.0.7000.0\\Uninstall.xml");
-  ASSERT_TRUE(WriteFile(backup, Record(ProductRows("2.0"))));
+  ASSERT_TRUE(test::WriteFile(backup, Record(ProductRows("2.0"))));
   test::ScopedLogCapture log;
-  RunDeleteFiles();
+  test::RunTask("DeleteFiles");
 
   ExpectProductRemoved();
   ExpectKeptAround();
@@ -324,7 +361,7 @@ TEST_F(OldInstallation, MissingRecordUsesTheBackupOfTheInstalledVersionAndKeepsI
 
 TEST_F(OldInstallation, NoRecordAndNoBackupRemovesNothing) {
   test::ScopedLogCapture log;
-  RunDeleteFiles();
+  test::RunTask("DeleteFiles");
   EXPECT_TRUE(base::PathExists(base::JoinPath(bin_, L"VelaChat.dll")));
   EXPECT_EQ(base::WideToUTF8(base::JoinPath(bin_, L"VelaChat.dll")),
             base::WideToUTF8(Registered(L"VelaChat.dll")));

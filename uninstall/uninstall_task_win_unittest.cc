@@ -4,14 +4,12 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
 
 #include "base/at_exit.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
 #include "setup/window_property.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
+#include "tests/test_support/run_task.h"
 
 namespace uninstall {
 namespace {
@@ -25,10 +23,7 @@ TEST(UninstallTaskTest, ProgressPageToldToStartAndStartTimeStored) {
   ASSERT_TRUE(page);
   setup::StoreWindowProperty("InstallProgressDialogHandle", page);
   const DWORD before = ::GetTickCount();
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create("UninstallTask");
-  ASSERT_TRUE(task);
-  task->Run(nullptr);
+  test::RunTask("UninstallTask");
 
   int32_t stored = 0;
   ASSERT_TRUE(setup::SetupContext::GetInt("StartInstallTickCount", &stored));

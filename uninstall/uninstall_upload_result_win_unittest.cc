@@ -15,9 +15,8 @@
 #include "base/at_exit.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
-#include "task/task_base.h"
-#include "task/task_factory.h"
 #include "tests/test_support/log_capture.h"
+#include "tests/test_support/run_task.h"
 
 namespace uninstall {
 namespace {
@@ -119,13 +118,6 @@ std::string RecordedOsCode() {
   return std::to_string(major * 100 + minor);
 }
 
-void RunTask() {
-  std::unique_ptr<task::TaskBase> task =
-      task::TaskFactory::GetInstance()->Create("UninstallUploadResult");
-  ASSERT_TRUE(task);
-  task->Run(nullptr);
-}
-
 class UninstallUploadResultTest : public testing::Test {
  protected:
   base::AtExitManager exit_manager_;
@@ -138,7 +130,7 @@ TEST_F(UninstallUploadResultTest, ListenerReceivesTheRemovalReport) {
   ReportListener listener("RESULT: 1");
   ASSERT_TRUE(listener.listening()) << ::WSAGetLastError();
 
-  RunTask();
+  test::RunTask("UninstallUploadResult");
 
   const std::vector<std::string> requests = listener.Stop();
   ASSERT_EQ(1u, requests.size()) << "success ends the attempts";
@@ -154,7 +146,7 @@ TEST_F(UninstallUploadResultTest, RefusedReportIsSentThreeTimes) {
   ReportListener listener("RESULT: 0");
   ASSERT_TRUE(listener.listening()) << ::WSAGetLastError();
 
-  RunTask();
+  test::RunTask("UninstallUploadResult");
 
   const std::vector<std::string> requests = listener.Stop();
   ASSERT_EQ(3u, requests.size());
@@ -169,7 +161,7 @@ TEST_F(UninstallUploadResultTest, TestModeSendsNothing) {
   ASSERT_TRUE(listener.listening()) << ::WSAGetLastError();
 
   test::ScopedLogCapture log;
-  RunTask();
+  test::RunTask("UninstallUploadResult");
 
   EXPECT_TRUE(listener.Stop().empty());
   EXPECT_EQ(1, log.CountLinesWith({"test mode, disable uninstall upload"}));

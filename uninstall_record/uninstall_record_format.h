@@ -1,7 +1,7 @@
 #ifndef UNINSTALL_RECORD_UNINSTALL_RECORD_FORMAT_H_
 #define UNINSTALL_RECORD_UNINSTALL_RECORD_FORMAT_H_
 
-// The names of the uninstall record ("Uninstall.xml"), shared by its writer
+// The names inside the uninstall record, shared by its writer
 // (UninstallXMLBuilder) and its reader (ReadUninstallRecord), so the two can
 // never drift apart. Element and attribute names are case-sensitive;
 // "Moudle" is the element name the documents ship with.
@@ -43,9 +43,8 @@ inline constexpr char kDllModuleType[] = "DLL";
 inline constexpr char kInstallPathPlaceholder[] = "$intallpath$";
 inline constexpr char kCommonPlaceholder[] = "$common$";
 
-// The record's file name, in the installation folder and in its backup.
-inline constexpr wchar_t kRecordFileName[] = L"Uninstall.xml";
-// The backup's folder below the setup temp folder (then the version).
+// The backup's folder below the setup temp folder (then the version); the
+// record's file name is setup::kRecordFileName.
 inline constexpr wchar_t kBackupFolder[] = L"Uninstall";
 
 }  // namespace install::record

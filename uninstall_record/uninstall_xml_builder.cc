@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <cwctype>
 #include <string_view>
 
 #include "base/file_util.h"
@@ -11,6 +10,7 @@
 #include "base/singleton.h"
 #include "base/utf_string_conversions.h"
 #include "uninstall_record/uninstall_record_format.h"
+#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/setup_version.h"
@@ -23,7 +23,6 @@ namespace {
 using namespace record;
 
 constexpr char kProductRootKey[] = "HKLM";
-constexpr char kProductSubkey[] = "Software\\Orvane\\Vela2012";
 constexpr char kDwordType[] = "DWord";
 
 // Paths the backup copy still handles: MAX_PATH less the terminator.
@@ -69,20 +68,6 @@ class RecordPrinter : public tinyxml2::XMLPrinter {
   }
 };
 
-bool IsDrivePath(std::wstring_view path) {
-  return path.size() >= 2 && path[1] == L':';
-}
-
-// Record paths are the same file when they differ at most in the case of
-// the drive letter.
-bool SameRecordPath(std::wstring_view a, std::wstring_view b) {
-  if (IsDrivePath(a) && IsDrivePath(b)) {
-    return std::towupper(a[0]) == std::towupper(b[0]) &&
-           a.substr(1) == b.substr(1);
-  }
-  return a == b;
-}
-
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -127,7 +112,10 @@ bool UninstallXMLBuilder::OpenRecord(const std::wstring& record_path) {
     return false;
   }
   if (opened_) {
-    if (!record_path.empty() && !SameRecordPath(record_path, record_path_)) {
+    // The same record only when spelled the same, but for the drive
+    // letter's case.
+    if (!record_path.empty() &&
+        !base::PathsEqualExceptDriveLetterCase(record_path, record_path_)) {
       DCHECK(false);
       return false;
     }
@@ -188,19 +176,20 @@ void UninstallXMLBuilder::AddProductDwordValue(const std::wstring& name,
                                                const std::wstring& data) {
   std::lock_guard<std::mutex> hold(lock_);
   if (!TakesAdditions()) return;
+  const std::string product_subkey = base::WideToUTF8(setup::kProductKey);
   tinyxml2::XMLElement* registry = RegistrySection();
   tinyxml2::XMLElement* product_key = registry->FirstChildElement(kKeyElement);
   while (product_key &&
          !(AttributeIs(product_key, kRootKeyAttribute, kProductRootKey) &&
            product_key->Attribute(kSubkeyAttribute) &&
            EqualsIgnoringAsciiCase(product_key->Attribute(kSubkeyAttribute),
-                                   kProductSubkey))) {
+                                   product_subkey))) {
     product_key = product_key->NextSiblingElement(kKeyElement);
   }
   if (!product_key) {
     product_key = document_->NewElement(kKeyElement);
     product_key->SetAttribute(kRootKeyAttribute, kProductRootKey);
-    product_key->SetAttribute(kSubkeyAttribute, kProductSubkey);
+    product_key->SetAttribute(kSubkeyAttribute, product_subkey.c_str());
     registry->InsertEndChild(product_key);
   }
   tinyxml2::XMLElement* value = document_->NewElement(kValueElement);

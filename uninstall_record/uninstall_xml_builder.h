@@ -17,9 +17,9 @@ class XMLElement;
 
 namespace install {
 
-// The record of everything this run installs ("Uninstall.xml"), built in
-// memory by the extraction and the install tasks and saved once. One
-// instance per process; every operation takes the same lock, so the File
+// The record of everything this run installs (setup::kRecordFileName),
+// built in memory by the extraction and the install tasks and saved once.
+// One instance per process; every operation takes the same lock, so the File
 // thread and the other task threads may call it at once.
 //
 // States: not opened -> opened -> saved. Additions are taken only while

@@ -6,15 +6,13 @@
 #include "base/case_conversion.h"
 #include "base/utf_string_conversions.h"
 #include "registry_document/registry_root_keys.h"
+#include "setup/product_names.h"
 #include "uninstall_record/uninstall_record_format.h"
 #include "tinyxml2.h"
 
 namespace uninstaller {
 namespace {
 
-constexpr wchar_t kUninstallListKey[] =
-    L"software\\microsoft\\windows\\currentversion\\uninstall\\";
-constexpr wchar_t kProductKeyName[] = L"software\\orvane\\vela2012";
 constexpr char kUninstallStringValue[] = "UninstallString";
 
 bool HasValue(const tinyxml2::XMLElement* key, std::string_view name) {
@@ -29,7 +27,7 @@ bool HasValue(const tinyxml2::XMLElement* key, std::string_view name) {
 
 // One key name below the list: no further separator and not empty.
 bool IsDirectlyBelowUninstallList(const std::wstring& lower_subkey) {
-  const std::wstring_view list(kUninstallListKey);
+  const std::wstring list = base::WideToLower(setup::kUninstallListKey) + L'\\';
   if (lower_subkey.size() <= list.size() ||
       lower_subkey.compare(0, list.size(), list) != 0) {
     return false;
@@ -53,7 +51,7 @@ ProductKeys FindProductKeys(const tinyxml2::XMLElement* registry_root) {
     if (root != install::RegistryRoot::kLocalMachine) continue;
     const std::wstring name = base::UTF8ToWide(subkey);
     const std::wstring lower = base::WideToLower(name);
-    if (keys.product_key.empty() && lower == kProductKeyName) {
+    if (keys.product_key.empty() && lower == base::WideToLower(setup::kProductKey)) {
       keys.product_key = name;
     } else if (keys.uninstall_entry.empty() &&
                IsDirectlyBelowUninstallList(lower) &&

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "base/case_conversion.h"
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/scoped_handle_win.h"
@@ -40,7 +39,7 @@ bool HoldsOnly(const std::wstring& folder, const std::wstring& file_name) {
   do {
     const std::wstring name = found.cFileName;
     if (name == L"." || name == L"..") continue;
-    if (base::WideToLower(name) != base::WideToLower(file_name)) return false;
+    if (!base::EqualsIgnoringPathCase(name, file_name)) return false;
   } while (::FindNextFileW(search.Get(), &found));
   return true;
 }

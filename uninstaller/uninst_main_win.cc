@@ -11,9 +11,10 @@
 #include "base/command_line.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "removal/removal_scopes_win.h"
-#include "setup/setup_paths.h"
+#include "setup/product_names.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_util.h"
 #include "uninstaller/uninstaller_win.h"
@@ -22,8 +23,6 @@ namespace {
 
 constexpr char kSilentSwitch[] = "S";
 constexpr char kSetupSilentSwitch[] = "s";
-// Beside the setup's log, in the setup's log folder.
-constexpr wchar_t kLogFileName[] = L"vela_uninst.log";
 
 constexpr wchar_t kCaption[] = L"[ProductName] 卸载";
 constexpr wchar_t kQuestion[] =
@@ -34,11 +33,11 @@ constexpr wchar_t kNothingToRemove[] =
 void InitUninstallLogging() {
   logging::LoggingSettings settings;
   settings.logging_dest = logging::LOG_TO_ALL;
-  const std::wstring appdata = install::ShellFolderPath(CSIDL_APPDATA);
+  const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
   if (!appdata.empty()) {
     const std::wstring folder = base::JoinPath(appdata, setup::kLogFolder);
     ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-    settings.log_file = base::JoinPath(folder, kLogFileName);
+    settings.log_file = base::JoinPath(folder, setup::kUninstallerLogFileName);
   } else {
     settings.logging_dest = logging::LOG_TO_SYSTEM_DEBUG_LOG;
   }

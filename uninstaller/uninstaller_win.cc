@@ -2,20 +2,20 @@
 
 #include <windows.h>
 #include <shlobj.h>
-#include <shlwapi.h>
 
 #include <string>
 #include <vector>
 
-#include "base/case_conversion.h"
 #include "base/logging.h"
 #include "base/path_util.h"
-#include "base/registry_value_win.h"
+#include "base/registry_key_win.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "removal/record_removal_win.h"
 #include "removal/removal_policy.h"
 #include "removal/removal_scopes_win.h"
 #include "uninstall_record/uninstall_record_format.h"
+#include "setup/product_names.h"
 #include "setup/resource_ids.h"
 #include "setup/xml_resource.h"
 #include "tinyxml2.h"
@@ -31,8 +31,7 @@ std::string Utf8(const std::wstring& text) { return base::WideToUTF8(text); }
 bool SamePath(const std::wstring& a, const std::wstring& b) {
   const std::wstring normal_a = install::NormalizeAbsolutePath(a);
   return !normal_a.empty() &&
-         base::WideToLower(normal_a) ==
-             base::WideToLower(install::NormalizeAbsolutePath(b));
+         base::EqualsIgnoringPathCase(normal_a, install::NormalizeAbsolutePath(b));
 }
 
 std::wstring SystemFolder() {
@@ -75,10 +74,10 @@ ProductKeys ShippedProductKeys() {
 bool OwnsProductRegistration(const std::wstring& install_path) {
   const ProductKeys keys = ShippedProductKeys();
   if (keys.product_key.empty()) return false;
-  base::ScopedRegKey key =
-      base::OpenRegKey(HKEY_LOCAL_MACHINE, keys.product_key.c_str(), KEY_READ);
+  base::RegKey key;
   std::wstring registered;
-  if (!key.IsValid() || !base::ReadRegString(key.Get(), L"Install", &registered) ||
+  if (key.Open(HKEY_LOCAL_MACHINE, keys.product_key, KEY_READ) != ERROR_SUCCESS ||
+      key.ReadString(setup::kInstallPathValue, &registered) != ERROR_SUCCESS ||
       registered.empty()) {
     return true;
   }
@@ -99,7 +98,7 @@ void DeleteProductKeys() {
                       "product key: it stays";
       continue;
     }
-    const DWORD result = ::SHDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
+    const LONG result = base::RegKey::DeleteKeyTree(HKEY_LOCAL_MACHINE, key);
     if (result == ERROR_SUCCESS) {
       LOG(INFO) << "deleted key HKLM\\" << Utf8(key);
     } else if (result != ERROR_FILE_NOT_FOUND) {
@@ -121,7 +120,7 @@ bool ReadInstallationRecord(const std::wstring& install_path,
     return false;
   }
   const std::wstring record_path =
-      base::JoinPath(folder, install::record::kRecordFileName);
+      base::JoinPath(folder, setup::kRecordFileName);
   if (::GetFileAttributesW(record_path.c_str()) == INVALID_FILE_ATTRIBUTES) {
     LOG(ERROR) << "no uninstall record " << Utf8(record_path)
                << ", ErrorID = " << ::GetLastError() << ": nothing removed";
@@ -163,7 +162,7 @@ void RemoveInstallation(const std::wstring& exe_path,
 
   install::ModuleRemovalPaths module_paths;
   module_paths.install_path = install_path;
-  module_paths.common_files = install::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
+  module_paths.common_files = base::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
   module_paths.registrar = base::JoinPath(SystemFolder(), L"regsvr32.exe");
   install::UnregisterRecordedModules(record.modules, module_paths, scopes.modules);
 
@@ -178,7 +177,7 @@ void RemoveInstallation(const std::wstring& exe_path,
   install::RemoveRecordedDirectories(folders, scopes.files);
 
   const std::wstring record_path =
-      base::JoinPath(install_path, install::record::kRecordFileName);
+      base::JoinPath(install_path, setup::kRecordFileName);
   if (!::DeleteFileW(record_path.c_str())) {
     LOG(ERROR) << "delete " << Utf8(record_path)
                << " failed, ErrorID = " << ::GetLastError();

@@ -14,10 +14,10 @@ enum ExitCode {
   kExitNothingToDo = 2,  // no usable record beside the uninstaller
 };
 
-// Reads "Uninstall.xml" in |install_path|, the uninstaller's own folder.
-// False, logged, when the folder is a drive root (never taken for an
-// installation), or the record is missing or unreadable: then nothing may
-// be removed.
+// Reads the uninstall record (setup::kRecordFileName) in |install_path|,
+// the uninstaller's own folder. False, logged, when the folder is a drive
+// root (never taken for an installation), or the record is missing or
+// unreadable: then nothing may be removed.
 bool ReadInstallationRecord(const std::wstring& install_path,
                             install::UninstallRecord* record);
 

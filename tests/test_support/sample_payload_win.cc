@@ -6,9 +6,10 @@
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
+#include "tests/test_support/shell_folder_win.h"
+#include "tests/test_support/wait_until.h"
 
-namespace install {
-namespace testing_support {
+namespace test {
 
 std::wstring SampleProductPath(const std::wstring& relative) {
   std::wstring path =
@@ -23,15 +24,16 @@ std::wstring StagedPayloadPath(int payload, const std::wstring& relative) {
   return SampleProductPath(L"payload" + std::to_wstring(payload) + L"/" + relative);
 }
 
+std::wstring SampleMarkerPath(const std::wstring& file_name) {
+  return base::JoinPath(ShellFolder(CSIDL_COMMON_APPDATA),
+                        L"OrvaneMarkers\\" + file_name + L".log");
+}
+
 std::string SampleMarker(const std::wstring& file_name) {
-  wchar_t common[MAX_PATH] = {};
-  ::SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, common);
-  const std::wstring marker =
-      base::JoinPath(common, L"OrvaneMarkers\\" + file_name + L".log");
+  const std::wstring marker = SampleMarkerPath(file_name);
   std::string content;
-  for (int i = 0; i < 200 && !base::ReadFileToString(marker, &content); ++i) ::Sleep(50);
+  WaitUntil([&] { return base::ReadFileToString(marker, &content); }, 10000, 50);
   return content;
 }
 
-}  // namespace testing_support
-}  // namespace install
+}  // namespace test

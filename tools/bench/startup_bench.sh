@@ -34,7 +34,7 @@ wine_prefix_new
 logs=$(dirname "$WINEPREFIX")/logs
 bench=$WINEPREFIX/drive_c/bench
 mkdir -p "$bench"
-cp "$build/setup/OrvaneVela2013Setup.exe" "$bench/setup.exe"
+cp "$build/setup/runner/OrvaneVela2013Setup.exe" "$bench/setup.exe"
 cp "$build/tools/bench/minimal_dialog.exe" "$bench/minimal_dialog.exe"
 stemp=$(wine_appdata_dir)/Orvane/Vela/STemp
 

@@ -9,13 +9,15 @@
 
 #include "base/at_exit.h"
 #include "base/message_loop.h"
-#include "report/install_result.h"
 #include "gtest/gtest.h"
+#include "report/install_result.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
+#include "tests/test_support/context_property.h"
+#include "tests/test_support/wait_until.h"
 #include "ui/dialog/check_system_dialog.h"
-#include "ui/dialog/page_util.h"
 #include "ui/dialog/page_table.h"
+#include "ui/dialog/page_util.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/setup_messages.h"
 #include "ui/skin/skin_resources.h"
@@ -73,12 +75,6 @@ class PagesTest : public testing::Test {
     return text;
   }
 
-  std::string String(const char* key) const {
-    std::string value = "(unset)";
-    setup::SetupContext::GetString(key, &value);
-    return value;
-  }
-
   bool Checked(int id) const { return ::IsDlgButtonChecked(window_, id) == BST_CHECKED; }
 
   base::AtExitManager exit_manager_;
@@ -107,17 +103,19 @@ class BoxAnswerer {
  public:
   BoxAnswerer(HWND owner, int button)
       : thread_([this, owner, button] {
-          for (int i = 0; i < 500 && !done_; ++i) {
-            HWND box = nullptr;
-            while ((box = ::FindWindowExW(nullptr, box, L"#32770", nullptr)) != nullptr) {
-              if (::GetWindow(box, GW_OWNER) == owner && ::IsWindowVisible(box)) {
-                ::PostMessageW(box, WM_COMMAND, button, 0);
-                answered_ = true;
-                return;
-              }
-            }
-            ::Sleep(10);
-          }
+          test::WaitUntil(
+              [this, owner, button] {
+                HWND box = nullptr;
+                while ((box = ::FindWindowExW(nullptr, box, L"#32770", nullptr)) != nullptr) {
+                  if (::GetWindow(box, GW_OWNER) == owner && ::IsWindowVisible(box)) {
+                    ::PostMessageW(box, WM_COMMAND, button, 0);
+                    answered_ = true;
+                    return true;
+                  }
+                }
+                return done_.load();
+              },
+              5000, 10);
         }) {}
   ~BoxAnswerer() {
     done_ = true;
@@ -173,15 +171,15 @@ TEST_F(PagesTest, LicencePageShowsTheLicenceAndNeedsTheAgreement) {
 
   setup::SetupContext::SetString("ChangeState", "First");
   Choose(IDC_NEXT);
-  EXPECT_EQ("First", String("ChangeState")) << "no agreement, no next";
+  EXPECT_EQ("First", test::StringProperty("ChangeState")) << "no agreement, no next";
   Choose(IDC_PREVIOUS);
-  EXPECT_EQ("First", String("ChangeState")) << "no page before the licence";
+  EXPECT_EQ("First", test::StringProperty("ChangeState")) << "no page before the licence";
   EXPECT_FALSE(TakeHeldChoice()) << "nothing chosen, nothing held";
   ::CheckDlgButton(window_, IDC_AGREEMENT, BST_CHECKED);
   Choose(IDC_NEXT);
-  EXPECT_EQ("Next", String("ChangeState"));
+  EXPECT_EQ("Next", test::StringProperty("ChangeState"));
   Choose(IDCANCEL);
-  EXPECT_EQ("Cancel", String("ChangeState"));
+  EXPECT_EQ("Cancel", test::StringProperty("ChangeState"));
 }
 
 TEST_F(PagesTest, DirectoryPageShowsTheSpaceAndWritesTheChoices) {
@@ -214,9 +212,50 @@ TEST_F(PagesTest, DirectoryPageShowsTheSpaceAndWritesTheChoices) {
   setup::SetupContext::GetInt("CreateShortcutQuickLaunch", &quick_launch);
   EXPECT_EQ(1, desktop);
   EXPECT_EQ(1, quick_launch);
-  EXPECT_EQ("Next", String("ChangeState"));
+  EXPECT_EQ("Next", test::StringProperty("ChangeState"));
   Choose(IDC_PREVIOUS);
-  EXPECT_EQ("Previous", String("ChangeState"));
+  EXPECT_EQ("Previous", test::StringProperty("ChangeState"));
+}
+
+// The report counts a folder taken from the folder browser, not one typed;
+// the browser is answered as the user would, OK or cancel.
+TEST_F(PagesTest, DirectoryPageRecordsAFolderTakenFromTheBrowser) {
+  ASSERT_NE(nullptr, Page(1));
+  auto* result = data_report::InstallResult::GetInstance();
+  ::SetDlgItemTextW(window_, IDC_INSTALL_PATH, L"C:\\windows\\system32");
+  {
+    BoxAnswerer answerer(window_, IDCANCEL);
+    Command(IDC_BROWSE);
+    ASSERT_TRUE(answerer.answered()) << "the folder browser did not open";
+  }
+  EXPECT_EQ(0, result->fields().folder_browsed) << "cancelled";
+  EXPECT_EQ(L"C:\\windows\\system32", Text(IDC_INSTALL_PATH));
+  Choose(IDC_INSTALL);
+  EXPECT_EQ(0, result->fields().folder_browsed) << "typed";
+
+  {
+    BoxAnswerer answerer(window_, IDOK);
+    Command(IDC_BROWSE);
+    ASSERT_TRUE(answerer.answered()) << "the folder browser did not open";
+  }
+  EXPECT_EQ(0, _wcsicmp(L"C:\\windows\\system32", Text(IDC_INSTALL_PATH).c_str()))
+      << "the browser opens at the typed folder: " << Text(IDC_INSTALL_PATH).c_str();
+  EXPECT_EQ(1, result->fields().folder_browsed);
+}
+
+TEST_F(PagesTest, CompletedPageRecordsTheAutostartBoxForTheReport) {
+  auto* result = data_report::InstallResult::GetInstance();
+  for (const bool checked : {true, false}) {
+    SCOPED_TRACE(checked ? "checked" : "unchecked");
+    result->SetAutoStartChecked(!checked);
+    ASSERT_NE(nullptr, Page(3));
+    ::CheckDlgButton(window_, IDC_AUTO_START, checked ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(window_, IDC_RUN_NOW, checked ? BST_UNCHECKED : BST_CHECKED);
+    Choose(IDC_FINISH);
+    EXPECT_EQ(checked ? 1 : 0, result->fields().auto_start_checked);
+    ::DestroyWindow(window_);
+    window_ = nullptr;
+  }
 }
 
 TEST_F(PagesTest, CompletedPageWritesTheChoicesAndARestartTurnsRunNowOff) {
@@ -230,10 +269,10 @@ TEST_F(PagesTest, CompletedPageWritesTheChoicesAndARestartTurnsRunNowOff) {
     EXPECT_EQ(!restart, ::IsWindowEnabled(::GetDlgItem(window_, IDC_RUN_NOW)) != FALSE);
     ::CheckDlgButton(window_, IDC_NEW_FEATURES, BST_UNCHECKED);
     Choose(IDC_FINISH);
-    EXPECT_EQ(restart ? "false" : "true", String("NeedRunExe"));
-    EXPECT_EQ("false", String("NeedShowNewFeature"));
-    EXPECT_EQ("true", String("NeedStartRunExe"));
-    EXPECT_EQ("Exit", String("ChangeState"));
+    EXPECT_EQ(restart ? "false" : "true", test::StringProperty("NeedRunExe"));
+    EXPECT_EQ("false", test::StringProperty("NeedShowNewFeature"));
+    EXPECT_EQ("true", test::StringProperty("NeedStartRunExe"));
+    EXPECT_EQ("Exit", test::StringProperty("ChangeState"));
     ::DestroyWindow(window_);
     window_ = nullptr;
   }
@@ -251,7 +290,7 @@ TEST_F(PagesTest, ProgressPageStoresItsBarAndShowsTheTitle) {
   ::ShowWindow(window_, SW_SHOW);
   WhileWaiting([this] { ::SendMessageW(window_, WM_SETUP_PROGRESS_FAIL, 0, 0); });
   EXPECT_FALSE(::IsWindowVisible(window_));
-  EXPECT_EQ("Exit", String("ChangeState"));
+  EXPECT_EQ("Exit", test::StringProperty("ChangeState"));
 }
 
 }  // namespace

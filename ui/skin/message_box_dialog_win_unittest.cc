@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <functional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -13,6 +12,8 @@
 #include "base/at_exit.h"
 #include "gtest/gtest.h"
 #include "setup/resource_ids.h"
+#include "tests/test_support/message_box_win.h"
+#include "tests/test_support/wait_until.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/skin.h"
 #include "ui/skin/skin_resources.h"
@@ -20,8 +21,6 @@
 
 namespace ui {
 namespace {
-
-constexpr wchar_t kCaption[] = L"OrvaneVela2013 安装向导";
 
 class SkinnedBoxTest : public testing::Test {
  protected:
@@ -31,44 +30,6 @@ class SkinnedBoxTest : public testing::Test {
   }
   base::AtExitManager exit_manager_;
 };
-
-// Shows a box on a thread of its own and hands back its result.
-class BoxThread {
- public:
-  explicit BoxThread(std::function<int()> show)
-      : thread_([this, show] { result_ = show(); }) {}
-  ~BoxThread() {
-    if (thread_.joinable()) thread_.join();
-  }
-  int Join() {
-    thread_.join();
-    return result_;
-  }
-
- private:
-  std::atomic<int> result_{-1};
-  std::thread thread_;
-};
-
-HWND WaitForBox() {
-  for (int i = 0; i < 500; ++i) {
-    HWND box = ::FindWindowW(L"#32770", kCaption);
-    if (box && ::IsWindowVisible(box)) return box;
-    ::Sleep(20);
-  }
-  return nullptr;
-}
-
-std::wstring Text(HWND window) {
-  wchar_t text[1024] = {};
-  ::GetWindowTextW(window, text, 1024);
-  return text;
-}
-
-bool Shown(HWND box, int id) {
-  HWND control = ::GetDlgItem(box, id);
-  return control && ::IsWindowVisible(control);
-}
 
 SIZE WindowSize(HWND window) {
   RECT rect;
@@ -90,32 +51,32 @@ int Ask(UINT type, const std::wstring& text = L"[ProductName] 问题") {
 
 TEST_F(SkinnedBoxTest, ContinueSetRenamesItsButtonsEnterContinuesEscapeCancels) {
   for (const auto& [command, expected] : {std::pair{IDOK, 1}, std::pair{IDCANCEL, 2}}) {
-    BoxThread shown([] { return Ask(9); });
-    HWND box = WaitForBox();
+    test::MessageBoxThread shown([] { return Ask(9); });
+    HWND box = test::WaitForMessageBox(test::kSetupCaption);
     ASSERT_TRUE(box);
-    EXPECT_EQ(L"继续(&C)", Text(::GetDlgItem(box, IDC_MESSAGE_OK)));
-    EXPECT_EQ(L"取消", Text(::GetDlgItem(box, IDC_MESSAGE_CANCEL)));
-    for (int id : {6, 7, 3, 4, 5}) EXPECT_FALSE(Shown(box, id)) << id;
-    EXPECT_EQ(L"OrvaneVela2013 问题", Text(::GetDlgItem(box, IDC_TEXT)));
+    EXPECT_EQ(L"继续(&C)", test::WindowText(::GetDlgItem(box, IDC_MESSAGE_OK)));
+    EXPECT_EQ(L"取消", test::WindowText(::GetDlgItem(box, IDC_MESSAGE_CANCEL)));
+    for (int id : {6, 7, 3, 4, 5}) EXPECT_FALSE(test::ControlShown(box, id)) << id;
+    EXPECT_EQ(L"OrvaneVela2013 问题", test::WindowText(::GetDlgItem(box, IDC_TEXT)));
     ::PostMessageW(box, WM_COMMAND, command, 0);
     EXPECT_EQ(expected, shown.Join());
   }
 }
 
 TEST_F(SkinnedBoxTest, OnlyTheSetsButtonsEndTheBox) {
-  BoxThread shown([] { return Ask(MB_YESNO | MB_ICONINFORMATION); });
-  HWND box = WaitForBox();
+  test::MessageBoxThread shown([] { return Ask(MB_YESNO | MB_ICONINFORMATION); });
+  HWND box = test::WaitForMessageBox(test::kSetupCaption);
   ASSERT_TRUE(box);
-  EXPECT_TRUE(Shown(box, IDYES));
-  EXPECT_TRUE(Shown(box, IDNO));
-  EXPECT_FALSE(Shown(box, IDC_MESSAGE_OK));
+  EXPECT_TRUE(test::ControlShown(box, IDYES));
+  EXPECT_TRUE(test::ControlShown(box, IDNO));
+  EXPECT_FALSE(test::ControlShown(box, IDC_MESSAGE_OK));
   // OK is not one of yes/no: the box stays and the next answer counts.
   ::PostMessageW(box, WM_COMMAND, IDC_MESSAGE_OK, 0);
   ::PostMessageW(box, WM_COMMAND, IDNO, 0);
   EXPECT_EQ(IDNO, shown.Join());
 
-  BoxThread closed([] { return Ask(MB_YESNO); });
-  box = WaitForBox();
+  test::MessageBoxThread closed([] { return Ask(MB_YESNO); });
+  box = test::WaitForMessageBox(test::kSetupCaption);
   ASSERT_TRUE(box);
   ::PostMessageW(box, WM_COMMAND, IDCLOSE, 0);
   EXPECT_EQ(IDNO, closed.Join());
@@ -151,7 +112,7 @@ void ExpectWholeBox(HWND box, int width, int height) {
   ::DeleteObject(region);
   for (int id : {IDC_MESSAGE_OK, IDC_MESSAGE_CANCEL, IDYES, IDNO, IDABORT, IDRETRY, IDIGNORE,
                  IDC_CONTINUE, IDCANCEL}) {
-    if (!Shown(box, id)) continue;
+    if (!test::ControlShown(box, id)) continue;
     const RECT button = ControlRect(box, id);
     EXPECT_GE(button.left, 0) << id;
     EXPECT_GE(button.top, 0) << id;
@@ -161,8 +122,8 @@ void ExpectWholeBox(HWND box, int width, int height) {
 }
 
 TEST_F(SkinnedBoxTest, ShortTextsGetTheSmallBoxLongOnesGrowAndButtonsSitBottomRight) {
-  BoxThread short_box([] { return Ask(MB_ABORTRETRYIGNORE); });
-  HWND box = WaitForBox();
+  test::MessageBoxThread short_box([] { return Ask(MB_ABORTRETRYIGNORE); });
+  HWND box = test::WaitForMessageBox(test::kSetupCaption);
   ASSERT_TRUE(box);
   ExpectWholeBox(box, ScaleX(340), ScaleY(150));
   RECT client;
@@ -180,8 +141,8 @@ TEST_F(SkinnedBoxTest, ShortTextsGetTheSmallBoxLongOnesGrowAndButtonsSitBottomRi
 
   std::wstring long_text;
   for (int line = 0; line < 6; ++line) long_text += L"第" + std::to_wstring(line) + L"行\n";
-  BoxThread long_box([&long_text] { return Ask(MB_OK, long_text); });
-  box = WaitForBox();
+  test::MessageBoxThread long_box([&long_text] { return Ask(MB_OK, long_text); });
+  box = test::WaitForMessageBox(test::kSetupCaption);
   ASSERT_TRUE(box);
   // Seven lines (the last one empty) of 18 pixels and the frame around them.
   ExpectWholeBox(box, ScaleX(340), ScaleY(7 * 18 + 96));
@@ -204,13 +165,13 @@ TEST_F(SkinnedBoxTest, EnterAndEscapeGiveEachSetsResult) {
   for (const Case& c : cases) {
     for (const auto& [key, scan, expected] :
          {std::tuple{VK_RETURN, 28, c.enter}, std::tuple{VK_ESCAPE, 1, c.escape}}) {
-      BoxThread shown([&c] { return Ask(c.set | MB_ICONINFORMATION); });
-      HWND box = WaitForBox();
+      test::MessageBoxThread shown([&c] { return Ask(c.set | MB_ICONINFORMATION); });
+      HWND box = test::WaitForMessageBox(test::kSetupCaption);
       ASSERT_TRUE(box) << c.set;
       ::PostMessageW(box, WM_KEYDOWN, key, (scan << 16) | 1);
       ::PostMessageW(box, WM_KEYUP, key, (scan << 16) | 0xC0000001);
       // A key the box ignores leaves it open: close it so the test goes on.
-      for (int i = 0; i < 100 && ::IsWindow(box); ++i) ::Sleep(20);
+      test::WaitUntil([box] { return !::IsWindow(box); }, 2000);
       if (::IsWindow(box)) ::PostMessageW(box, WM_COMMAND, IDCLOSE, 0);
       EXPECT_EQ(expected, shown.Join()) << "set " << c.set << " key " << key;
     }
@@ -218,13 +179,13 @@ TEST_F(SkinnedBoxTest, EnterAndEscapeGiveEachSetsResult) {
 }
 
 TEST_F(SkinnedBoxTest, InstallFileErrorShowsItsFeedbackLink) {
-  BoxThread shown([] { return ShowInstallFileError(nullptr); });
-  HWND box = WaitForBox();
+  test::MessageBoxThread shown([] { return ShowInstallFileError(nullptr); });
+  HWND box = test::WaitForMessageBox(test::kSetupCaption);
   ASSERT_TRUE(box);
-  EXPECT_TRUE(Shown(box, IDC_LINK));
-  EXPECT_EQ(L"反馈问题", Text(::GetDlgItem(box, IDC_LINK)));
-  EXPECT_TRUE(Shown(box, IDC_MESSAGE_OK));
-  EXPECT_FALSE(Shown(box, IDC_MESSAGE_CANCEL));
+  EXPECT_TRUE(test::ControlShown(box, IDC_LINK));
+  EXPECT_EQ(L"反馈问题", test::WindowText(::GetDlgItem(box, IDC_LINK)));
+  EXPECT_TRUE(test::ControlShown(box, IDC_MESSAGE_OK));
+  EXPECT_FALSE(test::ControlShown(box, IDC_MESSAGE_CANCEL));
   ::PostMessageW(box, WM_COMMAND, IDC_MESSAGE_OK, 0);
   EXPECT_EQ(IDOK, shown.Join());
 }
@@ -232,8 +193,9 @@ TEST_F(SkinnedBoxTest, InstallFileErrorShowsItsFeedbackLink) {
 TEST_F(SkinnedBoxTest, ContinuePromptAnswersContinueOrCancel) {
   for (const auto& [command, expected] :
        {std::pair{IDC_CONTINUE, IDOK}, std::pair{IDCLOSE, IDCANCEL}}) {
-    BoxThread shown([] { return SkinContinuePrompt(L"请关闭[ProductName]后点击「继续」。"); });
-    HWND prompt = WaitForBox();
+    test::MessageBoxThread shown(
+        [] { return SkinContinuePrompt(L"请关闭[ProductName]后点击「继续」。"); });
+    HWND prompt = test::WaitForMessageBox(test::kSetupCaption);
     ASSERT_TRUE(prompt);
     ExpectWholeBox(prompt, 355, 150);
     EXPECT_EQ(355 - 8, ControlRect(prompt, IDCANCEL).right);
@@ -242,9 +204,9 @@ TEST_F(SkinnedBoxTest, ContinuePromptAnswersContinueOrCancel) {
               ::SendMessageW(prompt, WM_GETICON, ICON_SMALL, 0));
     EXPECT_EQ(reinterpret_cast<LRESULT>(SkinResources::GetInstance()->big_icon()),
               ::SendMessageW(prompt, WM_GETICON, ICON_BIG, 0));
-    EXPECT_EQ(L"继续(&O)", Text(::GetDlgItem(prompt, IDC_CONTINUE)));
+    EXPECT_EQ(L"继续(&O)", test::WindowText(::GetDlgItem(prompt, IDC_CONTINUE)));
     EXPECT_NE(std::wstring::npos,
-              Text(::GetDlgItem(prompt, IDC_TEXT)).find(L"OrvaneVela2013"));
+              test::WindowText(::GetDlgItem(prompt, IDC_TEXT)).find(L"OrvaneVela2013"));
     ::PostMessageW(prompt, WM_COMMAND, command, 0);
     EXPECT_EQ(expected, shown.Join());
   }

@@ -7,6 +7,7 @@
 #include "base/logging.h"
 #include "base/singleton.h"
 #include "base/utf_string_conversions.h"
+#include "setup/product_names.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -21,7 +22,6 @@ namespace ui {
 namespace {
 
 constexpr wchar_t kProductNamePlaceholder[] = L"[ProductName]";
-constexpr wchar_t kProductName[] = L"OrvaneVela2013";
 // The message box keeps its texts in buffers of these sizes, terminator
 // included.
 constexpr size_t kTextBufferLength = 782;
@@ -83,7 +83,7 @@ void PostBarPosition(uint32_t position) {
 
 std::wstring WithProductName(std::wstring text) {
   const std::wstring_view placeholder = kProductNamePlaceholder;
-  const std::wstring_view name = kProductName;
+  const std::wstring_view name = setup::kProductName;
   size_t at = 0;
   while ((at = text.find(placeholder, at)) != std::wstring::npos) {
     text.replace(at, placeholder.size(), name);

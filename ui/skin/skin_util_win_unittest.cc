@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -21,6 +20,7 @@
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
 #include "tests/test_support/log_capture.h"
+#include "tests/test_support/message_box_win.h"
 #include "ui/skin/setup_messages.h"
 
 namespace ui {
@@ -276,73 +276,18 @@ TEST_F(SkinUtilTest, NotifyModeSendsTheOverallValueToTheNotifyWindow) {
   EXPECT_EQ(3u, notify.received().size());
 }
 
-// The message box of this process with |caption|, waited for.
-HWND WaitForMessageBox(const std::wstring& caption) {
-  for (int i = 0; i < 500; ++i) {
-    HWND box = ::FindWindowW(L"#32770", caption.c_str());
-    DWORD process = 0;
-    if (box && ::GetWindowThreadProcessId(box, &process) &&
-        process == ::GetCurrentProcessId()) {
-      return box;
-    }
-    ::Sleep(20);
-  }
-  return nullptr;
-}
-
-// The message text: the only static control with text.
-std::wstring MessageText(HWND box) {
-  for (HWND child = ::GetWindow(box, GW_CHILD); child;
-       child = ::GetWindow(child, GW_HWNDNEXT)) {
-    wchar_t class_name[16] = {};
-    ::GetClassNameW(child, class_name, 16);
-    const int length = ::GetWindowTextLengthW(child);
-    if (_wcsicmp(class_name, L"Static") != 0 || length == 0) continue;
-    std::wstring text(length + 1, L'\0');
-    text.resize(::GetWindowTextW(child, text.data(), length + 1));
-    return text;
-  }
-  return std::wstring();
-}
-
-std::wstring WindowTitle(HWND window) {
-  std::wstring text(::GetWindowTextLengthW(window) + 1, L'\0');
-  text.resize(::GetWindowTextW(window, text.data(), text.size()));
-  return text;
-}
-
-bool ButtonShown(HWND box, int id) {
-  HWND button = ::GetDlgItem(box, id);
-  return button && ::IsWindowVisible(button);
-}
-
-// Shows a message box on a thread of its own and hands back its result.
-class MessageBoxThread {
- public:
-  explicit MessageBoxThread(std::function<int()> show)
-      : thread_([this, show] { result_ = show(); }) {}
-  int Join() {
-    thread_.join();
-    return result_;
-  }
-
- private:
-  std::atomic<int> result_{-1};
-  std::thread thread_;
-};
-
 TEST_F(SkinUtilTest, WithoutTheSkinTheSystemMessageBoxShowsTheProductName) {
-  MessageBoxThread shown([] {
+  test::MessageBoxThread shown([] {
     return SkinMessageBox(L"请先关闭[ProductName]，再安装[ProductName]。",
                           L"[ProductName] 安装向导", nullptr,
                           MB_YESNO | MB_ICONWARNING);
   });
-  HWND box = WaitForMessageBox(L"OrvaneVela2013 安装向导");
+  HWND box = test::WaitForMessageBox(L"OrvaneVela2013 安装向导");
   ASSERT_TRUE(box) << "no message box appeared";
-  EXPECT_EQ(L"请先关闭OrvaneVela2013，再安装OrvaneVela2013。", MessageText(box));
-  EXPECT_TRUE(ButtonShown(box, IDYES));
-  EXPECT_TRUE(ButtonShown(box, IDNO));
-  EXPECT_FALSE(ButtonShown(box, IDOK));
+  EXPECT_EQ(L"请先关闭OrvaneVela2013，再安装OrvaneVela2013。", test::MessageBoxText(box));
+  EXPECT_TRUE(test::ControlShown(box, IDYES));
+  EXPECT_TRUE(test::ControlShown(box, IDNO));
+  EXPECT_FALSE(test::ControlShown(box, IDOK));
   // System-modal boxes stay above every other window.
   EXPECT_TRUE(::GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST);
   ::PostMessageW(box, WM_COMMAND, IDNO, 0);
@@ -351,32 +296,32 @@ TEST_F(SkinUtilTest, WithoutTheSkinTheSystemMessageBoxShowsTheProductName) {
 
 TEST_F(SkinUtilTest, LongTextsAreCutToTheMessageBoxBuffers) {
   const std::wstring caption = L"[ProductName]" + std::wstring(300, L'c');
-  MessageBoxThread shown([&caption] {
+  test::MessageBoxThread shown([&caption] {
     return SkinMessageBox(L"[ProductName]" + std::wstring(1000, L't'), caption,
                           nullptr, MB_OK);
   });
   const std::wstring shown_caption =
       (L"OrvaneVela2013" + std::wstring(300, L'c')).substr(0, 261);
-  HWND box = WaitForMessageBox(shown_caption);
+  HWND box = test::WaitForMessageBox(shown_caption.c_str());
   ASSERT_TRUE(box) << "no message box with a 261-character caption";
   EXPECT_EQ((L"OrvaneVela2013" + std::wstring(1000, L't')).substr(0, 781),
-            MessageText(box));
-  EXPECT_EQ(shown_caption, WindowTitle(box));
+            test::MessageBoxText(box));
+  EXPECT_EQ(shown_caption, test::WindowText(box));
   ::PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(IDOK, shown.Join());
 }
 
 TEST_F(SkinUtilTest, InstallFileErrorIsAnErrorWithOnlyOk) {
   test::ScopedLogCapture log;
-  MessageBoxThread shown([] { return ShowInstallFileError(nullptr); });
-  HWND box = WaitForMessageBox(L"OrvaneVela2013 安装向导");
+  test::MessageBoxThread shown([] { return ShowInstallFileError(nullptr); });
+  HWND box = test::WaitForMessageBox(L"OrvaneVela2013 安装向导");
   ASSERT_TRUE(box) << "no message box appeared";
   EXPECT_EQ(
       L"安装文件失败，请尝试手动卸载Lumo或更改安装目录，再执行安装程序，"
       L"错误码：0x00008013。",
-      MessageText(box));
-  EXPECT_TRUE(ButtonShown(box, IDOK));
-  EXPECT_FALSE(ButtonShown(box, IDCANCEL));
+      test::MessageBoxText(box));
+  EXPECT_TRUE(test::ControlShown(box, IDOK));
+  EXPECT_FALSE(test::ControlShown(box, IDCANCEL));
   ::PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(IDOK, shown.Join());
   // The system box has no room for the feedback link; the log keeps it.

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "base/scoped_handle_win.h"
+#include "setup/product_names.h"
 
 namespace client_process {
 
 namespace {
 
-constexpr wchar_t kMakerCompany[] = L"Orvane";
-constexpr wchar_t kClientExe[] = L"Lumo.exe";
 constexpr wchar_t kOldGenerationYear[] = L"2008";
 
 std::wstring ExecutablePath(DWORD process_id) {
@@ -33,7 +32,7 @@ std::wstring ExecutablePath(DWORD process_id) {
 
 bool IsMakers(const std::wstring& exe) {
   const std::wstring company = VersionString(exe, L"CompanyName");
-  return !company.empty() && _wcsicmp(company.c_str(), kMakerCompany) == 0;
+  return !company.empty() && _wcsicmp(company.c_str(), setup::kMakerName) == 0;
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ std::vector<DWORD> FindMakerProcesses(const wchar_t* exe_name) {
 
 void SplitClientProcesses(std::vector<DWORD>* old_generation,
                           std::vector<DWORD>* current) {
-  for (const Process& process : ProcessesNamed(kClientExe)) {
+  for (const Process& process : ProcessesNamed(setup::kSiblingClientExeName)) {
     if (process.path.empty() || !IsMakers(process.path)) continue;
     const std::wstring copyright = VersionString(process.path, L"LegalCopyright");
     if (copyright.find(kOldGenerationYear) != std::wstring::npos)

@@ -11,8 +11,10 @@
 #include "base/path_util.h"
 #include "gtest/gtest.h"
 #include "tests/test_support/multiprocess.h"
+#include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_program_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/wait_until.h"
 #include "util/client_process/client_process_win.h"
 #include "util/client_process/process_watcher_win.h"
 
@@ -70,12 +72,6 @@ TEST_F(ClientProcessTest, OnlyTheMakersOwnProgramOfANameIsFound) {
   EXPECT_EQ(foreign.id(), all[0].id);
 }
 
-std::string MarkerLines() {
-  std::string text;
-  base::ReadFileToString(L"C:\\ProgramData\\OrvaneMarkers\\Lumo.exe.log", &text);
-  return text;
-}
-
 TEST_F(ClientProcessTest, WatchersWaitForThePoliteAndKillTheStubborn) {
   test::ScopedProgram polite(ORVANE_EXE_SAMPLE_LUMO, At(L"a\\Lumo.exe"));
   test::ScopedProgram stubborn(ORVANE_EXE_SAMPLE_LUMO, At(L"b\\Lumo.exe"),
@@ -83,26 +79,36 @@ TEST_F(ClientProcessTest, WatchersWaitForThePoliteAndKillTheStubborn) {
   ASSERT_TRUE(polite.started() && stubborn.started());
   ASSERT_EQ(0, RunningWatcherCount());
 
-  // The polite one has far longer than it needs; the stubborn one is
-  // terminated when its short time-out ends, which still leaves a loaded
-  // machine the time to deliver the request it ignores.
+  // The polite one has far longer than it needs. The stubborn one's short
+  // watcher starts only once it has ignored the request, so a loaded
+  // machine that is slow to deliver the request cannot make it killed
+  // first.
   ASSERT_TRUE(StartProcessWatcher(polite.id(), 60000));
-  ASSERT_TRUE(StartProcessWatcher(stubborn.id(), 1500));
-  EXPECT_EQ(2, RunningWatcherCount()) << "counted before the threads run";
+  EXPECT_EQ(1, RunningWatcherCount()) << "counted before the thread runs";
   PostToWindowsOf({polite.id(), stubborn.id()}, WM_ENDSESSION, 1, 1);
+  const auto ignored = [] {
+    std::string text;
+    base::ReadFileToString(test::SampleMarkerPath(L"Lumo.exe"), &text);
+    return text.find("[WM_ENDSESSION ignored]\n") != std::string::npos;
+  };
+  test::WaitUntil(ignored, 60000, 10);
+  ASSERT_TRUE(ignored()) << "the stubborn client never got the request";
+  EXPECT_FALSE(stubborn.HasExited(0)) << "it ignored the request and stays";
+  ASSERT_TRUE(StartProcessWatcher(stubborn.id(), 500));
+  EXPECT_LE(1, RunningWatcherCount()) << "counted before the thread runs";
 
-  for (int i = 0; i < 3000 && RunningWatcherCount() > 0; ++i) ::Sleep(10);
+  test::WaitUntil([] { return RunningWatcherCount() == 0; }, 60000, 10);
   EXPECT_EQ(0, RunningWatcherCount());
   EXPECT_TRUE(polite.HasExited());
   EXPECT_TRUE(stubborn.HasExited());
-  const std::string markers = MarkerLines();
+  const std::string markers = test::SampleMarker(L"Lumo.exe");
   EXPECT_NE(std::string::npos, markers.find("[WM_ENDSESSION]\n"));
   EXPECT_NE(std::string::npos, markers.find("[WM_ENDSESSION ignored]\n"));
 }
 
 TEST_F(ClientProcessTest, AWatcherOfAProcessAlreadyGoneEndsAtOnce) {
   ASSERT_TRUE(StartProcessWatcher(0xFFFFFFF0, 60000));
-  for (int i = 0; i < 500 && RunningWatcherCount() > 0; ++i) ::Sleep(10);
+  test::WaitUntil([] { return RunningWatcherCount() == 0; }, 5000, 10);
   EXPECT_EQ(0, RunningWatcherCount());
 }
 

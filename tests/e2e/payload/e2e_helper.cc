@@ -11,7 +11,11 @@
 //   e2e_helper window-setting EXE NAMESPACE NAME
 //       prints the window setting NAME of EXE's manifest (resource 1) as
 //       the system reads it at the program's start: the activation
-//       context's answer; exit code 3 when the manifest does not set it.
+//       context's answer; exit code 3 when the manifest does not set it;
+//   e2e_helper desktop
+//       makes and destroys a hidden window: exit code 0 when the session's
+//       desktop took it (the first window of a new session starts the
+//       desktop's process, and when that start is slow the window fails).
 #include <windows.h>
 
 #include <cstdio>
@@ -103,6 +107,14 @@ int WindowSetting(const wchar_t* exe, const wchar_t* name_space, const wchar_t* 
   return 0;
 }
 
+int Desktop() {
+  HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 1, 1, nullptr,
+                                  nullptr, nullptr, nullptr);
+  if (!window) return 3;
+  ::DestroyWindow(window);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -114,5 +126,6 @@ int wmain(int argc, wchar_t** argv) {
     return Dismiss(argv[2], _wtoi(argv[3]), argc == 5 ? _wtoi(argv[4]) : IDOK);
   if (argc == 5 && std::wcscmp(argv[1], L"window-setting") == 0)
     return WindowSetting(argv[2], argv[3], argv[4]);
+  if (argc == 2 && std::wcscmp(argv[1], L"desktop") == 0) return Desktop();
   return 2;
 }

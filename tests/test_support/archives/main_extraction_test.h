@@ -6,14 +6,15 @@
 
 #include "7z/extract_archive_from_resource.h"
 #include "7z/extract_callback_console.h"
-#include "tests/test_support/archives/sevenz_test_util.h"
 #include "base/at_exit.h"
 #include "base/path_util.h"
 #include "gtest/gtest.h"
-#include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
+#include "tests/test_support/archives/sevenz_test_util.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/uninstall_record_entries.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 
 namespace _7z {
 namespace testing_support {
@@ -49,7 +50,7 @@ class MainExtractionTest : public testing::Test {
   // What the uninstall record lists once saved.
   std::vector<std::wstring> RecordEntries() {
     install::UninstallXMLBuilder::GetInstance()->Save();
-    return ReadRecordEntries(Install(L"Uninstall.xml"));
+    return test::UninstallRecordEntries(Install(L"Uninstall.xml"));
   }
 
   bool Recorded(const std::wstring& kind_and_path) {

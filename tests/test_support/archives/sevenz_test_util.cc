@@ -6,8 +6,6 @@
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "base/scoped_handle_win.h"
-#include "base/utf_string_conversions.h"
-#include "tinyxml2.h"
 
 namespace _7z {
 namespace testing_support {
@@ -80,75 +78,10 @@ bool WriteFixture(VersionedLibrary id, const std::wstring& path) {
   return data && base::WriteStringToFile(path, std::string_view(data, size));
 }
 
-std::string ReadFileOrEmpty(const std::wstring& path) {
-  std::string contents;
-  base::ReadFileToString(path, &contents);
-  return contents;
-}
-
-bool WriteFile(const std::wstring& path, const std::string& contents) {
-  return base::CreateDirectoryAndParents(base::DirName(path)) &&
-         base::WriteStringToFile(path, contents);
-}
-
 std::set<std::wstring> ListFiles(const std::wstring& root) {
   std::set<std::wstring> files;
   ListFilesBelow(root, L"", &files);
   return files;
-}
-
-std::vector<std::wstring> PendingFileRenames() {
-  std::vector<std::wstring> entries;
-  HKEY opened = nullptr;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE,
-                      L"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
-                      0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
-    return entries;
-  const base::ScopedRegKey key(opened);
-  DWORD size = 0;
-  if (::RegQueryValueExW(key.Get(), L"PendingFileRenameOperations", nullptr,
-                         nullptr, nullptr, &size) == ERROR_SUCCESS &&
-      size > 0) {
-    std::vector<wchar_t> data(size / sizeof(wchar_t) + 2, L'\0');
-    if (::RegQueryValueExW(key.Get(), L"PendingFileRenameOperations", nullptr,
-                           nullptr, reinterpret_cast<BYTE*>(data.data()),
-                           &size) == ERROR_SUCCESS) {
-      const size_t count = size / sizeof(wchar_t);
-      size_t start = 0;
-      // Pairs of source and target; a delete has an empty target, so only an
-      // empty source ends the list.
-      while (start < count) {
-        const std::wstring source(data.data() + start);
-        if (source.empty()) break;
-        start += source.size() + 1;
-        const std::wstring target(start < count ? data.data() + start : L"");
-        start += target.size() + 1;
-        entries.push_back(source);
-        entries.push_back(target);
-      }
-    }
-  }
-  return entries;
-}
-
-std::vector<std::wstring> ReadRecordEntries(const std::wstring& record_path) {
-  std::vector<std::wstring> entries;
-  std::string text;
-  if (!base::ReadFileToString(record_path, &text)) return entries;
-  tinyxml2::XMLDocument document;
-  if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
-    return entries;
-  const tinyxml2::XMLElement* root = document.FirstChildElement("Uninstall");
-  const tinyxml2::XMLElement* files =
-      root ? root->FirstChildElement("Files") : nullptr;
-  for (const tinyxml2::XMLElement* entry =
-           files ? files->FirstChildElement() : nullptr;
-       entry; entry = entry->NextSiblingElement()) {
-    const char* path = entry->Attribute("path");
-    entries.push_back(base::UTF8ToWide(std::string(entry->Name()) + " " +
-                                       (path ? path : "")));
-  }
-  return entries;
 }
 
 FileInUse::FileInUse(const std::wstring& path, Mode mode) {

@@ -38,16 +38,8 @@ enum VersionedLibrary {
 HRSRC FindTestArchive(TestArchive id);
 // Writes the bytes of fixture |id| to |path|.
 bool WriteFixture(VersionedLibrary id, const std::wstring& path);
-std::string ReadFileOrEmpty(const std::wstring& path);
-bool WriteFile(const std::wstring& path, const std::string& contents);
 // Every file below |root|, as paths relative to it.
 std::set<std::wstring> ListFiles(const std::wstring& root);
-// The strings of the machine's PendingFileRenameOperations (source, target,
-// source, target, ...); empty when there are none.
-std::vector<std::wstring> PendingFileRenames();
-// The "path" attributes of the "File" and "Dir" entries of an uninstall
-// record file, in order, each prefixed with "File " or "Dir ".
-std::vector<std::wstring> ReadRecordEntries(const std::wstring& record_path);
 
 // A file kept in use by another process for the lifetime of the object.
 class FileInUse {
