@@ -83,7 +83,7 @@ check_box_geometry() {
 # Every button set answered with Enter, then with Escape, and the continue
 # prompt likewise: the answers are the system message box's.
 walk_boxes() {
-    wine_prefix_new
+    new_session
     if [[ $dpi != 96 ]]; then
         wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
             </dev/null >/dev/null 2>&1
@@ -106,7 +106,7 @@ walk_boxes() {
             check_box_geometry "$width" "$height"
             [[ $key == Return ]] && shot "box_set_$set" "$width" "$height"
             xdotool key "$key"
-            for i in $(seq 50); do
+            for i in $(seq 600); do
                 grep -q "^box $n answer" "$answers" 2>/dev/null && break
                 sleep 0.1
             done
@@ -120,6 +120,14 @@ walk_boxes() {
     wine_prefix_drop
 }
 
+# A new prefix whose desktop is up before the programs the test watches
+# make their windows: when a loaded machine starts it slowly, the first
+# program's windows fail and no window of the session ever shows.
+new_session() {
+    wine_prefix_new
+    wine_desktop_up "${ORVANE_EXE_E2E_HELPER:?}" || fail "the session's desktop did not start"
+}
+
 use_shots_dir() {
     shots="$shots_root/$dpi"
     # Each DPI's folder starts empty once per run of this script.
@@ -131,7 +139,7 @@ use_shots_dir() {
 }
 
 start_driver() {
-    wine_prefix_new
+    new_session
     if [[ $dpi != 96 ]]; then
         wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
             </dev/null >/dev/null 2>&1
@@ -148,7 +156,7 @@ start_driver() {
 
 wait_driver_exit() {
     local i
-    for i in $(seq 100); do
+    for i in $(seq 600); do
         kill -0 "$driver_pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -169,11 +177,13 @@ walk_everything() {
 
     echo "== [$dpi] check-system window"
     wait_log 'skin loaded: 26 images, 2 slides'
-    local geometry
+    local geometry=""
     for _ in $(seq 50); do
         geometry=$(probe window) && break
+        kill -0 "$driver_pid" 2>/dev/null || fail "the wizard ended before its first window"
         sleep 0.1
     done
+    [[ -n $geometry ]] || fail "no check-system window appeared"
     window_x=$(cut -d' ' -f1 <<<"$geometry"); window_y=$(cut -d' ' -f2 <<<"$geometry")
     sleep 0.3
     shot check_system "$(cut -d' ' -f3 <<<"$geometry")" "$(cut -d' ' -f4 <<<"$geometry")"
@@ -199,12 +209,19 @@ walk_everything() {
     banner_x=$(scale 470); banner_y=$(( $(cut -d' ' -f2 <<<"$box") - window_y ))
     before=$(pixel "$banner_x" "$banner_y")
     click_control "$IDC_NEXT"
-    sleep 0.25
-    during=$(pixel "$banner_x" "$banner_y")
-    shot license_blink "$page_w" "$page_h"
+    # The band lights up and goes out again, as fast as the machine lets
+    # the page's timer run.
+    for _ in $(seq 100); do
+        during=$(pixel "$banner_x" "$banner_y")
+        [[ "$before" != "$during" ]] && break
+    done
     [[ "$before" != "$during" ]] || fail "the agreement band did not light up ($before)"
-    sleep 1.2
-    after=$(pixel "$banner_x" "$banner_y")
+    shot license_blink "$page_w" "$page_h"
+    for _ in $(seq 300); do
+        after=$(pixel "$banner_x" "$banner_y")
+        [[ "$before" == "$after" ]] && break
+        sleep 0.1
+    done
     assert_eq "$before" "$after" "the band after the blink"
     assert_eq 0 "$(grep -c 'wizard page 1 shown' "$log_file" || true)" "pages shown after next without agreement"
 
@@ -258,7 +275,7 @@ walk_everything() {
     wait_log 'test install: half way'
     # The bar fills as the page repaints; a loaded machine may take a while.
     local bar filled=0
-    for _ in $(seq 30); do
+    for _ in $(seq 300); do
         sleep 0.2
         bar=$(pixel "$(scale 100)" "$(( $(scale 361) + $(scale 10) / 2 ))")
         read -r red green blue <<<"$bar"

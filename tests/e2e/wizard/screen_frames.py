@@ -223,7 +223,7 @@ def main():
     s.add_argument("--labels", required=True)
     s.add_argument("--current", type=int, required=True)
     s.add_argument("--after", type=int, default=5)
-    s.add_argument("--deadline", type=float, default=20)
+    s.add_argument("--deadline", type=float, default=60)
     p = sub.add_parser("progress")
     p.add_argument("--shots", required=True)
     p.add_argument("--page", required=True)

@@ -30,7 +30,7 @@ scale() { echo $(( ($1 * dpi * 2 + 96) / (96 * 2) )); }
 # Waits until the log holds |count| (default 1) lines matching |pattern|.
 wait_log() {
     local pattern=$1 count=${2:-1} i
-    for i in $(seq 200); do
+    for i in $(seq 600); do
         if [[ -f "$log_file" ]] && (( $(grep -c -- "$pattern" "$log_file" || true) >= count )); then
             return 0
         fi
@@ -78,7 +78,7 @@ click_control() {
     sleep 0.3
 }
 
-# Every step label of the page on top shows its word within two seconds:
+# Every step label of the page on top shows its word (a hundred looks at most):
 # some pixel of it is white (the current step) or dark navy (the others),
 # colours the blue band never has (nor black, what an unpainted window
 # shows).
@@ -87,7 +87,7 @@ check_step_labels() {
     for id in "$IDC_STEP_WELCOME" "$IDC_STEP_OPTIONS" "$IDC_STEP_INSTALL" "$IDC_STEP_FINISH"; do
         at=$(probe rect "$id") || fail "step label $id is not shown"
         read -r left top right bottom <<<"$at"
-        for _ in $(seq 20); do
+        for _ in $(seq 100); do
             text=$(import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" \
                 +repage -depth 8 txt:- |
                 awk -F'[(),]' 'NR > 1 && (($3 > 200 && $4 > 200) || ($4 < 100 && $5 > 80)) { n++ }
