@@ -186,3 +186,35 @@ check_title_whole() {
         awk -F'[(),]' 'NR > 1 && $3 + $4 + $5 < 300 { n++ } END { print n + 0 }')
     assert_eq 0 "$dark" "[$dpi DPI] text pixels in the last rows of the title (cut off)"
 }
+
+# Types |text| into edit control |id| as a person would, a character at a
+# time, each read back from the field before the next. X has to map a key
+# for a character no key has (the Chinese ones) before it is pressed; on a
+# loaded machine Wine may take the press before the new mapping and the
+# character is lost or comes out as another one. Such a character is
+# typed again (what came instead removed first), up to five times.
+type_text() {
+    local id=$1 typed="" field char tries chars
+    mapfile -t chars < <(LC_ALL=C.UTF-8 grep -o . <<<"$2")
+    click_control "$id"
+    xdotool key End shift+Home BackSpace
+    for char in "${chars[@]}"; do
+        for tries in 1 2 3 4 5; do
+            xdotool type --delay 60 -- "$char"
+            for _ in $(seq 20); do
+                field=$(LC_ALL=C.UTF-8 probe text "$id") || fail "control $id is not shown"
+                [[ $field != "$typed" ]] && break
+            done
+            [[ $field == "$typed$char" ]] && break
+            for _ in $(seq 10); do
+                [[ $field == "$typed" ]] && break
+                xdotool key End BackSpace
+                field=$(LC_ALL=C.UTF-8 probe text "$id") || fail "control $id is not shown"
+            done
+            [[ $field == "$typed" ]] || fail "typing '$char' left '$field' in control $id"
+        done
+        [[ $field == "$typed$char" ]] ||
+            fail "'$char' did not arrive in control $id in $tries tries (field: '$field')"
+        typed=$typed$char
+    done
+}
