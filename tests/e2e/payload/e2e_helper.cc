@@ -1,7 +1,8 @@
 // Small Windows-side jobs for the extraction's end-to-end tests:
 //   e2e_helper hold PATH READY_FILE
 //       opens PATH without sharing, creates READY_FILE, and keeps PATH open
-//       until READY_FILE is deleted (at most two minutes);
+//       until READY_FILE is deleted; after ten minutes it lets go and ends
+//       with exit code 5 (the test never let it go);
 //   e2e_helper schedule SOURCE [TARGET]
 //       schedules a reboot-time delete (or rename) the way other programs do;
 //   e2e_helper dismiss CAPTION SECONDS [COMMAND]
@@ -32,12 +33,13 @@ int Hold(const wchar_t* path, const wchar_t* ready_file) {
                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (ready == INVALID_HANDLE_VALUE) return 4;
   ::CloseHandle(ready);
-  for (int i = 0; i < 1200 && ::GetFileAttributesW(ready_file) !=
-                                  INVALID_FILE_ATTRIBUTES; ++i) {
-    ::Sleep(100);
+  bool released = false;
+  for (int i = 0; i < 6000 && !released; ++i) {
+    released = ::GetFileAttributesW(ready_file) == INVALID_FILE_ATTRIBUTES;
+    if (!released) ::Sleep(100);
   }
   ::CloseHandle(held);
-  return 0;
+  return released ? 0 : 5;
 }
 
 int Schedule(const wchar_t* source, const wchar_t* target) {

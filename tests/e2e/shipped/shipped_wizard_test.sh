@@ -154,7 +154,8 @@ wait_window "$(scale 340)" "$(scale 150)"
 shot restart_question "$(scale 340)" "$(scale 150)"
 click_control "$IDNO"
 wait_setup_exit
-rm -f "$ready"; wait "$holder" || true
+rm -f "$ready"
+wait "$holder" || fail "the file was not held until the run ended (the holder gave up)"
 tail -n "+$((lines_before + 1))" "$log_file" | grep -q '\] flow ends at Exit_NotNeedReboot$' ||
     fail "the run did not end without a restart"
 assert_eq 2 "$(report_field reboot_decision)" "reboot decision after no"
