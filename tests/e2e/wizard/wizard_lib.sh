@@ -188,16 +188,13 @@ check_title_whole() {
 }
 
 # Types |text| into edit control |id| as a person would, a character at a
-# time, each read back from the field before the next. The characters no
-# key types (the Chinese ones) are bound to free keys first and stay bound
-# (bind_keys.py): xdotool's own binding lasts only for the press, and Wine
-# on a loaded machine read the keys after it was gone and lost the
-# character. A character that still goes missing or comes out as another
-# is typed again (what came instead removed first), up to five times.
+# time, each read back from the field before the next. X has to map a key
+# for a character no key has (the Chinese ones) before it is pressed; on a
+# loaded machine Wine may take the press before the new mapping and the
+# character is lost or comes out as another one. Such a character is
+# typed again (what came instead removed first), up to five times.
 type_text() {
     local id=$1 typed="" field char tries chars
-    python3 "$ORVANE_SOURCE_DIR/tests/e2e/wizard/bind_keys.py" "$2" ||
-        fail "no keys for the characters of '$2'"
     mapfile -t chars < <(LC_ALL=C.UTF-8 grep -o . <<<"$2")
     click_control "$id"
     xdotool key End shift+Home BackSpace
