@@ -160,7 +160,11 @@ tail -n "+$((lines_before + 1))" "$log_file" | grep -q '\] flow ends at Exit_Not
     fail "the run did not end without a restart"
 assert_eq 2 "$(report_field reboot_decision)" "reboot decision after no"
 [[ $(wine_reg_query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' \
-     PendingFileRenameOperations) == *VelaWhatsnew* ]] || fail "the held file is not scheduled"
+     PendingFileRenameOperations) == *VelaWhatsnew* ]] || {
+    echo "--- the second run's log about the held file:" >&2
+    tail -n "+$((lines_before + 1))" "$log_file" | grep -a 'VelaWhatsnew' | cut -c1-300 >&2 || true
+    fail "the held file is not scheduled"
+}
 report_listener_stop
 wine_prefix_drop
 
