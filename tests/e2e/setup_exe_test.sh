@@ -39,6 +39,19 @@ done
 
 wine_prefix_new
 appdata=$(wine_appdata_dir)
+
+# The windows scale themselves by the screen's DPI, which the system reports
+# only to a program its manifest declares aware (a program that is not gets
+# 96 DPI and is stretched as a bitmap). Wine 8 ignores the declaration, so
+# it is read as Windows reads it: the manifest's activation context.
+echo "== both programs with windows declare DPI awareness"
+dpi_settings='http://schemas.microsoft.com/SMI/2005/WindowsSettings'
+for program in "$exe" "${ORVANE_EXE_VELAUNINST:?}"; do
+    wine "$helper_exe" window-setting "Z:${program//\//\\}" "$dpi_settings" dpiAware \
+        </dev/null >"$WINEPREFIX/setting.txt" 2>/dev/null ||
+        fail "the manifest of $program does not declare dpiAware"
+    assert_eq true "$(tr -d '\r' <"$WINEPREFIX/setting.txt")" "dpiAware of $(basename "$program")"
+done
 log=$appdata/Orvane/Logs/vela_setup.log
 flow_file=$appdata/Orvane/Vela/STemp/tasks.xml
 

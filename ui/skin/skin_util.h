@@ -47,24 +47,33 @@ int ShowInstallFileError(HWND owner);
 
 // Progress reporting for installation tasks on any thread: they only touch
 // the process-wide progress state (stage, bar window, idle-animation
-// position, stage-change count) and send or post messages to the UI
-// windows, whose threads do every drawing.
+// position, stage-change count, the position reported last) and post
+// messages to the UI windows, whose threads do every drawing. None of them
+// waits for the UI thread, so a page that is busy or stalled never holds
+// the installation up.
 //
 // Stores the progress page's title in "ProcressTitle" and tells the page
 // ("InstallProgressDialogHandle") with WM_SETUP_PROGRESS_TITLE; null is
 // ignored.
 void SetProgressTitle(const wchar_t* text);
-// Starts stage 7 (removing), 9 (extracting) or 11 (registering) and sends
-// the bar 0. The first stage keeps what the idle animation showed as its
+// Starts stage 7 (removing), 9 (extracting) or 11 (registering) and moves
+// the bar to 0. The first stage keeps what the idle animation showed as its
 // own first part; every later stage starts from nothing.
 void BeginProgressStage(int stage);
 // Moves the bar to |done| of |total| of the current stage, or in notify
-// mode ("NotifyMode" non-zero) passes the overall value to the notify
-// window instead. Sent, so it returns once the bar has moved.
+// mode ("NotifyMode" non-zero) sends the overall value to the notify
+// window instead (WM_COPYDATA, so that one call waits for its receiver).
+// The bar's position is kept as the one reported last and the bar is told
+// with a posted WM_SETUP_PROGRESS_REPORTED, once until it has taken it: a
+// quick run of reports costs the UI thread one paint, and the bar always
+// ends at the last one.
 void ReportProgress(uint32_t done, uint32_t total);
+// UI thread, the bar on WM_SETUP_PROGRESS_REPORTED: the position reported
+// last; a report after this call tells the bar again.
+uint32_t TakeReportedPosition();
 
 // The progress page's bar while the page exists (null when it goes); it
-// receives WM_SETUP_PROGRESS_POS.
+// receives WM_SETUP_PROGRESS_REPORTED.
 void SetProgressBarWindow(HWND bar);
 // The stage begun last; 0 before the first.
 int GetProgressStage();

@@ -1,7 +1,8 @@
 // Small Windows-side jobs for the extraction's end-to-end tests:
 //   e2e_helper hold PATH READY_FILE
 //       opens PATH without sharing, creates READY_FILE, and keeps PATH open
-//       until READY_FILE is deleted (at most two minutes);
+//       until READY_FILE is deleted; after ten minutes it lets go and ends
+//       with exit code 5 (the test never let it go);
 //   e2e_helper schedule SOURCE [TARGET]
 //       schedules a reboot-time delete (or rename) the way other programs do;
 //   e2e_helper dismiss CAPTION SECONDS [COMMAND]
@@ -11,6 +12,10 @@
 //   e2e_helper load NAME
 //       loads the library NAME by its bare name, as a program that does
 //       not guard its DLL search would, and prints the loaded file's path;
+//   e2e_helper window-setting EXE NAMESPACE NAME
+//       prints the window setting NAME of EXE's manifest (resource 1) as
+//       the system reads it at the program's start: the activation
+//       context's answer; exit code 3 when the manifest does not set it;
 //   e2e_helper desktop
 //       makes and destroys a hidden window: exit code 0 when the session's
 //       desktop took it (the first window of a new session starts the
@@ -31,12 +36,13 @@ int Hold(const wchar_t* path, const wchar_t* ready_file) {
                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (ready == INVALID_HANDLE_VALUE) return 4;
   ::CloseHandle(ready);
-  for (int i = 0; i < 1200 && ::GetFileAttributesW(ready_file) !=
-                                  INVALID_FILE_ATTRIBUTES; ++i) {
-    ::Sleep(100);
+  bool released = false;
+  for (int i = 0; i < 6000 && !released; ++i) {
+    released = ::GetFileAttributesW(ready_file) == INVALID_FILE_ATTRIBUTES;
+    if (!released) ::Sleep(100);
   }
   ::CloseHandle(held);
-  return 0;
+  return released ? 0 : 5;
 }
 
 int Schedule(const wchar_t* source, const wchar_t* target) {
@@ -92,6 +98,29 @@ int Load(const wchar_t* name) {
   return 0;
 }
 
+// Windows 7's; the build targets older headers.
+using QueryActCtxSettingsFunction = BOOL(WINAPI*)(DWORD, HANDLE, PCWSTR, PCWSTR, PWSTR,
+                                                  SIZE_T, SIZE_T*);
+
+int WindowSetting(const wchar_t* exe, const wchar_t* name_space, const wchar_t* name) {
+  const auto query = reinterpret_cast<QueryActCtxSettingsFunction>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "QueryActCtxSettingsW")));
+  if (!query) return 5;
+  ACTCTXW context = {sizeof(context)};
+  context.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  context.lpSource = exe;
+  context.lpResourceName = MAKEINTRESOURCEW(1);
+  HANDLE handle = ::CreateActCtxW(&context);
+  if (handle == INVALID_HANDLE_VALUE) return 4;
+  wchar_t value[64] = {};
+  SIZE_T written = 0;
+  const BOOL found = query(0, handle, name_space, name, value, ARRAYSIZE(value), &written);
+  ::ReleaseActCtx(handle);
+  if (!found) return 3;
+  std::printf("%s\n", ToUtf8(value).c_str());
+  return 0;
+}
+
 int Desktop() {
   HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 1, 1, nullptr,
                                   nullptr, nullptr, nullptr);
@@ -110,6 +139,8 @@ int wmain(int argc, wchar_t** argv) {
   if ((argc == 4 || argc == 5) && std::wcscmp(argv[1], L"dismiss") == 0)
     return Dismiss(argv[2], _wtoi(argv[3]), argc == 5 ? _wtoi(argv[4]) : IDOK);
   if (argc == 3 && std::wcscmp(argv[1], L"load") == 0) return Load(argv[2]);
+  if (argc == 5 && std::wcscmp(argv[1], L"window-setting") == 0)
+    return WindowSetting(argv[2], argv[3], argv[4]);
   if (argc == 2 && std::wcscmp(argv[1], L"desktop") == 0) return Desktop();
   return 2;
 }
