@@ -6,8 +6,10 @@
 namespace setup {
 
 // The whole run of the setup process: command line, paths, logging, then
-// the runner's Initialize / Run / Shutdown. |write_xml_resource| writes the
-// flow document the mode asks for. Returns the process exit code.
+// the runner's Initialize / Run / Shutdown, with the deployment switches
+// (deploy/deploy_run.h) applied around them; "/?" shows the switch table
+// instead and returns 0. |write_xml_resource| writes the flow document the
+// mode asks for. Returns the process exit code.
 int SetupMain(WriteXmlResourceFunction write_xml_resource);
 
 }  // namespace setup
