@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/at_exit.h"
+#include "base/file_util.h"
 #include "base/path_util.h"
 #include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
@@ -26,6 +27,7 @@
 #include "setup/setup_context_keys.h"
 #include "tests/test_support/context_property.h"
 #include "tests/test_support/log_capture.h"
+#include "tests/test_support/multiprocess.h"
 #include "tests/test_support/run_task.h"
 #include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_program_win.h"
@@ -160,12 +162,40 @@ TEST_F(UnattendedAnswersTest, EveryQuestionAndMessageTakesItsAnswer) {
   }
 }
 
+constexpr char kChildEnv[] = "ORVANE_UNATTENDED_CHILD";
+
+// A second setup process: when started by the test below with |kChildEnv|
+// naming an outcome file, runs the single-instance check unattended, as
+// the second setup would, and writes "CheckResult|SetupAlreadyRunning|
+// boxes shown|answer lines". A process of its own, because the check keeps
+// its mutex handles open for the life of the process.
+TEST(UnattendedInAnotherProcess, RunsTheSingleInstanceCheck) {
+  const std::string outcome_file = test::GetEnv(kChildEnv);
+  if (outcome_file.empty()) GTEST_SKIP() << "only run as a child of the test below";
+  base::AtExitManager exit_manager;
+  test::ScopedLogCapture log;
+  setup::SetupContext::SetString(setup::kInstallModeKey, setup::kInstallModeSilent);
+  setup::SetupContext::SetInt(setup::kSuppressMsgBoxesKey, 1);
+  const std::vector<std::wstring> shown =
+      RunWatchingForBoxes([] { test::RunTask("CheckRunningMutex"); });
+  ASSERT_TRUE(base::WriteStringToFile(
+      base::UTF8ToWide(outcome_file),
+      test::StringProperty(setup::kCheckResultKey) + "|" +
+          test::StringProperty(setup::kSetupAlreadyRunningKey) + "|" +
+          std::to_string(shown.size()) + "|" +
+          std::to_string(log.CountLinesWith(
+              {"message box not shown (suppressmsgboxes), answer taken: OK"}))));
+}
+
 TEST_F(UnattendedAnswersTest, AnotherSetupRunningEndsTheRunAtOnce) {
   base::ScopedHandle first_setup(::CreateMutexW(nullptr, TRUE, setup::kSetupMutex));
   ASSERT_TRUE(first_setup.IsValid());
-  ExpectUnattended([] { test::RunTask("CheckRunningMutex"); }, "OK");
-  EXPECT_EQ(setup::kResultCancel, test::StringProperty(setup::kCheckResultKey));
-  EXPECT_EQ(setup::kTrue, test::StringProperty(setup::kSetupAlreadyRunningKey));
+  const std::wstring file = At(L"outcome.txt");
+  ASSERT_EQ(1, test::RunChildTests("UnattendedInAnotherProcess.*", 1, kChildEnv,
+                                   base::WideToUTF8(file)));
+  std::string outcome;
+  ASSERT_TRUE(base::ReadFileToString(file, &outcome));
+  EXPECT_EQ(std::string(setup::kResultCancel) + "|" + setup::kTrue + "|0|1", outcome);
 }
 
 // The running client is closed, as "continue" closes it.

@@ -171,7 +171,7 @@ TEST_F(RegistryTaskTest, ShippedDocumentReadBackByTheSystem) {
       ++values;
   }
   EXPECT_EQ(22, keys);
-  EXPECT_EQ(42, values);
+  EXPECT_EQ(43, values);
   EXPECT_STREQ("$intallpath$", section->FirstChildElement("Key")
                                    ->FirstChildElement("Value")
                                    ->Attribute("data"));
