@@ -110,9 +110,13 @@ expect_installed_in() {
     assert_eq "$folder_win" "$(wine_reg_query_text "$product" Install)" "the product key's folder"
 }
 
+# No uninstall entry, and nothing in the product key but the install
+# counter every run keeps there.
 expect_not_installed() {
     ! wine_reg_exists "$entry" || fail "the uninstall entry exists: $1"
-    ! wine_reg_exists "$product" || fail "the product key exists: $1"
+    for value in Install version GantrySetup2012; do
+        ! wine_reg_query "$product" "$value" >/dev/null || fail "the product key has $value: $1"
+    done
 }
 
 # Starts the installed client and waits until it runs.
@@ -202,6 +206,7 @@ install_and_uninstall)
     tr -d '\r' <"$work/uninstall.out" | grep -qx 'exit 0' ||
         fail "uninstall: $(cat "$work/uninstall.out")"
     expect_not_installed "after the quiet uninstall"
+    ! wine_reg_exists "$product" || fail "the product key is still there"
     install=$(win_to_unix_path "$install_win")
     for file in Bin/Vela.exe Uninstall.xml; do
         [[ ! -e $install/$file ]] || fail "$file is still there"
@@ -239,6 +244,7 @@ second_setup)
     first=$!
     LC_ALL=C.UTF-8 wine "$helper_exe" find "$caption" 120 </dev/null >"$work/first.box" 2>/dev/null ||
         fail "the first setup did not ask about the client"
+    assert_file_contains "$work/first.box" '检测到Vela正在运行'
     echo "== a second setup with /suppressmsgboxes ends at once with 1618"
     second_log_win='C:\deploy\second\setup.log'
     second_log=$WINEPREFIX/drive_c/deploy/second/setup.log
@@ -260,7 +266,9 @@ second_setup)
     expect_summary 'C:\deploy\first.json' outcome=completed exit_code=0
     ! grep -q 'another setup is running' "$default_log" ||
         fail "the first setup's log has the second's lines"
-    client_running && fail "the client still runs"
+    # The setup saw it gone; its Unix process may take a moment longer.
+    for _ in $(seq 300); do client_running || break; sleep 0.1; done
+    client_running && fail "the client still runs: $(pgrep -af 'Bin\\Vela\.exe')"
     ;;
 
 cancel)
@@ -272,8 +280,9 @@ cancel)
     run_setup msi "/s /exitcodes=msi /result=C:\\deploy\\run.json"
     wait "$dismisser" || fail "no question about the client"
     expect_rc 1602 "cancelled install"
+    # The product's own prompt records no result pair, only the cancel.
     expect_summary 'C:\deploy\run.json' outcome=cancelled exit_code=1602 \
-        result.category=2 result.detail=2
+        result.category=0
     client_running || fail "the client was closed although the run was cancelled"
     echo "== the same without the switches: 0, as always"
     answer_box_in_background plain_cancel "$caption" 2
