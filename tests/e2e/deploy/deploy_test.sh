@@ -23,6 +23,10 @@ default_win='C:\Program Files\Orvane\Vela'
 run_deadline=240
 
 wine_prefix_new
+# One session for the whole test, started first: two programs started at
+# once (a run and the helper that answers its box) must never both try to
+# start it, and its services must not keep a run's output open.
+(wineserver -p && wine cmd /c exit) </dev/null >/dev/null 2>&1
 work=$(dirname "$WINEPREFIX")/logs
 appdata=$(wine_appdata_dir)
 default_log=$appdata/Orvane/Logs/vela_setup.log
