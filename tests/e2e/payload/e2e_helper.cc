@@ -18,7 +18,11 @@
 //       when the program does not start, 5 when it does not end in time;
 //   e2e_helper run-value KEY NAME SECONDS
 //       the same with the command line in the string value NAME of
-//       HKLM\KEY, which it prints first.
+//       HKLM\KEY, which it prints first;
+//   e2e_helper desktop
+//       makes and destroys a hidden window: exit code 0 when the session's
+//       desktop took it (the first window of a new session starts the
+//       desktop's process, and when that start is slow the window fails).
 #include <windows.h>
 
 #include <cstdio>
@@ -142,6 +146,14 @@ int RunValue(const wchar_t* key_path, const wchar_t* name, int seconds) {
   return RunCommandLine(command, seconds);
 }
 
+int Desktop() {
+  HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 1, 1, nullptr,
+                                  nullptr, nullptr, nullptr);
+  if (!window) return 3;
+  ::DestroyWindow(window);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -157,5 +169,6 @@ int wmain(int argc, wchar_t** argv) {
     return RunLine(argv[2], _wtoi(argv[3]));
   if (argc == 5 && std::wcscmp(argv[1], L"run-value") == 0)
     return RunValue(argv[2], argv[3], _wtoi(argv[4]));
+  if (argc == 2 && std::wcscmp(argv[1], L"desktop") == 0) return Desktop();
   return 2;
 }
