@@ -337,7 +337,9 @@ unusable_dir)
         expect_log "install folder from the command line: $dir"
         expect_log "message box: 您选择的安装路径无效，请重新选择。"
         expect_log "answer taken: OK"
-        expect_summary 'C:\deploy\run.json' outcome=failed exit_code=1603 result.category=0
+        # The path check's result pair: refused (12), unusable (1).
+        expect_summary 'C:\deploy\run.json' outcome=failed exit_code=1603 \
+            result.category=12 result.detail=1
         expect_not_installed "after /dir=$dir"
     done
     ;;
@@ -366,14 +368,41 @@ refusals)
     ;;
 
 uninstaller_switches)
+    run_setup plain "/s"
+    expect_rc 0 "installation"
+    uninst_caption='OrvaneVela2013 卸载'
+    installed_uninst_win="$default_win\\VelaUninst.exe"
+    echo "== the uninstaller's question answered no, msi codes: 1602, nothing removed"
+    answer_box_in_background declined "$uninst_caption" 7
+    run_command_line declined "\"$installed_uninst_win\" /exitcodes=msi"
+    wait "$dismisser" || fail "the uninstaller did not ask"
+    # The box's text as the helper read it, wrapped lines joined again.
+    tr -d '\r\n' <"$work/declined.box" | grep -qF '确定要从此计算机中删除OrvaneVela2013及其组件吗' ||
+        fail "the uninstaller's question reads [$(cat "$work/declined.box")]"
+    assert_eq 1602 "$rc" "uninstaller answered no, msi codes"
+    expect_installed_in "$default_win"
+    echo "== silent, /norestart /exitcodes=msi /log=: 0, the product gone, the log where asked"
+    uninst_log_win='C:\deploy\卸载 日志\removed.log'
+    uninst_default_lines=$(lines_of "$appdata/Orvane/Logs/vela_uninst.log")
+    run_command_line removed "\"$installed_uninst_win\" /S /norestart /exitcodes=msi /log=$uninst_log_win"
+    assert_eq 0 "$rc" "silent uninstall, msi codes"
+    expect_not_installed "after the silent uninstall"
+    ! wine_reg_exists "$product" || fail "the product key is still there"
+    [[ ! -e $(win_to_unix_path "$default_win")/Bin/Vela.exe ]] || fail "the client is still there"
+    assert_file_contains "$(win_to_unix_path "$uninst_log_win")" 'uninstall finished'
+    assert_file_contains "$(win_to_unix_path "$uninst_log_win")" 'exit code 0'
+    assert_eq "$uninst_default_lines" "$(lines_of "$appdata/Orvane/Logs/vela_uninst.log")" \
+        "lines added to the uninstaller's default log"
     # An uninstaller with no installation beside it.
     mkdir -p "$WINEPREFIX/drive_c/Empty Folder"
     cp "$built_uninstaller" "$WINEPREFIX/drive_c/Empty Folder/VelaUninst.exe"
     uninst_win='C:\Empty Folder\VelaUninst.exe'
+    uninst_default_lines=$(lines_of "$appdata/Orvane/Logs/vela_uninst.log")
     run_command_line msi "\"$uninst_win\" /S /norestart /exitcodes=msi /log=C:\\deploy\\卸载 日志\\uninst.log"
     assert_eq 1605 "$rc" "uninstaller with nothing to remove, msi codes"
     assert_file_contains "$WINEPREFIX/drive_c/deploy/卸载 日志/uninst.log" 'no uninstall record'
-    [[ ! -e $appdata/Orvane/Logs/vela_uninst.log ]] || fail "the default log was written too"
+    assert_eq "$uninst_default_lines" "$(lines_of "$appdata/Orvane/Logs/vela_uninst.log")" \
+        "lines added to the uninstaller's default log"
     run_command_line plain "\"$uninst_win\" /S"
     assert_eq 2 "$rc" "uninstaller with nothing to remove"
     assert_file_contains "$appdata/Orvane/Logs/vela_uninst.log" 'no uninstall record'
