@@ -9,6 +9,7 @@
 
 #include "base/at_exit.h"
 #include "base/command_line.h"
+#include "base/dll_search_win.h"
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/shell_folder_win.h"
@@ -107,6 +108,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const uninstaller::UninstallerOptions options =
         uninstaller::ReadUninstallerOptions(*base::CommandLine::ForCurrentProcess());
     InitUninstallLogging(options.log_file);
+    // The entry point has restricted the search already; this says how.
+    base::RestrictDllSearchAndLog();
     exit_code = uninstaller::UninstallerExitCode(Run(options), options.exit_codes);
     LOG(INFO) << "exit code " << exit_code;
   }

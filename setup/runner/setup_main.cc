@@ -5,6 +5,7 @@
 
 #include "base/at_exit.h"
 #include "base/command_line.h"
+#include "base/dll_search_win.h"
 #include "deploy/deploy_run.h"
 #include "deploy/switch_table.h"
 #include "setup/runner/setup_main_runner.h"
@@ -28,6 +29,9 @@ int SetupMain(WriteXmlResourceFunction write_xml_resource) {
       InitSetupPaths();
       deploy_run.ApplyLogSwitch();
       InitSetupLogging();
+      // The shipped setup's entry point has restricted the search already;
+      // this says how it stands (and restricts it in the test builds).
+      base::RestrictDllSearchAndLog();
       deploy_run.ApplyToRun(silent);
 
       MainFunctionParams parameters;

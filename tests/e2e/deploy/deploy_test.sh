@@ -23,10 +23,20 @@ default_win='C:\Program Files\Orvane\Vela'
 run_deadline=240
 
 wine_prefix_new
-# One session for the whole test, started first: two programs started at
-# once (a run and the helper that answers its box) must never both try to
-# start it, and its services must not keep a run's output open.
-(wineserver -p && wine cmd /c exit) </dev/null >/dev/null 2>&1
+# One session for the whole test, kept up between runs and started first:
+# two programs started at once (a run and the helper that answers its box)
+# must never both try to start it, and its services must not keep a run's
+# output open. Its desktop comes up with it (see wine_desktop_up): a session
+# whose desktop failed to start gives no program a window, and is replaced
+# by a new one, kept up too.
+desktop_up=0
+for _ in 1 2 3 4 5; do
+    wineserver -p </dev/null >/dev/null 2>&1
+    if wine_run_exe "$helper_exe" desktop </dev/null; then desktop_up=1; break; fi
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    wineserver -w </dev/null >/dev/null 2>&1 || true
+done
+((desktop_up)) || fail "the session's desktop did not start: $(cat "$WINE_LAST_STDERR")"
 work=$(dirname "$WINEPREFIX")/logs
 appdata=$(wine_appdata_dir)
 default_log=$appdata/Orvane/Logs/vela_setup.log
@@ -289,7 +299,7 @@ cancel)
     echo "== the running client's question answered cancel: 1602"
     answer_box_in_background msi "$caption" 2
     run_setup msi "/s /exitcodes=msi /result=C:\\deploy\\run.json"
-    wait "$dismisser" || fail "no question about the client"
+    wait "$dismisser" || fail "no question about the client (exit code $rc): $(tail -n 8 <<<"$run_log")"
     expect_rc 1602 "cancelled install"
     # The product's own prompt records no result pair, only the cancel.
     expect_summary 'C:\deploy\run.json' outcome=cancelled exit_code=1602 \

@@ -19,6 +19,9 @@
 //   e2e_helper run-value KEY NAME SECONDS
 //       the same with the command line in the string value NAME of
 //       HKLM\KEY, which it prints first;
+//   e2e_helper load NAME
+//       loads the library NAME by its bare name, as a program that does
+//       not guard its DLL search would, and prints the loaded file's path;
 //   e2e_helper desktop
 //       makes and destroys a hidden window: exit code 0 when the session's
 //       desktop took it (the first window of a new session starts the
@@ -146,6 +149,15 @@ int RunValue(const wchar_t* key_path, const wchar_t* name, int seconds) {
   return RunCommandLine(command, seconds);
 }
 
+int Load(const wchar_t* name) {
+  HMODULE module = ::LoadLibraryW(name);
+  if (!module) return 3;
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(module, path, MAX_PATH);
+  std::printf("%s\n", ToUtf8(path).c_str());
+  return 0;
+}
+
 int Desktop() {
   HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 1, 1, nullptr,
                                   nullptr, nullptr, nullptr);
@@ -169,6 +181,7 @@ int wmain(int argc, wchar_t** argv) {
     return RunLine(argv[2], _wtoi(argv[3]));
   if (argc == 5 && std::wcscmp(argv[1], L"run-value") == 0)
     return RunValue(argv[2], argv[3], _wtoi(argv[4]));
+  if (argc == 3 && std::wcscmp(argv[1], L"load") == 0) return Load(argv[2]);
   if (argc == 2 && std::wcscmp(argv[1], L"desktop") == 0) return Desktop();
   return 2;
 }
