@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "base/logging.h"
@@ -32,6 +33,16 @@ uint32_t EstimatedSizeKib() {
   DCHECK(result);
   if (!result) LOG(ERROR) << "no SetupSize: the estimated size is 0";
   return static_cast<uint32_t>(size) >> 10;
+}
+
+// Today as the uninstall entry's "InstallDate" spells it: yyyymmdd, local.
+std::string InstallDate() {
+  SYSTEMTIME today;
+  ::GetLocalTime(&today);
+  char text[9];
+  std::snprintf(text, sizeof(text), "%04u%02u%02u", today.wYear, today.wMonth,
+                today.wDay);
+  return text;
 }
 
 }  // namespace
@@ -75,6 +86,7 @@ void RegistryTask::Run(task_object::RuntimeObject*) {
   install::RegistryExpansion expansion;
   expansion.install_path = base::WideToUTF8(install_path);
   expansion.setup_version = base::WideToUTF8(setup::kSetupVersion);
+  expansion.install_date = InstallDate();
   expansion.estimated_size_kib = &EstimatedSizeKib;
   install::ApplyRegistryWrites(install::PlanRegistryWrites(root, expansion),
                                KEY_SET_VALUE);

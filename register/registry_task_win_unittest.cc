@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cwchar>
 #include <string>
 
 #include "base/at_exit.h"
@@ -22,6 +23,15 @@
 
 namespace registry {
 namespace {
+
+// The local date as yyyymmdd.
+std::wstring Today() {
+  SYSTEMTIME today;
+  ::GetLocalTime(&today);
+  wchar_t text[9];
+  swprintf(text, 9, L"%04u%02u%02u", today.wYear, today.wMonth, today.wDay);
+  return text;
+}
 
 class RegistryTaskTest : public testing::Test {
  protected:
@@ -42,7 +52,9 @@ class RegistryTaskTest : public testing::Test {
 
 TEST_F(RegistryTaskTest, ShippedDocumentReadBackByTheSystem) {
   setup::SetupContext::SetInt("SetupSize", 52428800 + 1023);
+  const std::wstring day_before = Today();
   test::RunTask("RegistryTask");
+  const std::wstring day_after = Today();
 
   const std::wstring p = install_dir_;
   const std::wstring launcher = p + L"\\Bin\\Vela.exe";
@@ -107,8 +119,16 @@ TEST_F(RegistryTaskTest, ShippedDocumentReadBackByTheSystem) {
       {classes + L"Orvane", classes + L"Orvane\\shell\\open\\command", L"@", open},
       // The entry in the list of installed programs; 50 MiB + 1023 bytes.
       {uninstall, uninstall, L"DisplayName", L"Vela2013"},
+      {uninstall, uninstall, L"DisplayVersion", L"52.32.0.7246.0"},
+      {uninstall, uninstall, L"VersionMajor", L"dword:00000034"},
+      {uninstall, uninstall, L"VersionMinor", L"dword:00000020"},
       {uninstall, uninstall, L"DisplayIcon", p + L"\\VelaUninst.ico"},
-      {uninstall, uninstall, L"UninstallString", p + L"\\VelaUninst.exe"},
+      // Quoted: the path has blanks.
+      {uninstall, uninstall, L"UninstallString", L"\"" + p + L"\\VelaUninst.exe\""},
+      {uninstall, uninstall, L"QuietUninstallString",
+       L"\"" + p + L"\\VelaUninst.exe\" /S"},
+      {uninstall, uninstall, L"NoModify", L"dword:00000001"},
+      {uninstall, uninstall, L"NoRepair", L"dword:00000001"},
       {uninstall, uninstall, L"InstallLocation", p},
       {uninstall, uninstall, L"EstimatedSize", L"dword:0000c800"},
       {uninstall, uninstall, L"Publisher", L"Orvane"},
@@ -127,6 +147,11 @@ TEST_F(RegistryTaskTest, ShippedDocumentReadBackByTheSystem) {
     EXPECT_EQ(base::WideToUTF8(row.data),
               base::WideToUTF8(test::ExportedValue(exported, row.key, row.name)));
   }
+  // The day of the installation, as the list of programs sorts by it.
+  const std::wstring install_date = test::ExportedValue(
+      test::ExportRegistryKey(uninstall), uninstall, L"InstallDate");
+  EXPECT_TRUE(install_date == day_before || install_date == day_after)
+      << base::WideToUTF8(install_date) << " is not " << base::WideToUTF8(day_after);
   EXPECT_TRUE(base::PathExists(base::JoinPath(component_dir_, L"registry.xml")));
 
   // The record keeps the document as shipped, placeholders unexpanded.
@@ -147,7 +172,7 @@ TEST_F(RegistryTaskTest, ShippedDocumentReadBackByTheSystem) {
       ++values;
   }
   EXPECT_EQ(22, keys);
-  EXPECT_EQ(36, values);
+  EXPECT_EQ(43, values);
   EXPECT_STREQ("$intallpath$", section->FirstChildElement("Key")
                                    ->FirstChildElement("Value")
                                    ->Attribute("data"));

@@ -15,6 +15,7 @@
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/setup_main_loop.h"
+#include "setup/setup_switches.h"
 #include "task/task_dispatcher.h"
 
 namespace setup {
@@ -22,10 +23,6 @@ namespace setup {
 const wchar_t kFlowFileName[] = L"tasks.xml";
 
 namespace {
-
-const char kSilentSwitch[] = "s";
-const char kNoInteractionSwitch[] = "NI";
-const char kTestSwitch[] = "test";
 
 // How long the end of a run waits for steps still working on their own
 // threads.

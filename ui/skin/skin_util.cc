@@ -16,6 +16,7 @@
 #include "ui/skin/progress_stages.h"
 #include "ui/skin/setup_messages.h"
 #include "ui/skin/skin_resources.h"
+#include "ui/skin/unattended_answer.h"
 
 namespace ui {
 
@@ -67,6 +68,22 @@ bool IsSkinFrameLoaded() {
   return SkinResources::GetInstance()->Image(IDB_FRAME) != nullptr;
 }
 
+// A silent run started with /suppressmsgboxes: no box may wait.
+bool MessageBoxesSuppressed() {
+  std::string mode;
+  int32_t suppress = 0;
+  return setup::SetupContext::GetString(setup::kInstallModeKey, &mode) &&
+         mode == setup::kInstallModeSilent &&
+         setup::SetupContext::GetInt(setup::kSuppressMsgBoxesKey, &suppress) &&
+         suppress != 0;
+}
+
+int TakeUnattendedAnswer(const UnattendedAnswer& answer) {
+  LOG(INFO) << "message box not shown (suppressmsgboxes), answer taken: "
+            << answer.name;
+  return answer.result;
+}
+
 // Posted, never sent: a sent message would hold the installation until the
 // UI thread is free to draw. A bar already told takes this position with the
 // one it was told about.
@@ -104,6 +121,7 @@ int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
   const std::wstring shown_caption =
       Truncated(WithProductName(caption), kCaptionBufferLength);
   LOG(INFO) << "message box: " << base::WideToUTF8(shown_text);
+  if (MessageBoxesSuppressed()) return TakeUnattendedAnswer(UnattendedAnswerFor(type));
   int answer = 0;
   if (IsSkinFrameLoaded()) {
     answer = RunSkinnedMessageBox(owner, shown_text, shown_caption, type,
@@ -126,6 +144,10 @@ int SkinContinuePrompt(const std::wstring& text) {
       Truncated(WithProductName(text), kTextBufferLength);
   const std::wstring shown_caption =
       Truncated(WithProductName(kSetupCaption), kCaptionBufferLength);
+  if (MessageBoxesSuppressed()) {
+    LOG(INFO) << "message box: " << base::WideToUTF8(shown_text);
+    return TakeUnattendedAnswer(UnattendedContinueAnswer());
+  }
   if (IsSkinFrameLoaded())
     return RunSkinnedContinuePrompt(shown_text, shown_caption);
   // The system box names its OK button differently.

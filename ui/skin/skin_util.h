@@ -25,7 +25,9 @@ struct MessageBoxLink {
 // skin's frame is loaded, else the system message box (system-modal). "[ProductName]" in either text is
 // shown as the product name; the text is cut to 781 characters, the caption
 // to 261. Runs modally on the calling thread. Returns IDOK, IDCANCEL,
-// IDYES, ...
+// IDYES, ... In a silent run with /suppressmsgboxes ("InstallMode" Silent,
+// "SuppressMsgBoxes" non-zero) nothing is shown: the text and the answer
+// taken (unattended_answer.h) are logged and that answer is returned.
 int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
                    HWND owner, UINT type);
 // The same with a link below the text. The system message box has no room
@@ -36,6 +38,7 @@ int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
 // The continue/cancel question of the setup: 1 continue, 2 cancel. The
 // skinned prompt when the skin is loaded; else the system message box with
 // OK and cancel (system-modal), where "「继续」" in the text reads "「确定」".
+// With /suppressmsgboxes in a silent run: logged, and continue is taken.
 int SkinContinuePrompt(const std::wstring& text);
 
 // The progress page, which owns the installation's message boxes; null when

@@ -36,7 +36,7 @@ assert_reg_eq 'HKCR\Vela.Message\shell\open\command' '' "\"$install_win\\Bin\\Ve
 assert_reg_eq 'HKCR\Orvane' 'URL Protocol' "$install_win\\Bin\\Vela.exe"
 assert_reg_eq 'HKCR\VelaPlugin' 'URL Protocol' "$install_win\\Plugin\\VelaLink.exe"
 uninstall='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Vela2012'
-assert_reg_eq "$uninstall" UninstallString "$install_win\\VelaUninst.exe"
+assert_reg_eq "$uninstall" UninstallString "\"$install_win\\VelaUninst.exe\""
 # The unpacked size of the product's files, in KiB.
 size=$(find "${ORVANE_BUILD_DIR:?}/sample_product/payload101" -type f -printf '%s\n' |
        awk '{ s += $1 } END { print s }')

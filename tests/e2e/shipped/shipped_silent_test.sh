@@ -78,7 +78,7 @@ installed_as_expected() {
     done
     assert_file_exists "$WINEPREFIX/drive_c/Program Files/Common Files/Orvane/VelaShared/VelaShared.dll"
     assert_reg_eq "$product" Install "$install_win"
-    assert_reg_eq "$uninstall" UninstallString "$install_win\\VelaUninst.exe"
+    assert_reg_eq "$uninstall" UninstallString "\"$install_win\\VelaUninst.exe\""
     # The silent run records the shortcut choices it made.
     wine_reg_query "$product" nShortcutDesktop | grep -q '^0x[01]$' ||
         fail "$what: no nShortcutDesktop choice recorded"

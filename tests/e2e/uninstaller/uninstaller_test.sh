@@ -156,7 +156,7 @@ declined)
         [[ -e $(win_to_unix_path "$win") ]] || fail "removed after no: $win"
     done
     assert_reg_eq "$product" Install "$install_win"
-    assert_reg_eq "$entry" UninstallString "$uninst_win"
+    assert_reg_eq "$entry" UninstallString "\"$uninst_win\""
     wine_reg_query "$markers" VelaChat.dll >/dev/null || fail "unregistered after no"
     ! pending_operations | grep -qiF 'VelaUninst.exe' || fail "scheduled after no"
     ;;
@@ -197,7 +197,7 @@ stray)
         [[ -e $(win_to_unix_path "$win") ]] || fail "removed by a stray copy: $win"
     done
     assert_reg_eq "$product" Install "$install_win"
-    assert_reg_eq "$entry" UninstallString "$uninst_win"
+    assert_reg_eq "$entry" UninstallString "\"$uninst_win\""
     wine_reg_query "$markers" VelaChat.dll >/dev/null || fail "unregistered by a stray copy"
     assert_file_contains "$uninst_log" "the product is installed in $install_win, not in C:\Stray"
     ;;
