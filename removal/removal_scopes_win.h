@@ -11,7 +11,9 @@ namespace install {
 // The three scopes of one removal (removal_policy.h), built from the files
 // document (IDR_FILES_DOCUMENT) and the registry document
 // (IDR_REGISTRY_DOCUMENT) that this executable carries, read straight from
-// its resources, and the system's folders.
+// its resources, and the system's folders. The file scope also takes the
+// product's own shortcuts and menu folders by their fixed names
+// (product_shortcuts_win.h), exactly those paths and nothing below them.
 struct RemovalScopes {
   PathScope files;
   PathScope modules;

@@ -112,10 +112,14 @@ int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
 }
 
 int SkinContinuePrompt(const std::wstring& text) {
+  return SkinContinuePrompt(text, kSetupCaption);
+}
+
+int SkinContinuePrompt(const std::wstring& text, const std::wstring& caption) {
   std::wstring shown_text =
       Truncated(WithProductName(text), kTextBufferLength);
   const std::wstring shown_caption =
-      Truncated(WithProductName(kSetupCaption), kCaptionBufferLength);
+      Truncated(WithProductName(caption), kCaptionBufferLength);
   if (IsSkinFrameLoaded())
     return RunSkinnedContinuePrompt(shown_text, shown_caption);
   // The system box names its OK button differently.
