@@ -35,19 +35,33 @@ bool IsAboveADocumentKey(const install::RecordKey& key,
   return false;
 }
 
+// |folder| (normalised) lies above one chain's item and below its top. A
+// root ("C:\\") has no component of its own: never the setup's.
+bool IsOnAChain(const std::wstring& folder, const std::vector<CreatedFolderChain>& chains) {
+  if (folder.back() == L'\\') return false;
+  for (const CreatedFolderChain& chain : chains) {
+    const std::wstring item = install::NormalizeAbsolutePath(chain.item);
+    const std::wstring top =
+        chain.top.empty() ? folder.substr(0, 3) : install::NormalizeAbsolutePath(chain.top);
+    if (!item.empty() && !top.empty() && base::IsPathInside(item, folder) &&
+        base::IsPathInside(folder, top)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::wstring> RemovableCreatedFolders(
-    const std::vector<std::wstring>& folders, const std::wstring& install_path) {
-  const std::wstring install = install::NormalizeAbsolutePath(install_path);
+    const std::vector<std::wstring>& folders,
+    const std::vector<CreatedFolderChain>& chains) {
   std::vector<std::wstring> removable;
   for (const std::wstring& folder : folders) {
     const std::wstring normal = install::NormalizeAbsolutePath(folder);
-    // A root ("C:\") has no component of its own: never the setup's.
-    if (normal.empty() || normal.back() == L'\\' || install.empty() ||
-        !base::IsPathInside(install, normal)) {
+    if (normal.empty() || !IsOnAChain(normal, chains)) {
       LOG(WARNING) << "removal refused: created folder \"" << Utf8(folder)
-                   << "\": not a folder above the installation folder";
+                   << "\": not a folder the setup makes on its way to what it installs";
       continue;
     }
     removable.push_back(normal);

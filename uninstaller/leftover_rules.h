@@ -17,11 +17,21 @@ namespace uninstaller {
 // line with the reason) and left alone. Portable and lexical: whether a
 // folder or key is empty is the Windows side's to see, just before it goes.
 
-// The created folders that lie above |install_path| (strictly; never a
-// drive root), deepest first, so that one emptied by the removal of the
-// folder below it goes too.
+// Where the setup can have created folders besides what it installs: the
+// folders above |item| and below |top| (both strictly; an empty |top| is
+// the drive's root, which never counts itself).
+struct CreatedFolderChain {
+  std::wstring item;
+  std::wstring top;
+};
+
+// The created folders that lie on one of |chains|, deepest first, so that
+// one emptied by the removal of the folder below it goes too. The setup's
+// chains: the installation folder's (up to the drive) and the Quick Launch
+// link's (up to the roaming application data).
 std::vector<std::wstring> RemovableCreatedFolders(
-    const std::vector<std::wstring>& folders, const std::wstring& install_path);
+    const std::vector<std::wstring>& folders,
+    const std::vector<CreatedFolderChain>& chains);
 
 // The created keys that lie above a key of |document_keys| (strictly, same
 // root, whole names, any case), deepest first.

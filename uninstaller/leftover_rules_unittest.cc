@@ -13,20 +13,28 @@ using install::RecordKey;
 using install::RegistryRoot;
 
 // A record may name anything: only folders above the installation folder
-// count, deepest first; the drive, the installation folder itself, a
-// sibling, a folder elsewhere, one that climbs with ".." are refused.
-TEST(LeftoverRulesTest, CreatedFoldersOnlyAboveTheInstallationFolder) {
+// or the Quick Launch link (and below the roaming folder) count, deepest
+// first; the drive, the installation folder itself, a sibling, a folder
+// elsewhere, one that climbs with "..", the roaming folder are refused.
+TEST(LeftoverRulesTest, CreatedFoldersOnlyOnTheSetupsWayToItsFiles) {
+  const std::wstring roaming = L"C:\\users\\u\\AppData\\Roaming";
+  const std::vector<CreatedFolderChain> chains = {
+      {L"C:\\Program Files\\Orvane\\Group\\Vela\\", L""},
+      {roaming + L"\\Microsoft\\Internet Explorer\\Quick Launch\\OrvaneVela.lnk", roaming}};
   test::ScopedLogCapture log;
   const std::vector<std::wstring> removable = RemovableCreatedFolders(
       {L"C:\\Program Files\\Orvane", L"C:\\", L"C:\\Program Files\\Orvane\\Vela",
-       L"C:\\Program Files\\Orvane\\Vela\\Bin", L"C:\\Program Files\\Orvane 2",
+       L"C:\\Program Files\\Orvane\\Group\\Vela\\Bin", L"C:\\Program Files\\Orvane 2",
        L"D:\\Orvane", L"C:\\Program Files\\Orvane\\..\\Other", L"c:/program files/orvane/group/",
-       L"Orvane", L""},
-      L"C:\\Program Files\\Orvane\\Group\\Vela\\");
-  EXPECT_EQ((std::vector<std::wstring>{L"c:\\program files\\orvane\\group",
-                                       L"C:\\Program Files\\Orvane"}),
+       L"Orvane", L"", roaming + L"\\Microsoft\\Internet Explorer", roaming,
+       L"C:\\users\\u\\AppData", roaming + L"\\Microsoft\\Internet Explorer\\Quick Launch"},
+      chains);
+  EXPECT_EQ((std::vector<std::wstring>{
+                roaming + L"\\Microsoft\\Internet Explorer\\Quick Launch",
+                roaming + L"\\Microsoft\\Internet Explorer",
+                L"c:\\program files\\orvane\\group", L"C:\\Program Files\\Orvane"}),
             removable);
-  EXPECT_EQ(8, log.CountLinesWith({"removal refused: created folder"}));
+  EXPECT_EQ(10, log.CountLinesWith({"removal refused: created folder"}));
 }
 
 TEST(LeftoverRulesTest, CreatedKeysOnlyAboveTheDocumentsKeys) {

@@ -70,20 +70,23 @@ void RemoveFirewallRules(const std::wstring& install_path,
   LOG(INFO) << "firewall exceptions of " << Utf8(install_path) << " removed";
 }
 
-void RemoveRecordBackups(const install::PathScope& scope, DeletionSchedule* schedule) {
+void RemoveSetupTempFolder(const install::PathScope& scope, DeletionSchedule* schedule) {
   const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
   if (appdata.empty()) return;
   const std::wstring temp = base::JoinPath(appdata, setup::kSetupTempFolder);
   const std::wstring backups = base::JoinPath(temp, install::record::kBackupFolder);
-  if (!base::PathExists(backups) || !install::MayRemovePath("folder", backups, scope))
-    return;
-  // Links inside are removed as links, never followed.
-  if (base::DeletePathRecursively(backups))
-    LOG(INFO) << "record backups " << Utf8(backups) << " deleted";
-  else
-    LOG(WARNING) << "record backups " << Utf8(backups)
-                 << " not wholly deleted, ErrorID = " << ::GetLastError();
-  schedule->RemoveFolder(temp);
+  if (base::PathExists(backups) && install::MayRemovePath("folder", backups, scope)) {
+    // Links inside are removed as links, never followed.
+    if (base::DeletePathRecursively(backups))
+      LOG(INFO) << "record backups " << Utf8(backups) << " deleted";
+    else
+      LOG(WARNING) << "record backups " << Utf8(backups)
+                   << " not wholly deleted, ErrorID = " << ::GetLastError();
+  }
+  for (const std::wstring& folder : {temp, base::JoinPath(appdata, setup::kProductFolder)}) {
+    if (base::PathExists(folder) && install::MayRemovePath("folder", folder, scope))
+      schedule->RemoveFolder(folder);
+  }
 }
 
 void RemoveCreatedKeys(const std::vector<install::RecordKey>& keys,
@@ -107,7 +110,14 @@ void RemoveCreatedKeys(const std::vector<install::RecordKey>& keys,
 
 void RemoveCreatedFolders(const std::vector<std::wstring>& folders,
                           const std::wstring& install_path, DeletionSchedule* schedule) {
-  for (const std::wstring& folder : RemovableCreatedFolders(folders, install_path)) {
+  std::vector<CreatedFolderChain> chains = {{install_path, std::wstring()}};
+  const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
+  if (!appdata.empty()) {
+    chains.push_back({base::JoinPath(base::JoinPath(appdata, setup::kQuickLaunchFolder),
+                                     setup::kClientLinkName),
+                      appdata});
+  }
+  for (const std::wstring& folder : RemovableCreatedFolders(folders, chains)) {
     if (schedule->RemoveFolder(folder) == DeletionSchedule::Outcome::kKept)
       LOG(INFO) << "created folder " << Utf8(folder) << " kept: it holds something";
   }

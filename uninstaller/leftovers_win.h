@@ -31,20 +31,22 @@ void RemoveAutostart(const std::wstring& install_path);
 void RemoveFirewallRules(const std::wstring& install_path,
                          firewall::FirewallPolicy* policy);
 
-// The record's backups below the setup's temp folder (one per installed
-// version, the setup keeps them for a removal that finds no record), then
-// that folder when it is empty; only within |scope|, the removal's file
-// scope, and never through a junction or symbolic link.
-void RemoveRecordBackups(const install::PathScope& scope, DeletionSchedule* schedule);
+// The setup's temp folder below the user's roaming folder: the record's
+// backups in it (one per installed version, kept for a removal that finds
+// no record), then the folder and the product's folder above it when they
+// are empty; only within |scope|, the removal's file scope, and never
+// through a junction or symbolic link.
+void RemoveSetupTempFolder(const install::PathScope& scope, DeletionSchedule* schedule);
 
 // The keys the setup created above the registry document's keys
 // (|document_keys|), deepest first, each only when it holds nothing.
 void RemoveCreatedKeys(const std::vector<install::RecordKey>& keys,
                        const std::vector<install::RegistryKeyName>& document_keys);
 
-// The folders the setup created above the installation folder, deepest
-// first, each only when it holds nothing but what |schedule| removes at the
-// next restart (and then at that restart, after it).
+// The folders the setup created on its way to the installation folder and
+// to the Quick Launch link (leftover_rules.h), deepest first, each only when
+// it holds nothing but what |schedule| removes at the next restart (and
+// then at that restart, after it).
 void RemoveCreatedFolders(const std::vector<std::wstring>& folders,
                           const std::wstring& install_path, DeletionSchedule* schedule);
 

@@ -243,8 +243,8 @@ RemovalOutcome RemoveInstallation(const std::wstring& exe_path,
   ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST | SHCNF_FLUSHNOWAIT, nullptr, nullptr);
 
   RemoveFiles(files, scopes.files, &schedule, &steps);
-  RemoveRecordBackups(scopes.files, &schedule);
   RemoveFolders(folders, scopes.files, &schedule, &steps);
+  RemoveSetupTempFolder(scopes.files, &schedule);
   steps.Finish();
 
   const bool restart_needed = !schedule.scheduled().empty();

@@ -47,16 +47,17 @@ struct RemovalOutcome {
 // earlier version: the modules are unregistered (each waited for), the
 // record's registry values removed with the keys they leave empty, the
 // record's files, the product's shortcuts and the empty recorded folders
-// deleted, and what the setup left outside the rows (autostart value,
-// firewall exceptions through |firewall|, the record's backups); a file in
-// use goes at the next restart. Only when nothing failed outright: the
-// record itself, the uninstall entry and the product key (whole, by their
-// names in the registry document this executable carries), the keys and
-// folders the setup created above its own, and last the uninstaller and
-// its folder (at the next restart). Every row outside the product's
-// folders or keys is refused and logged; every failure is logged and the
-// rest goes on. |progress| (may be empty) hears of every step. Blocks for
-// the unregistrations: call it off the thread that keeps windows alive.
+// deleted, and what the setup left outside the rows (the autostart value,
+// the firewall exceptions through |firewall|, the setup's temp folder with
+// the record's backups); a file in use goes at the next restart. Only when
+// nothing failed outright: the record itself, the uninstall entry and the
+// product key (whole, by their names in the registry document this
+// executable carries), the keys and folders the setup created above its
+// own, and last the uninstaller and its folder (at the next restart).
+// Every row outside the product's folders or keys is refused and logged;
+// every failure is logged and the rest goes on. |progress| (may be empty)
+// hears of every step. Blocks for the unregistrations: call it off the
+// thread that keeps windows alive.
 RemovalOutcome RemoveInstallation(const std::wstring& exe_path,
                                   const install::UninstallRecord& record,
                                   firewall::FirewallPolicy* firewall,
