@@ -110,6 +110,13 @@ start_client() {
 # their Windows command line).
 client_running() { pgrep -f 'Vela\\Bin\\Vela\.exe' >/dev/null; }
 
+# Whether the client is still seen after a few seconds: a Windows process
+# that has ended may take a moment to leave the host's process list.
+client_still_running() {
+    for _ in $(seq 100); do client_running || return 1; sleep 0.1; done
+    return 0
+}
+
 echo "== an earlier build installs"
 run_silent "$earlier_exe" Exit_NotNeedReboot
 installed_as_expected "earlier build"
@@ -137,10 +144,14 @@ assert_file_exists "$appdata/Orvane/Vela/Emoticons/default.txt"
 assert_file_contains "$install/Bin/my notes.txt" mine
 assert_file_contains "$appdata/Orvane/Vela/Emoticons/mine.txt" mine
 ! grep -q 'VelaLegacy' "$install/Uninstall.xml" || fail "the new record lists the old file"
+# The record and the removal's scope agree: none of the product's own rows
+# (its menu links and folders among them) is refused.
+! grep -q 'removal refused' <<<"$run_log" ||
+    fail "the upgrade refused rows of the product's own: $(grep 'removal refused' <<<"$run_log")"
 grep -q 'VelaWhatsnew.txt' "$install/Uninstall.xml" || fail "the new record misses a new file"
 installed_as_expected "upgrade"
 assert_file_contains "$markers/Vela.exe.log" '[WM_ENDSESSION]'
-client_running && fail "the client still runs after the upgrade"
+client_still_running && fail "the client still runs after the upgrade"
 assert_eq 3 "$(requests)" "reports after the upgrade (removal and install)"
 
 echo "== a held file asks for a restart, answered no; a stubborn client is ended"
@@ -159,8 +170,9 @@ run_silent "$setup_exe" Exit_NotNeedReboot
 wait "$dismisser" || fail "the restart question was not asked"
 rm -f "$ready"; wait "$holder" || true
 assert_file_contains "$work/box.txt" '需要您重启电脑'
+! grep -q 'removal refused' <<<"$run_log" || fail "the reinstallation refused rows of its own"
 grep -q 'WM_ENDSESSION ignored' "$markers/Vela.exe.log" || fail "the client was not asked to close"
-client_running && fail "the client that ignored the request still runs"
+client_still_running && fail "the client that ignored the request still runs"
 pending=$(wine_reg_query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' \
     PendingFileRenameOperations) || fail "nothing scheduled for the restart"
 grep -qi 'VelaWhatsnew' <<<"$pending" || fail "the held file is not scheduled: $pending"

@@ -196,6 +196,13 @@ install_silently() {
 
 client_running() { pgrep -f 'Vela\\Bin\\Vela\.exe' >/dev/null; }
 
+# Whether the client is still seen after a few seconds: a Windows process
+# that has ended may take a moment to leave the host's process list.
+client_still_running() {
+    for _ in $(seq 100); do client_running || return 1; sleep 0.1; done
+    return 0
+}
+
 start_client() {
     local lines=0
     [[ -f $markers/Vela.exe.log ]] && lines=$(wc -l <"$markers/Vela.exe.log")
@@ -258,7 +265,7 @@ answer_client_question() {
 
 expect_uninstalled() {
     assert_eq 0 "$uninst_rc" "exit code of the uninstaller"
-    client_running && fail "the client still runs after the uninstall"
+    client_still_running && fail "the client still runs after the uninstall"
     ! wine_reg_exists "$entry" || fail "the uninstall entry is still there"
     ! wine_reg_exists "$product" || fail "the product key is still there"
     [[ -z $(firewall_list) ]] || fail "firewall exceptions left: $(firewall_list)"
