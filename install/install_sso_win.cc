@@ -9,9 +9,9 @@
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
-#include "base/process_launcher_win.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
+#include "install/companion_installer_win.h"
 #include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -62,11 +62,9 @@ void InstallSSO::Run(task_object::RuntimeObject*) {
   const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
   if (!appdata.empty()) KeepCopy(installer, base::JoinPath(appdata, kKeptCopy));
 
-  base::LaunchOptions options;
-  options.hidden = false;
   const std::wstring argument =
       std::wstring(kDirectorySwitch) + base::JoinPath(install_path, setup::kBinFolder);
-  if (const DWORD error = base::LaunchProcess(installer, {argument}, options))
+  if (const DWORD error = RunCompanionInstaller(installer, {argument}, /*hidden=*/false))
     LOG(ERROR) << "launch process kzssosetup.exe failed! ErrorID = " << error;
 }
 
