@@ -271,6 +271,16 @@ expect_uninstalled() {
     [[ -z $(firewall_list) ]] || fail "firewall exceptions left: $(firewall_list)"
     ! wine_reg_query 'HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Vela >/dev/null ||
         fail "the autostart value is still there"
+    # The record and the removal's scope agree: no row of the product's own
+    # is refused.
+    ! grep -q 'removal refused' "$uninst_log" ||
+        fail "the uninstaller refused rows of the product's own: $(grep 'removal refused' "$uninst_log")"
+}
+
+# A silent uninstall shows no progress window.
+expect_no_progress_window() {
+    ! grep -q 'progress window' "$uninst_log" ||
+        fail "the silent uninstall showed its progress: $(grep 'progress window' "$uninst_log")"
 }
 
 # --- the scenarios -----------------------------------------------------------
@@ -317,6 +327,7 @@ wizard_interactive)
     wait "$uninst_pid" || uninst_rc=$?
     unset ORVANE_PROBE_TITLE
     grep -q '\[WM_ENDSESSION\]' "$markers/Vela.exe.log" || fail "the client was not asked to close"
+    assert_file_contains "$uninst_log" 'progress window closed'
     expect_uninstalled
     ;;
 wizard_silent)
@@ -330,6 +341,7 @@ wizard_silent)
         fail "the running client's question reads [$(cat "$work/client_question.txt")]"
     grep -q '\[WM_ENDSESSION\]' "$markers/Vela.exe.log" || fail "the client was not asked to close"
     expect_uninstalled
+    expect_no_progress_window
     ;;
 stubborn)
     install_silently
@@ -361,6 +373,7 @@ no_record)
     rm -f "$install/Uninstall.xml"
     run_uninstaller_silently
     expect_uninstalled
+    expect_no_progress_window
     assert_file_contains "$uninst_log" 'no uninstall record: removing the product'"'"'s own'
     ;;
 *) fail "unknown scenario $scenario" ;;
