@@ -18,6 +18,11 @@
 #                       request to close and a product file another program
 #                       holds: the client is ended at the time-out, the held
 #                       file goes at the restart, the entry goes at once
+#   unschedulable       a silent installation; a product file another
+#                       program holds while the restart's list cannot be
+#                       written: the uninstall stops short (exit code 3)
+#                       with its entry, key, record and uninstaller kept,
+#                       and the entry's uninstaller finishes the job later
 #   no_record           the record deleted: the product's own files go by
 #                       the list the uninstaller carries, the user's stay
 # Usage: leaves_nothing_test.sh SCENARIO SETUP_EXE
@@ -365,6 +370,37 @@ stubborn)
     # The holder lets go when its signal file goes, as a restart would make
     # it (Wine's restart drops a scheduled delete of a file still open).
     rm -f "$WINEPREFIX/drive_c/held.ready"
+    ;;
+unschedulable)
+    install_silently
+    check_installed
+    add_user_files
+    held_win="$install_win\\VelaWhatsnew.txt"
+    wine "$helper_exe" hold "$held_win" 'C:\held.ready' </dev/null >/dev/null 2>&1 &
+    holder=$!
+    for _ in $(seq 100); do [[ -f $WINEPREFIX/drive_c/held.ready ]] && break; sleep 0.1; done
+    [[ -f $WINEPREFIX/drive_c/held.ready ]] || fail "the file was not held"
+    wine "$helper_exe" restart-list locked </dev/null >/dev/null 2>&1 ||
+        fail "the restart's list was not locked"
+    run_uninstaller_silently
+    assert_eq 3 "$uninst_rc" "exit code with a file neither removed nor scheduled"
+    assert_file_contains "$uninst_log" 'scheduling it for the next restart failed'
+    wine_reg_exists "$entry" || fail "the uninstall entry went although a file stays"
+    wine_reg_exists "$product" || fail "the product key went although a file stays"
+    assert_file_exists "$install/Uninstall.xml"
+    assert_file_exists "$install/VelaUninst.exe"
+    assert_file_exists "$(win_to_unix_path "$held_win")"
+    # Once the file is free, the entry's uninstaller removes the rest.
+    wine "$helper_exe" restart-list open </dev/null >/dev/null 2>&1 ||
+        fail "the restart's list was not opened again"
+    rm -f "$WINEPREFIX/drive_c/held.ready"
+    wait "$holder" || fail "the holder failed"
+    uninstall_string=$(wine_reg_query_text "$entry" UninstallString)
+    [[ ${uninstall_string,,} == *"${install_win,,}\\velauninst.exe"* ]] ||
+        fail "the entry names another uninstaller: $uninstall_string"
+    run_uninstaller_silently
+    expect_uninstalled
+    [[ ! -e $(win_to_unix_path "$held_win") ]] || fail "the freed file stays"
     ;;
 no_record)
     install_silently
