@@ -13,7 +13,8 @@
 #                       its questions answered by clicks while the client
 #                       runs; its progress window seen on screen
 #   wizard_silent       the same installation; "/S" while the client runs,
-#                       its question answered as a deployment tool would
+#                       its question answered as a deployment tool would:
+#                       first cancel (nothing removed), then continue
 #   stubborn            a silent installation; a client that ignores the
 #                       request to close and a product file another program
 #                       holds: the client is ended at the time-out, the held
@@ -339,6 +340,17 @@ wizard_silent)
     install_with_wizard
     check_installed
     add_user_files
+    # Cancel keeps the client running and removes nothing.
+    answer_client_question "$IDCANCEL"
+    run_uninstaller_silently
+    wait "$dismisser" || fail "the running client was not asked about"
+    assert_eq 1 "$uninst_rc" "exit code after the client question's cancel"
+    client_running || fail "the client was closed after cancel"
+    wine_reg_exists "$entry" || fail "the uninstall entry went after cancel"
+    wine_reg_exists "$product" || fail "the product key went after cancel"
+    assert_file_exists "$install/Uninstall.xml"
+    assert_file_exists "$install/Bin/Vela.exe"
+    [[ -n $(firewall_list) ]] || fail "the firewall exceptions went after cancel"
     answer_client_question "$IDC_CONTINUE"
     run_uninstaller_silently
     wait "$dismisser" || fail "the running client was not asked about"
