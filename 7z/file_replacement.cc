@@ -17,7 +17,7 @@ std::string Utf8(const std::wstring& text) { return base::WideToUTF8(text); }
 // Puts the new copy in place of an installed file that could not be
 // deleted: the installed file moves aside under a free name first.
 HRESULT ReplaceLockedFile(const std::wstring& new_file,
-                          const std::wstring& installed) {
+                          const std::wstring& installed, Placement* placement) {
   std::wstring aside;
   if (!MakeAutoName(installed, &aside)) {
     LOG(ERROR) << "Can not auto name:" << Utf8(installed);
@@ -41,6 +41,7 @@ HRESULT ReplaceLockedFile(const std::wstring& new_file,
   }
   LOG(INFO) << "movefile file:" << Utf8(new_file) << " to " << Utf8(installed)
             << "succeed";
+  *placement = Placement::kNewFile;
   if (!::DeleteFileW(aside.c_str())) {
     LOG(INFO) << "delete moved file:" << Utf8(aside) << " failed";
     if (!DeleteFileAtReboot(aside))
@@ -72,7 +73,11 @@ bool DeleteFileAtReboot(const std::wstring& path) {
 }
 
 HRESULT InstallIfNewerVersion(const std::wstring& new_file,
-                              const std::wstring& installed) {
+                              const std::wstring& installed,
+                              Placement* placement) {
+  Placement ignored;
+  if (!placement) placement = &ignored;
+  *placement = Placement::kInstalledFile;
   const FileVersion new_version = ReadFileVersion(new_file);
   const FileVersion installed_version = ReadFileVersion(installed);
   LOG(INFO) << "version of " << Utf8(installed) << ": installed "
@@ -85,9 +90,12 @@ HRESULT InstallIfNewerVersion(const std::wstring& new_file,
   }
   if (!::DeleteFileW(installed.c_str())) {
     LOG(ERROR) << "delete file:" << Utf8(installed) << " failed";
-    return ReplaceLockedFile(new_file, installed);
+    return ReplaceLockedFile(new_file, installed, placement);
   }
-  if (::MoveFileW(new_file.c_str(), installed.c_str())) return S_OK;
+  if (::MoveFileW(new_file.c_str(), installed.c_str())) {
+    *placement = Placement::kNewFile;
+    return S_OK;
+  }
   LOG(ERROR) << "movefile file:" << Utf8(new_file) << " to "
              << Utf8(installed) << "failed";
   return ReplaceFileAtReboot(new_file, installed);

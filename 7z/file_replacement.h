@@ -18,14 +18,22 @@ HRESULT ReplaceFileAtReboot(const std::wstring& source,
 // GetLastError() set) when it refuses.
 bool DeleteFileAtReboot(const std::wstring& path);
 
+// Which file lies at the installed copy's place for the rest of the run.
+enum class Placement {
+  kNewFile,        // the new copy, in place now
+  kInstalledFile,  // the installed copy: kept, or replaced only at reboot
+};
+
 // Settles an item written beside an installed executable or library
 // (|new_file|, the installed copy |installed|): the new copy takes the
 // installed one's place only when its file version is higher, at once when
 // the installed file can be deleted or moved aside, else at the next
 // reboot; otherwise the new copy is deleted and the installed one kept.
-// E_FAIL when not even a replacement at reboot can be scheduled.
+// |*placement| (when given) tells which of the two is there now. E_FAIL
+// when not even a replacement at reboot can be scheduled.
 HRESULT InstallIfNewerVersion(const std::wstring& new_file,
-                              const std::wstring& installed);
+                              const std::wstring& installed,
+                              Placement* placement = nullptr);
 
 }  // namespace _7z
 

@@ -50,11 +50,13 @@ bool MayRemovePath(const char* what, const std::wstring& path, const PathScope& 
 // "uninstall_arg", a DLL through "regsvr32.exe /s /u <path>", both hidden.
 // A path ending in the protection service's file name
 // (setup::kProtectionExeName, any case) is skipped: the removal never runs
-// that row. Returns how
-// many were started.
+// that row. An EXE row whose argument is not one of
+// |unregister_arguments| (the product's own, UnregisterArguments) is
+// refused like a row outside the scope. Returns how many were started.
 int UnregisterRecordedModules(
     const std::vector<RecordModule>& modules, const ModuleRemovalPaths& paths,
     const PathScope& launch_scope,
+    const std::vector<std::wstring>& unregister_arguments,
     const AttributeReader& attributes = ReadFileAttributes);
 
 // Deletes each key's listed values, then the key and its empty parents

@@ -35,9 +35,11 @@ class UninstallXMLBuilder {
   // Fixes the record's file on the first call; later calls with the same
   // path (or an empty one) are accepted, a different path is refused.
   // Drive letters compare without case, the rest of the path exactly. A
-  // first call with an empty path returns false and leaves the builder
-  // opened without a record.
+  // first call with an empty path, or one holding a NUL, returns false and
+  // leaves the builder opened without a record.
   bool OpenRecord(const std::wstring& record_path);
+  // A path holding a NUL is refused (logged): written, it would be cut
+  // short at the NUL and name another place.
   void AddFile(const std::wstring& path);
   void AddDirectory(const std::wstring& path);
   // Copies the "Key" children (and their "Value"s) of a registry document.
@@ -66,6 +68,9 @@ class UninstallXMLBuilder {
 
   // Lock held. True when an addition may go in; logs the refusal otherwise.
   bool TakesAdditions() const;
+  // False, logged, for a path holding a NUL, which the record could only
+  // keep cut short.
+  static bool TakesPath(const std::wstring& path);
   // Lock held. The named section of the root, created on first use.
   tinyxml2::XMLElement* Section(const char* name);
   void SaveLocked();

@@ -3,7 +3,7 @@
 // Started plainly (from the system's list of programs) it asks once and
 // shows its progress; with "/S" (also "/s", "-S", "--s", ...) it asks
 // nothing but, as the setup's silent run does, whether to close a running
-// client. Exit codes: uninstaller_win.h.
+// client. Switches and exit codes: uninstaller_options.h.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -11,22 +11,22 @@
 
 #include "base/at_exit.h"
 #include "base/command_line.h"
+#include "base/dll_search_win.h"
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
+#include "deploy/deploy_switches.h"
 #include "setup/product_names.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_util.h"
 #include "uninstaller/close_client_win.h"
 #include "uninstaller/progress_window_win.h"
+#include "uninstaller/uninstaller_options.h"
 #include "uninstaller/uninstaller_win.h"
 #include "util/firewall/firewall_policy.h"
 
 namespace {
-
-constexpr char kSilentSwitch[] = "S";
-constexpr char kSetupSilentSwitch[] = "s";
 
 constexpr wchar_t kQuestion[] =
     L"确定要从此计算机中删除[ProductName]及其组件吗？\n您自己的文件不会被删除。";
@@ -35,11 +35,14 @@ constexpr wchar_t kNothingToRemove[] =
 constexpr wchar_t kRestartNote[] =
     L"[ProductName]已卸载。部分文件正在使用，将在重新启动计算机后删除。";
 
-void InitUninstallLogging() {
+void InitUninstallLogging(const std::wstring& log_file) {
   logging::LoggingSettings settings;
   settings.logging_dest = logging::LOG_TO_ALL;
   const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
-  if (!appdata.empty()) {
+  if (!log_file.empty()) {
+    ::SHCreateDirectoryExW(nullptr, base::DirName(log_file).c_str(), nullptr);
+    settings.log_file = log_file;
+  } else if (!appdata.empty()) {
     const std::wstring folder = base::JoinPath(appdata, setup::kLogFolder);
     ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
     settings.log_file = base::JoinPath(folder, setup::kUninstallerLogFileName);
@@ -94,10 +97,10 @@ uninstaller::RemovalOutcome Remove(const std::wstring& exe_path,
   return outcome;
 }
 
-int Run() {
-  const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
-  const bool silent = command_line.HasSwitch(kSilentSwitch) ||
-                      command_line.HasSwitch(kSetupSilentSwitch);
+uninstaller::ExitCode Run(const uninstaller::UninstallerOptions& options) {
+  const bool silent = options.silent;
+  for (const std::string& problem : options.problems) LOG(WARNING) << problem;
+  if (options.no_restart) LOG(INFO) << "norestart: nothing here restarts the computer";
   const std::wstring exe_path = OwnPath();
   LOG(INFO) << "uninstaller " << base::WideToUTF8(exe_path)
             << (silent ? " (silent)" : "");
@@ -132,9 +135,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   int exit_code = 0;
   {
     base::AtExitManager exit_manager;
-    base::CommandLine::Init();
-    InitUninstallLogging();
-    exit_code = Run();
+    base::CommandLine::Init(deploy::PathSwitchNames());
+    const uninstaller::UninstallerOptions options =
+        uninstaller::ReadUninstallerOptions(*base::CommandLine::ForCurrentProcess());
+    InitUninstallLogging(options.log_file);
+    // The entry point has restricted the search already; this says how.
+    base::RestrictDllSearchAndLog();
+    exit_code = uninstaller::UninstallerExitCode(Run(options), options.exit_codes);
+    LOG(INFO) << "exit code " << exit_code;
   }
   base::CommandLine::Reset();
   return exit_code;

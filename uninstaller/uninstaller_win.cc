@@ -185,8 +185,8 @@ RemovalOutcome RemoveOwnFolderOnly(const std::wstring& exe_path,
 bool ReadInstallationRecord(const std::wstring& install_path,
                             install::UninstallRecord* record) {
   const std::wstring folder = install::NormalizeAbsolutePath(install_path);
-  if (folder.empty() || folder.find(L'\\') == std::wstring::npos ||
-      folder.back() == L'\\') {
+  if (folder.empty() || base::IsRootPath(folder) ||
+      folder.find(L'\\') == std::wstring::npos || folder.back() == L'\\') {
     LOG(ERROR) << "\"" << Utf8(install_path)
                << "\" is a drive root or no plain folder: not taken for an "
                   "installation, nothing removed";
@@ -233,7 +233,8 @@ RemovalOutcome RemoveInstallation(const std::wstring& exe_path,
   for (const install::RecordModule& module : record.modules) {
     steps.Next(install::ExpandRecordModulePath(module.path, module_paths.install_path,
                                                module_paths.common_files));
-    install::UnregisterRecordedModules({module}, module_paths, scopes.modules);
+    install::UnregisterRecordedModules({module}, module_paths, scopes.modules,
+                                       scopes.unregister_arguments);
   }
 
   const ProductKeys product_keys = ShippedProductKeys();

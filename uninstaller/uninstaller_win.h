@@ -5,23 +5,13 @@
 
 #include "uninstall_record/uninstall_record_reader.h"
 #include "uninstaller/progress_window_win.h"
+#include "uninstaller/uninstaller_options.h"
 
 namespace firewall {
 class FirewallPolicy;
 }
 
 namespace uninstaller {
-
-// The exit codes of VelaUninst.exe.
-enum ExitCode {
-  kExitRemoved = 0,      // the installation was removed (refusals logged)
-  kExitDeclined = 1,     // the user answered "no": nothing was touched
-  kExitNothingToDo = 2,  // no usable record beside the uninstaller
-  // Some file could be neither removed nor scheduled for removal at the
-  // next restart: the record, the uninstall entry, the product key and the
-  // uninstaller stay, so that the removal can be run again.
-  kExitIncomplete = 3,
-};
 
 // Reads the uninstall record (setup::kRecordFileName) in |install_path|,
 // the uninstaller's own folder, or, when there is none, makes it from the

@@ -5,31 +5,48 @@
 
 #include "base/at_exit.h"
 #include "base/command_line.h"
-#include "setup/setup_logging.h"
+#include "base/dll_search_win.h"
+#include "deploy/deploy_run.h"
+#include "deploy/switch_table.h"
 #include "setup/runner/setup_main_runner.h"
+#include "setup/setup_logging.h"
 #include "setup/setup_paths.h"
+#include "setup/setup_switches.h"
 
 namespace setup {
 
-int SetupMain(WriteXmlResourceFunction write_xml_resource) {
+int SetupMain(ReadXmlResourceFunction read_xml_resource) {
   int exit_code = 0;
   {
     base::AtExitManager exit_manager;
-    base::CommandLine::Init();
-    InitSetupPaths();
-    InitSetupLogging();
+    base::CommandLine::Init(deploy::PathSwitchNames());
+    const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
+    const deploy::DeployRun deploy_run(command_line);
+    const bool silent = command_line.HasSwitch(kSilentSwitch);
+    if (deploy_run.switches().show_help) {
+      deploy::ShowSwitchTable(!(silent && deploy_run.switches().suppress_msg_boxes));
+    } else {
+      InitSetupPaths();
+      deploy_run.ApplyLogSwitch();
+      InitSetupLogging();
+      // The shipped setup's entry point has restricted the search already;
+      // this says how it stands (and restricts it in the test builds).
+      base::RestrictDllSearchAndLog();
+      deploy_run.ApplyToRun(silent);
 
-    MainFunctionParams parameters;
-    parameters.command_line = base::CommandLine::ForCurrentProcess();
-    parameters.write_xml_resource = std::move(write_xml_resource);
+      MainFunctionParams parameters;
+      parameters.command_line = &command_line;
+      parameters.read_xml_resource = std::move(read_xml_resource);
 
-    std::unique_ptr<SetupMainRunner> runner = SetupMainRunner::Create();
-    exit_code = runner->Initialize(parameters);
-    if (exit_code < 0) {
-      exit_code = runner->Run();
-      runner->Shutdown();
+      std::unique_ptr<SetupMainRunner> runner = SetupMainRunner::Create();
+      exit_code = runner->Initialize(parameters);
+      if (exit_code < 0) {
+        exit_code = runner->Run();
+        runner->Shutdown();
+      }
+      runner.reset();
+      exit_code = deploy_run.Finish(exit_code);
     }
-    runner.reset();
   }
   base::CommandLine::Reset();
   return exit_code;
