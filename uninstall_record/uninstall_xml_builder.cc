@@ -213,7 +213,7 @@ void UninstallXMLBuilder::AddRegsvrSection(
 
 void UninstallXMLBuilder::AddCreatedDirectory(const std::wstring& path) {
   std::lock_guard<std::mutex> hold(lock_);
-  if (!TakesAdditions()) return;
+  if (!TakesAdditions() || !TakesPath(path)) return;
   tinyxml2::XMLElement* dir_node = document_->NewElement(kDirElement);
   dir_node->SetAttribute(kPathAttribute, base::WideToUTF8(path).c_str());
   Section(kCreatedElement)->InsertEndChild(dir_node);

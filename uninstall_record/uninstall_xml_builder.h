@@ -50,7 +50,8 @@ class UninstallXMLBuilder {
   void AddRegsvrSection(const tinyxml2::XMLElement* regsvr_root);
   // What the run created besides what it installs (the "Created" section):
   // a folder above the installation folder, or a registry key above the
-  // registry document's keys. The uninstaller removes them when empty.
+  // registry document's keys. The uninstaller removes them when empty. A
+  // folder holding a NUL is refused as in AddDirectory.
   void AddCreatedDirectory(const std::wstring& path);
   void AddCreatedKey(RegistryRoot root, const std::wstring& subkey);
   // True while additions are taken: opened with a record file, not saved.

@@ -201,6 +201,7 @@ TEST_F(UninstallXMLBuilderTest, APathWithANulIsNotRecordedAtAll) {
   builder()->AddFile(escaping);
   builder()->AddDirectory(escaping);
   builder()->AddDirectory(std::wstring(L"C:\\Vela") + L'\0');
+  builder()->AddCreatedDirectory(escaping);
   builder()->Save();
   EXPECT_EQ(
       "<Uninstall>\n"
@@ -210,7 +211,7 @@ TEST_F(UninstallXMLBuilderTest, APathWithANulIsNotRecordedAtAll) {
       "    </Files>\n"
       "</Uninstall>\n",
       Contents(record_path_));
-  EXPECT_EQ(3, log_.CountLinesWith({"followed by a NUL is not recorded"}));
+  EXPECT_EQ(4, log_.CountLinesWith({"followed by a NUL is not recorded"}));
 }
 
 TEST_F(UninstallXMLBuilderTest, ARecordPathWithANulOpensNothing) {
