@@ -24,6 +24,7 @@
 #include "uninstaller/progress_window_win.h"
 #include "uninstaller/uninstaller_options.h"
 #include "uninstaller/uninstaller_win.h"
+#include "util/client_process/client_process_win.h"
 #include "util/firewall/firewall_policy.h"
 
 namespace {
@@ -108,7 +109,10 @@ uninstaller::ExitCode Run(const uninstaller::UninstallerOptions& options) {
     LOG(ERROR) << "own path unknown, ErrorID = " << ::GetLastError();
     return uninstaller::kExitNothingToDo;
   }
-  LoadSkin();
+  // A silent run shows a box only when the client runs and must be asked
+  // about; otherwise it starts no drawing library at all.
+  if (!silent || client_process::IsMakerProcessRunning(setup::kClientExeName, nullptr))
+    LoadSkin();
   install::UninstallRecord record;
   if (!uninstaller::ReadInstallationRecord(base::DirName(exe_path), &record)) {
     if (!silent) Ask(kNothingToRemove, MB_OK | MB_ICONINFORMATION);
