@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/logging.h"
 #include "base/path_util.h"
@@ -88,13 +89,18 @@ void RegistryTask::Run(task_object::RuntimeObject*) {
   expansion.setup_version = base::WideToUTF8(setup::kSetupVersion);
   expansion.install_date = InstallDate();
   expansion.estimated_size_kib = &EstimatedSizeKib;
-  install::ApplyRegistryWrites(install::PlanRegistryWrites(root, expansion),
-                               KEY_SET_VALUE);
+  const std::vector<install::RegistryKeyName> created = install::ApplyRegistryWrites(
+      install::PlanRegistryWrites(root, expansion), KEY_SET_VALUE);
   LOG(INFO) << "registry document applied";
 
   install::UninstallXMLBuilder* record = install::UninstallXMLBuilder::GetInstance();
   record->OpenRecord(base::JoinPath(install_path, setup::kRecordFileName));
   record->AddRegistrySection(root);
+  // The keys above the document's own that the writes made (such as the
+  // maker's key): the uninstaller removes them once they are empty, and
+  // leaves those another program made.
+  for (const install::RegistryKeyName& key : created)
+    record->AddCreatedKey(key.root, key.subkey);
 }
 
 }  // namespace registry

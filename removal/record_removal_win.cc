@@ -24,26 +24,6 @@ bool EndsWithIgnoringCase(std::wstring_view text, std::wstring_view suffix) {
                                       suffix);
 }
 
-// The scope's verdict on |path| with the reparse check on top; logs a
-// refusal naming |what| and returns false.
-bool MayTouch(const char* what, const std::wstring& path, const PathScope& scope,
-              const AttributeReader& attributes) {
-  const ScopeVerdict verdict = scope.Check(path);
-  if (!verdict.allowed) {
-    LOG(WARNING) << "removal refused: " << what << " \"" << Utf8(path)
-                 << "\": " << verdict.reason;
-    return false;
-  }
-  std::wstring where;
-  if (CrossesReparsePoint(path, verdict.boundary, &where, attributes)) {
-    LOG(WARNING) << "removal refused: " << what << " \"" << Utf8(path)
-                 << "\": \"" << Utf8(where)
-                 << "\" is a junction or symbolic link";
-    return false;
-  }
-  return true;
-}
-
 void RunAndWait(const std::wstring& module, const std::wstring& program,
                 const std::vector<std::wstring>& arguments) {
   base::ScopedHandle process;
@@ -109,6 +89,24 @@ DWORD ReadFileAttributes(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str());
 }
 
+bool MayRemovePath(const char* what, const std::wstring& path, const PathScope& scope,
+                   const AttributeReader& attributes) {
+  const ScopeVerdict verdict = scope.Check(path);
+  if (!verdict.allowed) {
+    LOG(WARNING) << "removal refused: " << what << " \"" << Utf8(path)
+                 << "\": " << verdict.reason;
+    return false;
+  }
+  std::wstring where;
+  if (CrossesReparsePoint(path, verdict.boundary, &where, attributes)) {
+    LOG(WARNING) << "removal refused: " << what << " \"" << Utf8(path)
+                 << "\": \"" << Utf8(where)
+                 << "\" is a junction or symbolic link";
+    return false;
+  }
+  return true;
+}
+
 bool CrossesReparsePoint(std::wstring_view path, std::wstring_view boundary,
                          std::wstring* where, const AttributeReader& attributes) {
   const std::wstring normal = NormalizeAbsolutePath(path);
@@ -143,7 +141,7 @@ int UnregisterRecordedModules(const std::vector<RecordModule>& modules,
     }
     const std::wstring path = ExpandRecordModulePath(
         module.path, paths.install_path, paths.common_files);
-    if (!MayTouch("module", path, launch_scope, attributes)) continue;
+    if (!MayRemovePath("module", path, launch_scope, attributes)) continue;
     if (module.type == RecordModule::Type::kExe &&
         std::find(unregister_arguments.begin(), unregister_arguments.end(),
                   module.uninstall_arg) == unregister_arguments.end()) {
@@ -195,7 +193,7 @@ void DeleteRecordedFiles(const std::vector<std::wstring>& files,
   const uint32_t total = static_cast<uint32_t>(files.size());
   uint32_t done = 0;
   for (const std::wstring& file : files) {
-    if (MayTouch("file", file, scope, attributes) && !::DeleteFileW(file.c_str())) {
+    if (MayRemovePath("file", file, scope, attributes) && !::DeleteFileW(file.c_str())) {
       const DWORD error = ::GetLastError();
       if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
         LOG(WARNING) << "delete " << Utf8(file)
@@ -220,7 +218,7 @@ void RemoveRecordedDirectories(const std::vector<std::wstring>& dirs,
                      return depth(a) > depth(b);
                    });
   for (const std::wstring& dir : deepest_first) {
-    if (MayTouch("folder", dir, scope, attributes)) ::RemoveDirectoryW(dir.c_str());
+    if (MayRemovePath("folder", dir, scope, attributes)) ::RemoveDirectoryW(dir.c_str());
   }
 }
 

@@ -39,6 +39,13 @@ struct ModuleRemovalPaths {
 using AttributeReader = std::function<DWORD(const std::wstring& path)>;
 DWORD ReadFileAttributes(const std::wstring& path);
 
+// The scope's verdict on |path| with the reparse check on top: false (and
+// a WARNING "removal refused: <what> ..." line with the reason) when
+// |path| may not be removed. For a removal of its own beside the ones
+// below.
+bool MayRemovePath(const char* what, const std::wstring& path, const PathScope& scope,
+                   const AttributeReader& attributes = ReadFileAttributes);
+
 // Unregisters the modules in record order: an EXE with its own
 // "uninstall_arg", a DLL through "regsvr32.exe /s /u <path>", both hidden.
 // A path ending in the protection service's file name

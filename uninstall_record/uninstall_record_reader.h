@@ -35,6 +35,11 @@ struct UninstallRecord {
   std::vector<RecordKey> keys;        // every "Registry" section in order
   std::vector<std::wstring> files;    // "File" paths
   std::vector<std::wstring> dirs;     // "Dir" paths
+  // The "Created" section (empty in records of earlier builds): folders
+  // above the installation folder and registry keys above the registry
+  // document's keys that the setup created; removed only when empty.
+  std::vector<std::wstring> created_dirs;
+  std::vector<RecordKey> created_keys;  // no value names
 };
 
 enum class RecordReadResult {
