@@ -34,6 +34,11 @@
 #   report_copy_values FILE    a report's local copy (.dr3) decoded by the
 #                              report's field table (not the setup's writer),
 #                              as the comma-separated values of a COMM line
+#   wine_process_running PATTERN  exit 0 if a process of this test's prefix
+#                              has a command line matching PATTERN (pgrep -f);
+#                              other tests' prefixes are not looked at
+#   wine_process_gone PATTERN [SECONDS]  waits until no such process runs in
+#                              this prefix (default 60 s); 1 if one still does
 #
 # Env: ORVANE_WINE_TEMPLATE (template path), ORVANE_WINE_TEMPLATE_DIR (its
 # parent, default /tmp), ORVANE_KEEP_PREFIX=1 (keep the prefix and print its
@@ -408,4 +413,25 @@ wine_desktop_up() {
     done
     echo "wine: the session's desktop did not start: $(cat "$WINE_LAST_STDERR")" >&2
     return 1
+}
+
+# Wine's processes carry their Windows command line; the environment tells
+# which prefix one belongs to, so a client another test runs at the same
+# time is never taken for this test's.
+wine_process_running() {
+    local pid
+    for pid in $(pgrep -f "$1"); do
+        grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && return 0
+    done
+    return 1
+}
+
+# A Windows process that has ended may leave the host's process list a
+# while later, however long the machine takes.
+wine_process_gone() {
+    local deadline=$((SECONDS + ${2:-60}))
+    while wine_process_running "$1"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
 }

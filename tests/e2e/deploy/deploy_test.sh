@@ -145,14 +145,7 @@ start_client() {
     done
     fail "the client did not start"
 }
-# Whether the client runs in this test's prefix (other tests run theirs).
-client_running() {
-    local pid
-    for pid in $(pgrep -f 'Bin\\Vela\.exe'); do
-        grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && return 0
-    done
-    return 1
-}
+client_running() { wine_process_running 'Bin\\Vela\.exe'; }
 
 # Holds a file open without sharing until release_file.
 hold_file() {
@@ -288,8 +281,7 @@ second_setup)
     ! grep -q 'another setup is running' "$default_log" ||
         fail "the first setup's log has the second's lines"
     # The setup saw it gone; its Unix process may take a moment longer.
-    for _ in $(seq 300); do client_running || break; sleep 0.1; done
-    client_running && fail "the client still runs"
+    wine_process_gone 'Bin\\Vela\.exe' || fail "the client still runs"
     ;;
 
 cancel)

@@ -108,15 +108,11 @@ start_client() {
     fail "the client did not start"
 }
 
-# Whether a process of the installed client runs (Wine's processes carry
-# their Windows command line).
-client_running() { pgrep -f 'Vela\\Bin\\Vela\.exe' >/dev/null; }
+client_pattern='Vela\\Bin\\Vela\.exe'
+client_running() { wine_process_running "$client_pattern"; }
 # The setup's watcher sees the Windows process end; Wine's Unix process may
-# linger a moment after it, however long the machine takes.
-client_gone() {
-    local deadline=$((SECONDS + 60))
-    while client_running; do ((SECONDS < deadline)) || return 1; sleep 0.2; done
-}
+# linger after it.
+client_gone() { wine_process_gone "$client_pattern"; }
 
 echo "== an earlier build installs"
 run_silent "$earlier_exe" Exit_NotNeedReboot
@@ -169,13 +165,16 @@ for _ in $(seq 100); do [[ -f $ready ]] && break; sleep 0.1; done
 dismisser=$!
 run_silent "$setup_exe" Exit_NotNeedReboot
 wait "$dismisser" || fail "the restart question was not asked"
-rm -f "$ready"; wait "$holder" || true
 assert_file_contains "$work/box.txt" '需要您重启电脑'
 ! grep -q 'removal refused' <<<"$run_log" || fail "the reinstallation refused rows of its own"
 grep -q 'WM_ENDSESSION ignored' "$markers/Vela.exe.log" || fail "the client was not asked to close"
 client_gone || fail "the client that ignored the request still runs"
+# The holder is let go only after the restart's list is read: it keeps the
+# session's wineserver up, and a session that ends and starts again carries
+# the list out as a restart would, leaving nothing to read.
 pending=$(wine_reg_query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' \
     PendingFileRenameOperations) || fail "nothing scheduled for the restart"
+rm -f "$ready"; wait "$holder" || true
 grep -qi 'VelaWhatsnew' <<<"$pending" || fail "the held file is not scheduled: $pending"
 last=$(requests)
 assert_eq 2 "$(report_field "$last" reboot_decision)" "reboot decision after no"

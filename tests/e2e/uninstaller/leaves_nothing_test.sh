@@ -200,14 +200,9 @@ install_silently() {
     grep -q '\] flow ends at Exit_' "$log_file" || fail "the silent setup did not end its flow"
 }
 
-client_running() { pgrep -f 'Vela\\Bin\\Vela\.exe' >/dev/null; }
-
-# Whether the client is still seen after a few seconds: a Windows process
-# that has ended may take a moment to leave the host's process list.
-client_still_running() {
-    for _ in $(seq 100); do client_running || return 1; sleep 0.1; done
-    return 0
-}
+client_pattern='Vela\\Bin\\Vela\.exe'
+client_running() { wine_process_running "$client_pattern"; }
+client_still_running() { ! wine_process_gone "$client_pattern"; }
 
 start_client() {
     local lines=0
