@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <mutex>
+#include <cstdint>
 #include <string>
 
 namespace base {
@@ -37,6 +38,9 @@ class UninstallXMLBuilder {
   // opened without a record.
   bool OpenRecord(const std::wstring& record_path);
   void AddFile(const std::wstring& path);
+  // A file with its size and SHA-256 as installed (a data file the next
+  // upgrade compares; uninstall_record_format.h).
+  void AddFile(const std::wstring& path, uint64_t size, const std::string& sha256);
   void AddDirectory(const std::wstring& path);
   // Copies the "Key" children (and their "Value"s) of a registry document.
   void AddRegistrySection(const tinyxml2::XMLElement* registry_root);
@@ -44,6 +48,13 @@ class UninstallXMLBuilder {
   void AddProductDwordValue(const std::wstring& name, const std::wstring& data);
   // Appends a new "Regsvr" section with copies of the document's modules.
   void AddRegsvrSection(const tinyxml2::XMLElement* regsvr_root);
+  // While held, Save() writes nothing: a run that may still be rolled back
+  // leaves no record (rollback/journal_win.h). Release() lets the next
+  // Save() write; Discard() drops the record for good (the run was undone,
+  // and the record of its previous version is back in its place).
+  void Hold();
+  void Release();
+  void Discard();
   // Writes the record and its backup below the setup temp folder
   // ("SetupTempPath"\Uninstall\<setup version>\<record name>), once. A
   // record or backup that cannot be written is skipped without a word: the
@@ -66,6 +77,7 @@ class UninstallXMLBuilder {
   std::wstring record_path_;
   bool opened_ = false;
   bool saved_ = false;
+  bool held_ = false;
   std::unique_ptr<tinyxml2::XMLDocument> document_;
   tinyxml2::XMLElement* uninstall_root_ = nullptr;
   tinyxml2::XMLElement* file_root_ = nullptr;
