@@ -12,6 +12,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
+#include "rollback/journal_win.h"
 #include "util/file_security/file_security_helper.h"
 
 namespace _7z {
@@ -137,6 +138,9 @@ Z7_COM7F_IMF(CArchiveExtractCallback::GetStream(
 
   const std::wstring directory =
       is_directory_ ? destination_ : base::DirName(destination_);
+  // What the extraction creates is journaled first, so that a run that
+  // does not complete leaves none of it behind.
+  rollback::Journal::ForThisRun()->WillCreate({}, {directory});
   DWORD last_error = 0;
   int error_type = 0;
   std::wstring failing_path;
@@ -161,6 +165,7 @@ HRESULT CArchiveExtractCallback::OpenDestination(
                              destination_);
       return E_FAIL;
     }
+    rollback::Journal::ForThisRun()->WillCreate({compare_temp_path_});
     if (!CreateOutput(compare_temp_path_)) {
       LOG(ERROR) << "open compare temp file :" << Utf8(compare_temp_path_)
                  << " failed.";
@@ -177,10 +182,12 @@ HRESULT CArchiveExtractCallback::OpenDestination(
       LOG(ERROR) << "already exists directory path , " << Utf8(destination_);
       return ReportWithMessage(destination_, kDirectoryInPlaceOfFile);
     }
-    if (!::DeleteFileW(destination_.c_str()))
+    // Moved aside, not deleted, while the run's journal is active.
+    if (!rollback::Journal::ForThisRun()->Remove(destination_))
       LOG(ERROR) << "delete file path : " << Utf8(destination_)
                  << " , failed with " << ::GetLastError();
   }
+  rollback::Journal::ForThisRun()->WillCreate({destination_});
   if (CreateOutput(destination_)) return HandOutStream(out_stream);
   LOG(ERROR) << "can not open output file:" << Utf8(destination_)
              << ", last error: " << ::GetLastError();

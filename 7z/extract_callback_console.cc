@@ -1,10 +1,17 @@
 #include "7z/extract_callback_console.h"
 
+#include <windows.h>
+#include <shlobj.h>
+
+#include <optional>
+
 #include "7z/extraction_error.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
+#include "rollback/file_digest_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/product_names.h"
 #include "setup/setup_context.h"
@@ -79,11 +86,29 @@ HRESULT CExtractCallbackConsole::SetOperationResult(int32_t result,
   if (path.empty() || permanent) return S_OK;
   install::UninstallXMLBuilder* record =
       install::UninstallXMLBuilder::GetInstance();
-  if (is_directory)
+  if (is_directory) {
     record->AddDirectory(path);
-  else
-    record->AddFile(path);
+    return S_OK;
+  }
+  if (IsDataFile(path)) {
+    // What the next upgrade compares to tell whether the user changed it.
+    if (const std::optional<rollback::FileDigest> digest = rollback::DigestFile(path)) {
+      record->AddFile(path, digest->size, digest->sha256);
+      return S_OK;
+    }
+    LOG(WARNING) << "no digest of " << base::WideToUTF8(path)
+                 << ": an upgrade will not tell whether it was changed";
+  }
+  record->AddFile(path);
   return S_OK;
+}
+
+bool CExtractCallbackConsole::IsDataFile(const std::wstring& path) const {
+  if (base::IsPathInside(path, install_path_)) return false;
+  for (const std::wstring& folder : data_folders_) {
+    if (base::IsPathInside(path, folder)) return true;
+  }
+  return false;
 }
 
 HRESULT CExtractCallbackConsole::BeforeOpen() {
@@ -99,6 +124,9 @@ HRESULT CExtractCallbackConsole::OpenResult() {
     LOG(ERROR) << "no install path, the uninstall record has no file";
     return S_OK;
   }
+  install_path_ = base::StripTrailingSeparators(install_path);
+  data_folders_ = {base::ShellFolderPath(CSIDL_APPDATA),
+                   base::ShellFolderPath(CSIDL_LOCAL_APPDATA)};
   const std::wstring record_path =
       base::JoinPath(install_path, setup::kRecordFileName);
   if (!install::UninstallXMLBuilder::GetInstance()->OpenRecord(record_path))

@@ -3,12 +3,16 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "7z/file_path_rules.h"
 #include "7z/ifile_path_callback.h"
 
 namespace _7z {
+
+// What a kept file's new copy is called: "<name>.new".
+inline constexpr wchar_t kBesideSuffix[] = L".new";
 
 // The placement rules of one extraction, read from the files document.
 // Reference-counted like the archive library's objects: it is created with a
@@ -28,6 +32,12 @@ class CFilePathCallback final : public IFilePathCallback {
   // one is an assertion failure and expands to nothing). E_FAIL when the
   // path is empty, names no file, or the document cannot be parsed.
   HRESULT Init(const std::wstring& files_document_path);
+
+  // A destination for which |beside| answers true is not overwritten: the
+  // item goes beside it under the same name with kBesideSuffix (an
+  // upgrade keeps a data file the user changed and writes the new copy
+  // next to it).
+  void WriteBesideWhen(std::function<bool(const std::wstring&)> beside);
 
   // IUnknown.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -51,6 +61,7 @@ class CFilePathCallback final : public IFilePathCallback {
 
   LONG ref_count_ = 0;
   FilePathRules rules_;
+  std::function<bool(const std::wstring&)> beside_;
 };
 
 }  // namespace _7z

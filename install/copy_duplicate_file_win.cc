@@ -9,6 +9,7 @@
 #include "base/path_util.h"
 #include "base/process_launcher_win.h"
 #include "base/utf_string_conversions.h"
+#include "rollback/journal_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/product_names.h"
 #include "setup/setup_context.h"
@@ -32,12 +33,16 @@ std::wstring WidePath(const char* key) {
   return path;
 }
 
-// Copies over an existing file; paths the old API cannot take are refused.
+// Copies over an existing file (kept aside first while the run's journal
+// is active); paths the old API cannot take are refused.
 void CopyOver(const std::wstring& from, const std::wstring& to) {
   if (from.size() >= MAX_PATH || to.size() >= MAX_PATH) {
     LOG(ERROR) << "copy " << base::WideToUTF8(from) << ": path too long";
     return;
   }
+  rollback::Journal* journal = rollback::Journal::ForThisRun();
+  journal->KeepOriginal(to);
+  journal->WillCreate({to});
   if (!::CopyFileW(from.c_str(), to.c_str(), FALSE))
     LOG(ERROR) << "CopyFile " << base::WideToUTF8(from) << " to "
                << base::WideToUTF8(to) << " failed, ErrorID = " << ::GetLastError();
@@ -51,6 +56,7 @@ void CopyDuplicateFile::Run(task_object::RuntimeObject*) {
   UninstallXMLBuilder* record = UninstallXMLBuilder::GetInstance();
 
   const std::wstring setup_ex = base::JoinPath(install_path, kSetupExFolder);
+  rollback::Journal::ForThisRun()->WillCreate({}, {setup_ex});
   uint32_t error = 0;
   if (!base::EnsureDirectory(setup_ex, &error))
     LOG(ERROR) << "create " << base::WideToUTF8(setup_ex) << " failed, ErrorID = " << error;

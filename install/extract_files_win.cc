@@ -14,6 +14,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "report/install_result.h"
+#include "rollback/journal_win.h"
 #include "7z/payload_resource.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
@@ -73,6 +74,8 @@ void ExtractFiles::Run(task_object::RuntimeObject*) {
 
   std::wstring install_path;
   setup::SetupContext::GetWString(setup::kInstallPathKey, &install_path);
+  rollback::Journal* journal = rollback::Journal::ForThisRun();
+  journal->WillChangeRestartOperations();
   ClearPendingFileOperationsBelow(install_path);
 
   auto* console = new _7z::CExtractCallbackConsole();
@@ -85,6 +88,10 @@ void ExtractFiles::Run(task_object::RuntimeObject*) {
     setup::SetupContext::SetString(setup::kExtractFilesResultKey, setup::kResultFailed);
     return;
   }
+  // A data file the removal kept (the user changed it) gets the new copy
+  // beside it.
+  rules->WriteBesideWhen(
+      [journal](const std::wstring& path) { return journal->IsKeptFile(path); });
   HRSRC payload = _7z::FindPayload(IDR_PAYLOAD_FILES);
   if (!payload) {
     LOG(ERROR) << "can't open IDR_MSI1";

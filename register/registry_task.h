@@ -9,8 +9,10 @@ namespace registry {
 // as "registry.xml" in the component folder ("LumoSetupTempPath"), loaded,
 // its placeholders expanded ("$intallpath$" from "InstallPath",
 // "$setupversion$", "$estimatedsize$" from "SetupSize" in KiB) and every
-// key created and value written in the 32-bit registry view. The document,
-// unexpanded, then goes to the uninstall record's registry section.
+// key created and value written in the 32-bit registry view, each value's
+// old state and each new key saved in the run's rollback journal first.
+// The document, unexpanded, then goes to the uninstall record's registry
+// section.
 // A document that does not load writes nothing and adds nothing to the
 // record; bad keys and values are logged and skipped. Writes no result:
 // the flow goes on whatever happens.

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 #include "registry_document/registry_document.h"
 #include "registry_document/registry_writer_win.h"
+#include "rollback/journal_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/product_names.h"
 #include "setup/xml_document_file.h"
@@ -71,8 +73,11 @@ void RegistryTask::Run(task_object::RuntimeObject*) {
   expansion.install_path = base::WideToUTF8(install_path);
   expansion.setup_version = base::WideToUTF8(setup::kSetupVersion);
   expansion.estimated_size_kib = &EstimatedSizeKib;
-  install::ApplyRegistryWrites(install::PlanRegistryWrites(root, expansion),
-                               KEY_SET_VALUE);
+  const std::vector<install::RegistryKeyWrite> writes =
+      install::PlanRegistryWrites(root, expansion);
+  // Every value it sets and every key it creates can be put back.
+  rollback::Journal::ForThisRun()->WillWrite(writes);
+  install::ApplyRegistryWrites(writes, KEY_SET_VALUE);
   LOG(INFO) << "registry document applied";
 
   install::UninstallXMLBuilder* record = install::UninstallXMLBuilder::GetInstance();

@@ -8,6 +8,7 @@
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
 #include "registry_document/registry_root_keys_win.h"
+#include "rollback/journal_win.h"
 #include "setup/product_names.h"
 
 namespace install {
@@ -22,26 +23,6 @@ bool EndsWithIgnoringCase(std::wstring_view text, std::wstring_view suffix) {
   return text.size() >= suffix.size() &&
          base::EqualsIgnoringPathCase(text.substr(text.size() - suffix.size()),
                                       suffix);
-}
-
-// The scope's verdict on |path| with the reparse check on top; logs a
-// refusal naming |what| and returns false.
-bool MayTouch(const char* what, const std::wstring& path, const PathScope& scope,
-              const AttributeReader& attributes) {
-  const ScopeVerdict verdict = scope.Check(path);
-  if (!verdict.allowed) {
-    LOG(WARNING) << "removal refused: " << what << " \"" << Utf8(path)
-                 << "\": " << verdict.reason;
-    return false;
-  }
-  std::wstring where;
-  if (CrossesReparsePoint(path, verdict.boundary, &where, attributes)) {
-    LOG(WARNING) << "removal refused: " << what << " \"" << Utf8(path)
-                 << "\": \"" << Utf8(where)
-                 << "\" is a junction or symbolic link";
-    return false;
-  }
-  return true;
 }
 
 void RunAndWait(const std::wstring& module, const std::wstring& program,
@@ -88,9 +69,10 @@ bool IsEmptyKey(HKEY root, const std::wstring& subkey) {
 // Deletes |subkey| and its parents while they are empty, stopping at
 // |boundary| (deleted too when empty) and never going above it.
 void PruneEmptyKeys(RegistryRoot root, std::wstring subkey,
-                    const std::wstring& boundary) {
+                    const std::wstring& boundary, rollback::Journal* journal) {
   const HKEY root_key = RegistryRootHandle(root);
   while (subkey.size() >= boundary.size() && IsEmptyKey(root_key, subkey)) {
+    if (journal) journal->WillDeleteKey(root, subkey);
     const LONG result = base::RegKey::DeleteKey(root_key, subkey);
     if (result != ERROR_SUCCESS) {
       LOG(WARNING) << "delete key " << Utf8(RootText(root)) << "\\"
@@ -104,6 +86,24 @@ void PruneEmptyKeys(RegistryRoot root, std::wstring subkey,
 }
 
 }  // namespace
+
+bool MayRemove(const char* what, const std::wstring& path, const PathScope& scope,
+               const AttributeReader& attributes) {
+  const ScopeVerdict verdict = scope.Check(path);
+  if (!verdict.allowed) {
+    LOG(WARNING) << "removal refused: " << what << " \"" << Utf8(path)
+                 << "\": " << verdict.reason;
+    return false;
+  }
+  std::wstring where;
+  if (CrossesReparsePoint(path, verdict.boundary, &where, attributes)) {
+    LOG(WARNING) << "removal refused: " << what << " \"" << Utf8(path)
+                 << "\": \"" << Utf8(where)
+                 << "\" is a junction or symbolic link";
+    return false;
+  }
+  return true;
+}
 
 DWORD ReadFileAttributes(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str());
@@ -133,6 +133,7 @@ bool CrossesReparsePoint(std::wstring_view path, std::wstring_view boundary,
 int UnregisterRecordedModules(const std::vector<RecordModule>& modules,
                               const ModuleRemovalPaths& paths,
                               const PathScope& launch_scope,
+                              rollback::Journal* journal,
                               const AttributeReader& attributes) {
   int started = 0;
   for (const RecordModule& module : modules) {
@@ -142,7 +143,13 @@ int UnregisterRecordedModules(const std::vector<RecordModule>& modules,
     }
     const std::wstring path = ExpandRecordModulePath(
         module.path, paths.install_path, paths.common_files);
-    if (!MayTouch("module", path, launch_scope, attributes)) continue;
+    if (!MayRemove("module", path, launch_scope, attributes)) continue;
+    if (journal) {
+      journal->WillUnregister(module.type == RecordModule::Type::kExe
+                                  ? rollback::ModuleType::kExe
+                                  : rollback::ModuleType::kDll,
+                              path, module.install_arg);
+    }
     if (module.type == RecordModule::Type::kExe) {
       RunAndWait(path, path, {module.uninstall_arg});
     } else {
@@ -154,7 +161,7 @@ int UnregisterRecordedModules(const std::vector<RecordModule>& modules,
 }
 
 void RemoveRecordedKeys(const std::vector<RecordKey>& keys,
-                        const RegistryScope& scope) {
+                        const RegistryScope& scope, rollback::Journal* journal) {
   for (const RecordKey& key : keys) {
     const std::string name = Utf8(RootText(key.root)) + "\\" + Utf8(key.subkey);
     const ScopeVerdict verdict = scope.Check(key.root, key.subkey);
@@ -170,12 +177,13 @@ void RemoveRecordedKeys(const std::vector<RecordKey>& keys,
       LOG(WARNING) << "open key:" << name << "failed, ErrorID = " << result;
       continue;
     }
+    if (journal) journal->WillChangeValues(key.root, key.subkey, key.value_names);
     for (const std::wstring& value : key.value_names)
       open_key.DeleteValue(value);
     open_key.Close();
     std::wstring subkey = key.subkey;
     while (!subkey.empty() && subkey.back() == L'\\') subkey.pop_back();
-    PruneEmptyKeys(key.root, subkey, verdict.boundary);
+    PruneEmptyKeys(key.root, subkey, verdict.boundary, journal);
   }
 }
 
@@ -185,7 +193,7 @@ void DeleteRecordedFiles(const std::vector<std::wstring>& files,
   const uint32_t total = static_cast<uint32_t>(files.size());
   uint32_t done = 0;
   for (const std::wstring& file : files) {
-    if (MayTouch("file", file, scope, attributes) && !::DeleteFileW(file.c_str())) {
+    if (MayRemove("file", file, scope, attributes) && !::DeleteFileW(file.c_str())) {
       const DWORD error = ::GetLastError();
       if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
         LOG(WARNING) << "delete " << Utf8(file)
@@ -210,7 +218,7 @@ void RemoveRecordedDirectories(const std::vector<std::wstring>& dirs,
                      return depth(a) > depth(b);
                    });
   for (const std::wstring& dir : deepest_first) {
-    if (MayTouch("folder", dir, scope, attributes)) ::RemoveDirectoryW(dir.c_str());
+    if (MayRemove("folder", dir, scope, attributes)) ::RemoveDirectoryW(dir.c_str());
   }
 }
 

@@ -12,6 +12,10 @@
 #include "removal/removal_policy.h"
 #include "uninstall_record/uninstall_record_reader.h"
 
+namespace rollback {
+class Journal;
+}
+
 namespace install {
 
 // The operations that undo an installation from its uninstall record, for
@@ -39,23 +43,32 @@ struct ModuleRemovalPaths {
 using AttributeReader = std::function<DWORD(const std::wstring& path)>;
 DWORD ReadFileAttributes(const std::wstring& path);
 
+// Whether the removal may touch |path| (|what| names it in the refusal's
+// WARNING line): inside |scope|, and no junction or symbolic link on its way
+// down from the allowed folder or at the item itself.
+bool MayRemove(const char* what, const std::wstring& path, const PathScope& scope,
+               const AttributeReader& attributes = ReadFileAttributes);
+
 // Unregisters the modules in record order: an EXE with its own
 // "uninstall_arg", a DLL through "regsvr32.exe /s /u <path>", both hidden.
 // A path ending in the protection service's file name
 // (setup::kProtectionExeName, any case) is skipped: the removal never runs
-// that row. Returns how
+// that row. With a |journal|, each unregistration is journaled first with
+// what registers the module again (an EXE's "install_arg"). Returns how
 // many were started.
 int UnregisterRecordedModules(
     const std::vector<RecordModule>& modules, const ModuleRemovalPaths& paths,
-    const PathScope& launch_scope,
+    const PathScope& launch_scope, rollback::Journal* journal = nullptr,
     const AttributeReader& attributes = ReadFileAttributes);
 
 // Deletes each key's listed values, then the key and its empty parents
 // while they hold no value and no subkey, never above the allowed key the
 // scope names. A key that cannot be opened logs "open key:" with its path
-// and "failed" and is skipped.
+// and "failed" and is skipped. With a |journal|, the values are saved and
+// each key deletion journaled before it happens.
 void RemoveRecordedKeys(const std::vector<RecordKey>& keys,
-                        const RegistryScope& scope);
+                        const RegistryScope& scope,
+                        rollback::Journal* journal = nullptr);
 
 // Deletes the files (not recursively), calling |progress| with the row's
 // zero-based index and the row count after each row, refused or not.

@@ -11,6 +11,9 @@ namespace rollback {
 namespace {
 
 constexpr DWORD kChunkBytes = 64 * 1024;
+// kSha256Algorithm, which the headers give only to builds for XP SP3 and
+// later; the AES provider has it from XP SP3 on.
+constexpr ALG_ID kSha256Algorithm = ALG_CLASS_HASH | ALG_TYPE_ANY | 12;
 constexpr DWORD kSha256Bytes = 32;
 constexpr char kHexDigits[] = "0123456789abcdef";
 
@@ -36,7 +39,7 @@ class ScopedProvider {
 class ScopedHash {
  public:
   explicit ScopedHash(HCRYPTPROV provider) {
-    if (!provider || !::CryptCreateHash(provider, CALG_SHA_256, 0, 0, &hash_)) hash_ = 0;
+    if (!provider || !::CryptCreateHash(provider, kSha256Algorithm, 0, 0, &hash_)) hash_ = 0;
   }
   ~ScopedHash() {
     if (hash_) ::CryptDestroyHash(hash_);

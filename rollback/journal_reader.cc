@@ -99,7 +99,9 @@ bool RecordWithinPlaces(const JournalRecord& record, const Places& places,
     case RecordKind::kNewKey:
     case RecordKind::kDeleteKey: {
       std::string why;
-      if (places.key && places.key(record.root, record.subkey, &why)) return true;
+      const std::wstring* value =
+          record.kind == RecordKind::kValue ? &record.value_name : nullptr;
+      if (places.key && places.key(record.root, record.subkey, value, &why)) return true;
       *reason = std::string("registry key ") +
                 install::kShortRootKeyNames[static_cast<int>(record.root)] + "\\" +
                 Utf8(record.subkey) + ": " +

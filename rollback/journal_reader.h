@@ -32,11 +32,12 @@ std::optional<ParsedJournal> ParseJournal(std::string_view text,
 // Where a journal may act: the product's files and folders, its registry
 // keys and values, the modules it may start. Each predicate takes the path
 // or key as the journal writes it and answers whether it lies within the
-// product's places, saying why not in |*reason|.
+// product's places, saying why not in |*reason|. |value| is the value's
+// name for a value record, null for a key record.
 struct Places {
   std::function<bool(std::wstring_view path, std::string* reason)> file;
   std::function<bool(install::RegistryRoot root, std::wstring_view subkey,
-                     std::string* reason)>
+                     const std::wstring* value, std::string* reason)>
       key;
   std::function<bool(std::wstring_view module, std::string* reason)> module;
 };

@@ -49,7 +49,11 @@ Places VelaPlaces() {
   places.file = [](std::wstring_view path, std::string*) {
     return base::IsPathAtOrInside(path, L"C:\\Vela");
   };
-  places.key = [](install::RegistryRoot root, std::wstring_view subkey, std::string*) {
+  places.key = [](install::RegistryRoot root, std::wstring_view subkey,
+                  const std::wstring* value, std::string*) {
+    // One value of another key: a key's record never matches it.
+    if (value && *value == L"PendingFileRenameOperations")
+      return base::PathsEqual(subkey, L"SYSTEM\\Session Manager");
     return root == install::RegistryRoot::kLocalMachine &&
            base::IsPathAtOrInside(subkey, L"Software\\Orvane");
   };
@@ -142,6 +146,11 @@ TEST(JournalReaderTest, CheckRefusesAnotherAccountAndEveryRecordOutsideThePlaces
     record.subkey = subkey;
     return record;
   };
+  const auto value_record = [&](const wchar_t* subkey, const wchar_t* name) {
+    JournalRecord record = key_record(RecordKind::kValue, install::RegistryRoot::kLocalMachine, subkey);
+    record.value_name = name;
+    return record;
+  };
   const auto module_record = [](const wchar_t* path) {
     JournalRecord record;
     record.kind = RecordKind::kUnregister;
@@ -168,6 +177,9 @@ TEST(JournalReaderTest, CheckRefusesAnotherAccountAndEveryRecordOutsideThePlaces
       {key_record(RecordKind::kValue, RegistryRoot::kLocalMachine, L"Software\\Orvane\\Vela2012"), true},
       {key_record(RecordKind::kNewKey, RegistryRoot::kCurrentUser, L"Software\\Orvane"), false},
       {key_record(RecordKind::kDeleteKey, RegistryRoot::kLocalMachine, L"Software\\Microsoft"), false},
+      {value_record(L"SYSTEM\\Session Manager", L"PendingFileRenameOperations"), true},
+      {value_record(L"SYSTEM\\Session Manager", L"BootExecute"), false},
+      {key_record(RecordKind::kDeleteKey, RegistryRoot::kLocalMachine, L"SYSTEM\\Session Manager"), false},
       {module_record(L"C:\\Vela\\Bin\\VelaChat.dll"), true},
       {module_record(L"C:\\Windows\\system32\\x.dll"), false},
   };

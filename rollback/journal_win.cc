@@ -1,5 +1,6 @@
 #include "rollback/journal_win.h"
 
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -75,13 +76,23 @@ Journal::~Journal() = default;
 // static
 Journal* Journal::ForThisRun() { return base::Singleton<Journal>::get(); }
 
+// static
+std::string Journal::NewRunId() {
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  const uint32_t id = now.dwLowDateTime ^ (::GetCurrentProcessId() << 20);
+  char text[9];
+  snprintf(text, sizeof(text), "%08x", static_cast<unsigned>(id));
+  return text;
+}
+
 bool Journal::Begin(Start start) {
   std::lock_guard<std::mutex> hold(lock_);
   if (active_) return true;
   start_ = std::move(start);
   file_path_ = base::JoinPath(
       start_.folder, base::UTF8ToWide(start_.run_id) + kJournalExtension);
-  file_.Reset(::CreateFileW(file_path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+  file_.Set(::CreateFileW(file_path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file_.IsValid()) {
     LOG(ERROR) << "rollback journal " << Utf8(file_path_)

@@ -66,6 +66,8 @@ class Journal {
 
   // The journal of this setup process.
   static Journal* ForThisRun();
+  // A fresh id for a run (eight hex digits from the time and the process).
+  static std::string NewRunId();
 
   // Creates the journal file with its header (and the RunOnce entry).
   // False, logged, when the file cannot be written: the journal stays

@@ -12,6 +12,9 @@ namespace rollback {
 inline constexpr wchar_t kRunOnceKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 inline constexpr wchar_t kResumeValueName[] = L"OrvaneVela2013Rollback";
+// The setup's switch the entry starts it with: play interrupted runs back,
+// then end without running a flow.
+inline constexpr char kResumeSwitch[] = "rollback";
 
 // Writes |command| as the entry; failures are logged (the next start of the
 // setup or the uninstaller still finds the journal).

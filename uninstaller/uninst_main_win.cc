@@ -14,6 +14,7 @@
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "removal/removal_scopes_win.h"
+#include "removal/rollback_places_win.h"
 #include "setup/product_names.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_util.h"
@@ -71,6 +72,9 @@ int Ask(const wchar_t* text, UINT type) {
 }
 
 int Run() {
+  // A setup run that was cut off is put back first, so that what follows
+  // sees the installation as it was before that run.
+  install::RollBackInterruptedRuns();
   const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
   const bool silent = command_line.HasSwitch(kSilentSwitch) ||
                       command_line.HasSwitch(kSetupSilentSwitch);

@@ -1,0 +1,294 @@
+// The journal against the real file system and registry of the prefix: a
+// run that ends without its commit is put back exactly, a committed one
+// leaves nothing of the old version, and a run killed at any record is put
+// back by the next start (a child process killed in the middle of its
+// changes). Files are read back byte for byte, the registry through
+// "reg export".
+
+#include "rollback/journal_win.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/at_exit.h"
+#include "base/file_util.h"
+#include "base/path_util.h"
+#include "base/registry_key_win.h"
+#include "base/utf_string_conversions.h"
+#include "gtest/gtest.h"
+#include "rollback/account_win.h"
+#include "rollback/interrupted_runs_win.h"
+#include "rollback/journal_folder_win.h"
+#include "rollback/run_once_win.h"
+#include "tests/test_support/file_fixture.h"
+#include "tests/test_support/multiprocess.h"
+#include "tests/test_support/registry_export_win.h"
+#include "tests/test_support/scoped_temp_dir.h"
+
+namespace rollback {
+namespace {
+
+using install::RegistryRoot;
+
+constexpr wchar_t kTestKey[] = L"Software\\OrvaneRollbackTest";
+constexpr wchar_t kExportedKey[] = L"HKEY_CURRENT_USER\\Software\\OrvaneRollbackTest";
+constexpr char kChildEnv[] = "ORVANE_ROLLBACK_CHILD";
+
+// Everything below |root| and below the test key; modules nowhere.
+Places PlacesBelow(const std::wstring& root) {
+  Places places;
+  places.file = [root](std::wstring_view path, std::string*) {
+    return base::IsPathInside(path, root);
+  };
+  places.key = [](RegistryRoot key_root, std::wstring_view subkey, const std::wstring*,
+                  std::string*) {
+    return key_root == RegistryRoot::kCurrentUser && base::IsPathAtOrInside(subkey, kTestKey);
+  };
+  places.module = [](std::wstring_view, std::string*) { return false; };
+  return places;
+}
+
+// The names in |folder|, sorted, folders marked with a trailing '\'.
+std::vector<std::wstring> Listing(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE find = ::FindFirstFileW(base::JoinPath(folder, L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) name += L"\\";
+    names.push_back(name);
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The previous version as the tests lay it out: files in folders, a file
+// the user edits in place, and registry values and keys of its own.
+class JournalTest : public testing::Test {
+ protected:
+  JournalTest()
+      : install_(base::JoinPath(temp_.path(), L"Vela")),
+        journals_(base::JoinPath(temp_.path(), L"journals")) {
+    base::RegKey::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
+    EXPECT_TRUE(PrepareJournalFolder(journals_));
+  }
+  ~JournalTest() override { base::RegKey::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey); }
+
+  std::wstring At(const wchar_t* relative) const {
+    return base::JoinPath(install_, relative);
+  }
+
+  void LayOutPreviousVersion() {
+    ASSERT_TRUE(test::WriteFile(At(L"Bin\\a.dll"), "old a"));
+    ASSERT_TRUE(test::WriteFile(At(L"Bin\\b.dll"), std::string("old\0b", 5)));
+    ASSERT_TRUE(test::WriteFile(At(L"Data\\x.ini"), "x=1"));
+    ASSERT_TRUE(test::WriteFile(At(L"link.lnk"), "the user's link"));
+    base::RegKey key;
+    ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, kTestKey, KEY_ALL_ACCESS));
+    ASSERT_EQ(ERROR_SUCCESS, key.WriteString(L"Install", L"old"));
+    ASSERT_EQ(ERROR_SUCCESS, key.WriteDword(L"Count", 5));
+    base::RegKey empty;
+    ASSERT_EQ(ERROR_SUCCESS, empty.Create(HKEY_CURRENT_USER,
+                                          std::wstring(kTestKey) + L"\\Empty", KEY_READ));
+    before_files_ = Listing(install_);
+    before_registry_ = test::ExportRegistryKey(kExportedKey);
+    ASSERT_FALSE(before_registry_.empty());
+  }
+
+  void ExpectPreviousVersion() {
+    EXPECT_EQ(before_files_, Listing(install_));
+    EXPECT_EQ("old a", test::ReadFileOrEmpty(At(L"Bin\\a.dll")));
+    EXPECT_EQ(std::string("old\0b", 5), test::ReadFileOrEmpty(At(L"Bin\\b.dll")));
+    EXPECT_EQ("x=1", test::ReadFileOrEmpty(At(L"Data\\x.ini")));
+    EXPECT_EQ("the user's link", test::ReadFileOrEmpty(At(L"link.lnk")));
+    EXPECT_EQ((std::vector<std::wstring>{L"a.dll", L"b.dll"}), Listing(At(L"Bin")));
+    EXPECT_EQ(before_registry_, test::ExportRegistryKey(kExportedKey));
+  }
+
+  Journal::Start StartFor(const std::string& run_id) const {
+    Journal::Start start;
+    start.folder = journals_;
+    start.run_id = run_id;
+    start.user_sid = CurrentUserSid();
+    start.install_path = install_;
+    start.places = PlacesBelow(temp_.path());
+    return start;
+  }
+
+  test::ScopedTempDir temp_;
+  base::AtExitManager exit_manager_;
+  const std::wstring install_;
+  const std::wstring journals_;
+  std::vector<std::wstring> before_files_;
+  test::RegistryExport before_registry_;
+};
+
+// What an upgrade does to the previous version, each step through the
+// journal as the setup's steps do it.
+void Upgrade(Journal* journal, const std::wstring& install) {
+  const auto at = [&](const wchar_t* relative) { return base::JoinPath(install, relative); };
+  journal->RemoveAll({at(L"Bin"), at(L"Data\\x.ini")});
+  journal->WillCreate({at(L"Bin\\a.dll"), at(L"New\\n.txt")});
+  test::WriteFile(at(L"Bin\\a.dll"), "new a");
+  test::WriteFile(at(L"New\\n.txt"), "new");
+  journal->KeepOriginal(at(L"link.lnk"));
+  test::WriteFile(at(L"link.lnk"), "the setup's link");
+
+  install::RegistryKeyWrite write;
+  write.root = RegistryRoot::kCurrentUser;
+  write.subkey = std::wstring(kTestKey) + L"\\Fresh\\Deeper";
+  install::RegistryKeyWrite product = write;
+  product.subkey = kTestKey;
+  product.values = {{L"Install"}, {L"Added"}};
+  journal->WillWrite({product, write});
+  base::RegKey key;
+  key.Create(HKEY_CURRENT_USER, kTestKey, KEY_ALL_ACCESS);
+  key.WriteString(L"Install", L"new");
+  key.WriteString(L"Added", L"added");
+  base::RegKey fresh;
+  fresh.Create(HKEY_CURRENT_USER, write.subkey, KEY_READ);
+  journal->WillChangeValues(RegistryRoot::kCurrentUser, kTestKey, {L"Count"});
+  key.DeleteValue(L"Count");
+  journal->WillDeleteKey(RegistryRoot::kCurrentUser, std::wstring(kTestKey) + L"\\Empty");
+  base::RegKey::DeleteKey(HKEY_CURRENT_USER, std::wstring(kTestKey) + L"\\Empty");
+}
+
+TEST_F(JournalTest, ARunThatEndsWithoutItsCommitIsPutBackExactly) {
+  LayOutPreviousVersion();
+  Journal journal;
+  ASSERT_TRUE(journal.Begin(StartFor("0000000a")));
+  Upgrade(&journal, install_);
+  ASSERT_EQ("new a", test::ReadFileOrEmpty(At(L"Bin\\a.dll")));
+  ASSERT_EQ(L"new", test::ExportedValue(test::ExportRegistryKey(kExportedKey),
+                                        kExportedKey, L"Install"));
+
+  EXPECT_TRUE(journal.RollBack());
+  ExpectPreviousVersion();
+  EXPECT_FALSE(base::PathExists(At(L"New")));
+  EXPECT_FALSE(base::PathExists(journal.file_path()));
+  EXPECT_FALSE(journal.active());
+  EXPECT_FALSE(journal.RollBack()) << "played twice";
+}
+
+TEST_F(JournalTest, ACommitDeletesWhatWasMovedAsideAndTheJournal) {
+  LayOutPreviousVersion();
+  Journal journal;
+  Journal::Start start = StartFor("0000000b");
+  start.resume_command = L"\"C:\\setup.exe\" /rollback";
+  ASSERT_TRUE(journal.Begin(std::move(start)));
+  base::RegKey run_once;
+  ASSERT_EQ(ERROR_SUCCESS, run_once.Open(HKEY_LOCAL_MACHINE, kRunOnceKey, KEY_READ));
+  EXPECT_TRUE(run_once.HasValue(kResumeValueName));
+  Upgrade(&journal, install_);
+
+  journal.Commit();
+  EXPECT_EQ((std::vector<std::wstring>{L"Bin\\", L"Data\\", L"New\\", L"link.lnk"}),
+            Listing(install_));
+  EXPECT_EQ(std::vector<std::wstring>{L"a.dll"}, Listing(At(L"Bin")));
+  EXPECT_TRUE(Listing(At(L"Data")).empty());
+  EXPECT_EQ("the setup's link", test::ReadFileOrEmpty(At(L"link.lnk")));
+  EXPECT_TRUE(Listing(journals_).empty());
+  EXPECT_FALSE(run_once.HasValue(kResumeValueName));
+  EXPECT_FALSE(journal.RollBack()) << "a committed run is never undone";
+}
+
+// Without Begin() (or after its end) every step does what it did before
+// there were journals: it deletes, and records nothing.
+TEST_F(JournalTest, AnInactiveJournalDeletesAndRecordsNothing) {
+  LayOutPreviousVersion();
+  Journal journal;
+  EXPECT_TRUE(journal.Remove(At(L"Bin")));
+  EXPECT_TRUE(journal.Remove(At(L"Data\\x.ini")));
+  EXPECT_TRUE(journal.Remove(At(L"nothing here")));
+  EXPECT_EQ((std::vector<std::wstring>{L"Data\\", L"link.lnk"}), Listing(install_));
+  EXPECT_TRUE(Listing(journals_).empty());
+}
+
+// A path outside the places is never journaled, so it cannot make the
+// journal one that a playback refuses: it is deleted as before.
+TEST_F(JournalTest, WhatLiesOutsideThePlacesIsDeletedNotJournaled) {
+  test::ScopedTempDir elsewhere;
+  const std::wstring outside = base::JoinPath(elsewhere.path(), L"plugin.dll");
+  ASSERT_TRUE(test::WriteFile(outside));
+  Journal journal;
+  ASSERT_TRUE(journal.Begin(StartFor("0000000c")));
+  EXPECT_TRUE(journal.Remove(outside));
+  EXPECT_FALSE(base::PathExists(outside));
+  EXPECT_TRUE(journal.RollBack());
+  EXPECT_FALSE(base::PathExists(outside));
+}
+
+// Run only as a child of the test below: begins a journal in the folder
+// |kChildEnv| names ("<temp>|<n>") and carries out the upgrade until the
+// n-th change, where the process is killed as a user or a power cut would.
+TEST(KilledRunChild, DiesBeforeItsNthChange) {
+  const std::string value = test::GetEnv(kChildEnv);
+  if (value.empty()) GTEST_SKIP() << "only run as a child of the test below";
+  const size_t bar = value.find('|');
+  const std::wstring temp = base::UTF8ToWide(value.substr(0, bar));
+  const int kill_at = std::stoi(value.substr(bar + 1));
+  base::AtExitManager exit_manager;
+  const std::wstring install = base::JoinPath(temp, L"Vela");
+  Journal journal;
+  Journal::Start start;
+  start.folder = base::JoinPath(temp, L"journals");
+  start.run_id = "000000c" + std::to_string(kill_at % 10);
+  start.user_sid = CurrentUserSid();
+  start.install_path = install;
+  start.places = PlacesBelow(temp);
+  ASSERT_TRUE(PrepareJournalFolder(start.folder));
+  int changes = 0;
+  journal.SetBeforeChangeHookForTesting([&](const JournalRecord&) {
+    if (++changes == kill_at) ::TerminateProcess(::GetCurrentProcess(), 9);
+  });
+  ASSERT_TRUE(journal.Begin(std::move(start)));
+  Upgrade(&journal, install);
+}
+
+TEST_F(JournalTest, ARunKilledAtAnyChangeIsPutBackByTheNextStart) {
+  // 1 is the header, then every record of the upgrade in turn; 100 lets
+  // the child finish without a commit.
+  for (int kill_at : {1, 2, 3, 4, 6, 8, 10, 12, 14, 100}) {
+    SCOPED_TRACE(kill_at);
+    LayOutPreviousVersion();
+    test::RunChildTests("KilledRunChild.*", 1, kChildEnv,
+                        base::WideToUTF8(temp_.path()) + "|" + std::to_string(kill_at));
+    ASSERT_EQ(1u, Listing(journals_).size()) << "no journal left by the killed run";
+
+    const InterruptedRuns played = RollBackInterruptedRuns(
+        journals_, [&](const JournalRecord& header) {
+          EXPECT_EQ(install_, header.install_path);
+          return PlacesBelow(temp_.path());
+        });
+    EXPECT_EQ(1, played.rolled_back);
+    ExpectPreviousVersion();
+    EXPECT_FALSE(base::PathExists(At(L"New")));
+    EXPECT_TRUE(Listing(journals_).empty());
+    base::DeletePathRecursively(install_);
+    base::RegKey::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
+  }
+}
+
+// A journal a running setup holds open is its own business.
+TEST_F(JournalTest, TheJournalOfARunningSetupIsLeftAlone) {
+  LayOutPreviousVersion();
+  Journal journal;
+  ASSERT_TRUE(journal.Begin(StartFor("0000000d")));
+  journal.Remove(At(L"Bin"));
+  const InterruptedRuns played = RollBackInterruptedRuns(
+      journals_, [&](const JournalRecord&) { return PlacesBelow(temp_.path()); });
+  EXPECT_EQ(1, played.live);
+  EXPECT_EQ(0, played.rolled_back);
+  EXPECT_FALSE(base::PathExists(At(L"Bin")));
+  EXPECT_TRUE(journal.RollBack());
+  ExpectPreviousVersion();
+}
+
+}  // namespace
+}  // namespace rollback
