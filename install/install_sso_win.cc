@@ -11,6 +11,7 @@
 #include "base/process_launcher_win.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
+#include "rollback/journal_win.h"
 #include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -41,6 +42,10 @@ void InstallSSO::Run(task_object::RuntimeObject*) {
   const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
   if (!appdata.empty()) {
     const std::wstring copy = base::JoinPath(appdata, kKeptCopy);
+    // Kept aside, or recorded as new, while the run can still be undone.
+    rollback::Journal* journal = rollback::Journal::ForThisRun();
+    journal->KeepOriginal(copy);
+    journal->WillCreate({copy});
     uint32_t error = 0;
     if (!base::EnsureDirectory(base::DirName(copy), &error) ||
         !::CopyFileW(installer.c_str(), copy.c_str(), FALSE))

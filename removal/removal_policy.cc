@@ -278,6 +278,15 @@ ScopeVerdict RegistryScope::Check(RegistryRoot root,
   return verdict;
 }
 
+bool RegistryScope::IsAtOrAboveKey(RegistryRoot root, std::wstring_view subkey) const {
+  const std::wstring normal = NormalizeSubkey(subkey);
+  if (normal.empty()) return false;
+  for (const Entry& key : keys_) {
+    if (key.root == root && IsKeyWithin(key.subkey, normal)) return true;
+  }
+  return false;
+}
+
 RegistryScope RegistryRemovalScope(const tinyxml2::XMLElement* registry_root) {
   RegistryScope scope;
   if (!registry_root) return scope;

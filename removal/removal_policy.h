@@ -102,6 +102,10 @@ class RegistryScope {
   // parents must stop.
   ScopeVerdict Check(RegistryRoot root, std::wstring_view subkey) const;
 
+  // Whether |subkey| is one of the keys or lies above one (a parent the
+  // product's keys are created in), same root, whole key names.
+  bool IsAtOrAboveKey(RegistryRoot root, std::wstring_view subkey) const;
+
  private:
   struct Entry {
     RegistryRoot root;

@@ -161,6 +161,24 @@ TEST(RemovalPolicyTest, RegistryScopeFromTheDocumentWithItsBoundary) {
     EXPECT_EQ(c.allowed, verdict.allowed);
     EXPECT_EQ(base::WideToUTF8(c.boundary), base::WideToUTF8(verdict.boundary));
   }
+
+  // The parents the product's keys are created in, and nothing beside them.
+  const struct {
+    RegistryRoot root;
+    const wchar_t* subkey;
+    bool above;
+  } kParents[] = {
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Orvane", true},
+      {RegistryRoot::kLocalMachine, L"software", true},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Orvane\\Vela2012", true},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Orvane\\Vela2012\\Sub", false},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Orv", false},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Microsoft", false},
+      {RegistryRoot::kClassesRoot, L"SOFTWARE", false},
+      {RegistryRoot::kLocalMachine, L"", false},
+  };
+  for (const auto& c : kParents)
+    EXPECT_EQ(c.above, scope.IsAtOrAboveKey(c.root, c.subkey)) << base::WideToUTF8(c.subkey);
 }
 
 }  // namespace

@@ -74,6 +74,20 @@ rollback::Places ProductPlaces(const std::wstring& install_path,
     *reason = verdict.reason;
     return verdict.allowed;
   };
+  places.created_folder = [scopes](std::wstring_view path) {
+    const std::wstring normal = NormalizeAbsolutePath(path);
+    if (normal.empty()) return false;
+    for (const std::wstring& folder : scopes->files.folders()) {
+      if (base::IsPathAtOrInside(folder, normal)) return true;
+    }
+    for (const std::wstring& file : scopes->files.files()) {
+      if (base::IsPathInside(file, normal)) return true;
+    }
+    return false;
+  };
+  places.created_key = [scopes](RegistryRoot root, std::wstring_view subkey) {
+    return scopes->registry.IsAtOrAboveKey(root, subkey);
+  };
   places.key = [scopes](RegistryRoot root, std::wstring_view subkey,
                         const std::wstring* value, std::string* reason) {
     if (root == RegistryRoot::kLocalMachine &&

@@ -90,14 +90,20 @@ bool RecordWithinPlaces(const JournalRecord& record, const Places& places,
         return false;
       }
       return true;
-    case RecordKind::kCreate:
     case RecordKind::kMakeDir:
+      if (places.created_folder && places.created_folder(record.path)) return true;
+      return Allowed(places.file, record.path, reason);
+    case RecordKind::kCreate:
     case RecordKind::kRemoveDir:
     case RecordKind::kKeep:
       return Allowed(places.file, record.path, reason);
     case RecordKind::kValue:
     case RecordKind::kNewKey:
     case RecordKind::kDeleteKey: {
+      if (record.kind == RecordKind::kNewKey && places.created_key &&
+          places.created_key(record.root, record.subkey)) {
+        return true;
+      }
       std::string why;
       const std::wstring* value =
           record.kind == RecordKind::kValue ? &record.value_name : nullptr;

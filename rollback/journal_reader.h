@@ -40,6 +40,11 @@ struct Places {
                      const std::wstring* value, std::string* reason)>
       key;
   std::function<bool(std::wstring_view module, std::string* reason)> module;
+  // A folder or key a run creates may also lie above the places (a parent
+  // made for them): undoing that creation only removes it while empty.
+  // Unset: the same as |file| and |key|.
+  std::function<bool(std::wstring_view path)> created_folder;
+  std::function<bool(install::RegistryRoot root, std::wstring_view subkey)> created_key;
 };
 
 // Why |journal| must not be played, or empty when it may be: it was written

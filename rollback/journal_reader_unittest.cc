@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/path_util.h"
+#include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 
 namespace rollback {
@@ -192,6 +193,44 @@ TEST(JournalReaderTest, CheckRefusesAnotherAccountAndEveryRecordOutsideThePlaces
   // Places that answer nothing allow nothing.
   journal.records = {PathRecord(RecordKind::kCreate, L"C:\\Vela\\x")};
   EXPECT_NE("", CheckJournal(journal, kSid, Places()));
+}
+
+// A folder or key made for the places (a parent of them) may be journaled
+// as made, since undoing that only removes it while empty; nothing else
+// about it is allowed.
+TEST(JournalReaderTest, ParentsMadeForThePlacesMayBeRemovedOnlyAsMade) {
+  Places places = VelaPlaces();
+  places.created_folder = [](std::wstring_view path) {
+    return base::IsPathAtOrInside(L"C:\\Vela", path);
+  };
+  places.created_key = [](install::RegistryRoot root, std::wstring_view subkey) {
+    return root == install::RegistryRoot::kLocalMachine &&
+           base::IsPathAtOrInside(L"Software\\Orvane", subkey);
+  };
+  JournalRecord key;
+  key.root = install::RegistryRoot::kLocalMachine;
+  key.subkey = L"Software";
+  const struct {
+    JournalRecord record;
+    RecordKind kind;
+    bool allowed;
+  } kCases[] = {
+      {PathRecord(RecordKind::kMakeDir, L"C:\\"), RecordKind::kMakeDir, true},
+      {PathRecord(RecordKind::kCreate, L"C:\\x.txt"), RecordKind::kCreate, false},
+      {PathRecord(RecordKind::kRemoveDir, L"C:\\"), RecordKind::kRemoveDir, false},
+      {PathRecord(RecordKind::kMakeDir, L"D:\\Vela"), RecordKind::kMakeDir, false},
+      {key, RecordKind::kNewKey, true},
+      {key, RecordKind::kDeleteKey, false},
+      {key, RecordKind::kValue, false},
+  };
+  ParsedJournal journal;
+  journal.header = Header();
+  for (const auto& c : kCases) {
+    journal.records = {c.record};
+    journal.records[0].kind = c.kind;
+    EXPECT_EQ(c.allowed, CheckJournal(journal, kSid, places).empty())
+        << static_cast<int>(c.kind) << " " << base::WideToUTF8(c.record.path);
+  }
 }
 
 }  // namespace
