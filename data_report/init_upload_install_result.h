@@ -8,7 +8,8 @@ namespace data_report {
 // The first step of both flows: writes "CurrentVersion", "CurrentLanguage"
 // and (when an earlier version left one) "PreviousVersion", and records the
 // setup version, the previous version's code and the operating-system text
-// for the install report. Never fails the flow.
+// for the install report, and starts the look-up of the report server's
+// name (not in test mode). Never fails the flow.
 class InitUploadInstallResult : public task::TaskBase {
  public:
   void Run(task_object::RuntimeObject* node) override;

@@ -9,6 +9,7 @@
 #include "base/sys_string_conversions.h"
 #include "report/install_report.h"
 #include "report/install_result.h"
+#include "report/report_transport_win.h"
 #include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -50,6 +51,12 @@ void InitUploadInstallResult::Run(task_object::RuntimeObject*) {
   result = SetupContext::SetWString(setup::kCurrentLanguageKey, kCurrentLanguage);
   DCHECK(result);
   InstallResult* record = InstallResult::GetInstance();
+
+  // The report server's name is looked up beside the run, so the report at
+  // its end need not wait for a name server. A test run sends nothing.
+  int32_t test_mode = 0;
+  if (!SetupContext::GetInt(setup::kTestModeKey, &test_mode) || test_mode == 0)
+    StartReportServerLookup();
 
   const std::wstring previous = ReadPreviousVersion();
   if (!previous.empty()) {

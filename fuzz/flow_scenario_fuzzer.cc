@@ -1,5 +1,5 @@
-// Scenario lines ("Target.Key=v1|v2") read and simulated against the
-// shipped silent flow; the step limit ends any loop they make.
+// Scenario lines ("Target.Key=v1|v2", "slow Target") read and simulated
+// against the shipped silent flow; the step limit ends any loop they make.
 #include <fstream>
 #include <sstream>
 
@@ -28,8 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view rest = fuzz::AsText(data, size);
   while (!rest.empty()) {
     const size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
     std::string error;
-    scenario.AddWrite(rest.substr(0, end), &error);
+    if (line.starts_with("slow "))
+      scenario.AddSlow(line.substr(5));
+    else
+      scenario.AddWrite(line, &error);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }
   std::string error;

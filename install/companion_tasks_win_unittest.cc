@@ -5,7 +5,10 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "7z/file_version.h"
 #include "7z/library_update_win.h"
@@ -44,6 +47,38 @@ TEST(InstallSSOTest, KeepsACopyAndStartsTheInstaller) {
       base::JoinPath(appdata, L"Orvane\\Lumo\\commonf_inst\\KZSSOSetup.exe"), &kept));
   ASSERT_TRUE(base::ReadFileToString(installer, &original));
   EXPECT_EQ(original, kept);
+}
+
+// The end of the run clears the component folder: the task ends only once
+// its installer has. The installer here is the sample client under the
+// installer's name, which stays until its window is closed.
+TEST(InstallSSOTest, EndsOnlyWhenItsInstallerHasEnded) {
+  base::AtExitManager exit_manager;
+  test::ScopedTempDir components;
+  const std::wstring installer = base::JoinPath(components.path(), L"KZSSO\\KZSSOSetup.exe");
+  const std::wstring client = test::StagedPayloadPath(101, L"Files/Bin/Vela.exe");
+  ASSERT_TRUE(base::EnsureDirectory(base::DirName(installer)));
+  ASSERT_TRUE(::CopyFileW(client.c_str(), installer.c_str(), FALSE));
+  setup::SetupContext::SetWString("LumoSetupTempPath", components.path());
+  setup::SetupContext::SetWString("InstallPath", L"C:\\Vela");
+
+  std::atomic<bool> returned{false};
+  std::thread task([&returned] {
+    test::RunTask("InstallSSO");
+    returned = true;
+  });
+  HWND window = nullptr;
+  for (int i = 0; i < 6000 && !window; ++i) {
+    window = ::FindWindowW(L"OrvaneSampleClient", L"KZSSOSetup");
+    if (!window) ::Sleep(10);
+  }
+  EXPECT_TRUE(window) << "the installer shows no window";
+  EXPECT_FALSE(returned) << "the task ended while its installer still ran";
+  if (window) ::PostMessageW(window, WM_CLOSE, 0, 0);
+  task.join();
+  EXPECT_TRUE(returned);
+  // The marker belongs to this stand-in, not to the installer's other tests.
+  base::DeleteFileNonRecursive(L"C:\\ProgramData\\OrvaneMarkers\\KZSSOSetup.exe.log");
 }
 
 TEST(InstallSSOTest, MissingInstallerStartsNothing) {
@@ -187,7 +222,7 @@ TEST(InstallKB2412687Test, RunsOnXpSp3OnlyAndOnlyWithoutTheUpdate) {
   } kCases[] = {
       {L"win7", false, "is for Windows XP SP3 only, this is 6.1"},
       {L"winxp", true, "KB2412687 already installed"},
-      {L"winxp", false, "KB2412687 started"},
+      {L"winxp", false, "WindowsXP-KB2412687-x86-CHS.exe ended, exit code 0"},
   };
   const std::wstring update = test::StagedPayloadPath(102, L"WindowsXP-KB2412687-x86-CHS.exe");
   for (const auto& c : kCases) {

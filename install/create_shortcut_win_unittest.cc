@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/at_exit.h"
@@ -132,6 +133,69 @@ TEST_F(CreateShortcutTest, AllFourLinksAndTheRecord) {
                 L"Dir " + base::JoinPath(programs_, L"Orvane软件"),
             }),
             test::UninstallRecordEntries(record_path));
+}
+
+// Without the uninstaller there is no link to it, and none in the record;
+// the rest is made as usual.
+TEST_F(CreateShortcutTest, MissingUninstallerMakesNoUninstallLink) {
+  const std::wstring record_path = base::JoinPath(temp_.path(), L"Uninstall.xml");
+  ASSERT_TRUE(UninstallXMLBuilder::GetInstance()->OpenRecord(record_path));
+  ASSERT_TRUE(base::DeleteFileNonRecursive(uninstaller_));
+  test::ScopedLogCapture log;
+  test::RunTask("CreateShortcut");
+  EXPECT_EQ(1, log.CountLinesWith({"LumoUninst.exe not exist"}));
+  EXPECT_FALSE(base::PathExists(base::JoinPath(menu_, L"卸载OrvaneVela.lnk")));
+  ExpectClientLink(base::JoinPath(menu_, L"OrvaneVela.lnk"));
+  ExpectClientLink(base::JoinPath(desktop_, L"OrvaneVela.lnk"));
+  UninstallXMLBuilder::GetInstance()->Save();
+  EXPECT_EQ((std::vector<std::wstring>{
+                L"File " + menu_ + L"\\OrvaneVela.lnk",
+                L"Dir " + menu_,
+                L"Dir " + base::JoinPath(programs_, L"Orvane软件"),
+            }),
+            test::UninstallRecordEntries(record_path));
+}
+
+// Each link follows the wizard's choice, else what the checks found, else
+// it is made; the desktop and the quick launch each have their own keys.
+TEST_F(CreateShortcutTest, ChoicesFallBackToWhatTheChecksFound) {
+  const std::wstring desktop_link = base::JoinPath(desktop_, L"OrvaneVela.lnk");
+  const std::wstring quick_link = base::JoinPath(quick_launch_, L"OrvaneVela.lnk");
+  // The sibling client's link, which a declined quick launch link removes.
+  const std::wstring sibling_link = base::JoinPath(quick_launch_, L"OrvaneLumo.lnk");
+  constexpr int kUnset = -1;
+  const struct {
+    int choice_desktop, found_desktop, choice_quick, found_quick;
+    bool desktop, quick;
+  } kCases[] = {
+      {kUnset, kUnset, kUnset, kUnset, true, true},
+      {kUnset, 0, kUnset, 1, false, true},
+      {kUnset, 1, kUnset, 0, true, false},
+      {1, 0, kUnset, 0, true, false},
+      {kUnset, 0, 1, 0, false, true},
+      {0, kUnset, kUnset, kUnset, false, true},
+      {kUnset, kUnset, 0, kUnset, true, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "desktop " << c.choice_desktop << "/" << c.found_desktop
+                                    << ", quick launch " << c.choice_quick << "/"
+                                    << c.found_quick);
+    base::AtExitManager::ProcessCallbacksNow();  // No key set from the case before.
+    setup::SetupContext::SetWString("InstallPath", install_dir_);
+    const std::pair<const char*, int> keys[] = {
+        {"CreateShortcutDesktop", c.choice_desktop}, {"ShortcutDesktop", c.found_desktop},
+        {"CreateShortcutQuickLaunch", c.choice_quick}, {"ShortcutQuickLaunch", c.found_quick}};
+    for (const auto& [key, value] : keys)
+      if (value != kUnset) setup::SetupContext::SetInt(key, value);
+    base::DeleteFileNonRecursive(desktop_link);
+    base::DeleteFileNonRecursive(quick_link);
+    ASSERT_TRUE(base::EnsureDirectory(quick_launch_));
+    ASSERT_TRUE(base::WriteStringToFile(sibling_link, "old"));
+    test::RunTask("CreateShortcut");
+    EXPECT_EQ(c.desktop, base::PathExists(desktop_link)) << "desktop link";
+    EXPECT_EQ(c.quick, base::PathExists(quick_link)) << "quick launch link";
+    EXPECT_EQ(c.quick, base::PathExists(sibling_link)) << "the sibling's quick launch link";
+  }
 }
 
 TEST_F(CreateShortcutTest, SecondRunUpdatesTheLinksInPlace) {

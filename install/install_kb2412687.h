@@ -5,10 +5,11 @@
 
 namespace install {
 
-// On Windows XP SP3 only: starts the GDI+ security update from the
+// On Windows XP SP3 only: runs the GDI+ security update from the
 // component folder ("WindowsXP-KB2412687-x86-CHS.exe /quiet /norestart",
-// hidden, not waited for) unless the side-by-side store already holds
-// GdiPlus 1.0.6002.22509. Elsewhere it does nothing. Writes no result.
+// hidden) and waits for it (see RunCompanionInstaller), unless the
+// side-by-side store already holds GdiPlus 1.0.6002.22509. Elsewhere it
+// does nothing. Writes no result.
 class InstallKB2412687 : public task::TaskBase {
  public:
   void Run(task_object::RuntimeObject* node) override;

@@ -8,9 +8,9 @@
 #include "base/logging.h"
 #include "base/os_version_win.h"
 #include "base/path_util.h"
-#include "base/process_launcher_win.h"
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
+#include "install/companion_installer_win.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -64,10 +64,9 @@ void InstallKB2412687::Run(task_object::RuntimeObject*) {
     LOG(ERROR) << base::WideToUTF8(update) << " not found, not started";
     return;
   }
-  if (const DWORD error = base::LaunchProcess(update, {L"/quiet", L"/norestart"}))
+  if (const DWORD error =
+          RunCompanionInstaller(update, {L"/quiet", L"/norestart"}, /*hidden=*/true))
     LOG(ERROR) << "start KB2412687 failed, ErrorID = " << error;
-  else
-    LOG(INFO) << "KB2412687 started";
 }
 
 }  // namespace install

@@ -8,7 +8,8 @@ namespace install {
 // Installs the single-sign-on component from the component folder
 // ("LumoSetupTempPath"\KZSSO\KZSSOSetup.exe): keeps a copy of its installer
 // below the user's roaming application data (Orvane\Lumo\commonf_inst),
-// then starts it, shown and not waited for, with -DIR=<InstallPath>\Bin.
+// then runs it, shown, with -DIR=<InstallPath>\Bin, and waits for it (see
+// RunCompanionInstaller): the end of the run clears the component folder.
 // A missing installer is logged and nothing happens. Writes no result.
 class InstallSSO : public task::TaskBase {
  public:

@@ -8,9 +8,9 @@
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
-#include "base/process_launcher_win.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
+#include "install/companion_installer_win.h"
 #include "rollback/journal_win.h"
 #include "setup/product_names.h"
 #include "setup/setup_context.h"
@@ -53,11 +53,9 @@ void InstallSSO::Run(task_object::RuntimeObject*) {
                  << (error ? error : ::GetLastError());
   }
 
-  base::LaunchOptions options;
-  options.hidden = false;
   const std::wstring argument =
       std::wstring(kDirectorySwitch) + base::JoinPath(install_path, setup::kBinFolder);
-  if (const DWORD error = base::LaunchProcess(installer, {argument}, options))
+  if (const DWORD error = RunCompanionInstaller(installer, {argument}, /*hidden=*/false))
     LOG(ERROR) << "launch process kzssosetup.exe failed! ErrorID = " << error;
 }
 

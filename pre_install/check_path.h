@@ -27,6 +27,13 @@ class PathCheckSystem {
 // The real calls.
 PathCheckSystem* SystemPathCheck();
 
+// The report's result pair of a refused folder: the category, and the
+// reason as its detail.
+inline constexpr uint8_t kPathRefusedCategory = 12;
+inline constexpr uint8_t kPathUnusable = 1;     // syntax, not absolute, drive kind
+inline constexpr uint8_t kPathNotWritable = 2;  // rights or the test file
+inline constexpr uint8_t kPathNoSpace = 3;      // free space below "SetupSize"
+
 // Validates the chosen installation folder ("InstallPath", else the notify
 // mode's or the previous installation's folder): its syntax, that it is
 // absolute, its drive kind, that the user can write in its nearest existing
@@ -36,7 +43,10 @@ PathCheckSystem* SystemPathCheck();
 // "IsValidPath" ("true"/"false"), "InvalidWording" with the reason when
 // invalid and, when valid, whether the folder holds an old client
 // ("NeedUninstallOldVersion", "UninstallOldVersionWording"). Records the
-// drive kind for the report. Runs on any thread; never shows anything.
+// drive kind for the report and, for a refused folder, the report's result
+// pair (kPathRefusedCategory with the reason), which the next outcome of
+// an interactive run overwrites and the silent run's failure exit sends.
+// Runs on any thread; never shows anything.
 class CheckPath : public task::TaskBase {
  public:
   CheckPath();
@@ -46,9 +56,15 @@ class CheckPath : public task::TaskBase {
   void Run(task_object::RuntimeObject* node) override;
 
  private:
-  // The message explaining why |*path| cannot be used, empty when it can;
+  // Why a folder cannot be used: the user's message and the report's
+  // reason (kPathUnusable, ...).
+  struct Problem {
+    std::wstring wording;
+    uint8_t reason = 0;
+  };
+  // What makes |*path| unusable, an empty wording when nothing does;
   // |*path| is normalised on the way.
-  std::wstring FindProblem(std::wstring* path, uint64_t setup_size);
+  Problem FindProblem(std::wstring* path, uint64_t setup_size);
   bool IsWritable(const std::wstring& folder);
   bool MasksAllowInstall(const std::wstring& path);
   void CheckForOldClient(const std::wstring& path);

@@ -188,28 +188,30 @@ void CheckPath::Run(task_object::RuntimeObject*) {
   const bool result = setup::SetupContext::GetInt(setup::kSetupSizeKey, &setup_size);
   DCHECK(result);
 
-  const std::wstring problem =
-      FindProblem(&path, static_cast<uint32_t>(setup_size));
-  if (!problem.empty()) {
-    LOG(INFO) << "install path " << Utf8(path) << " refused: " << Utf8(problem);
+  const Problem problem = FindProblem(&path, static_cast<uint32_t>(setup_size));
+  if (!problem.wording.empty()) {
+    LOG(INFO) << "install path " << Utf8(path) << " refused: " << Utf8(problem.wording);
     setup::SetupContext::SetString(setup::kIsValidPathKey, setup::kFalse);
-    setup::SetupContext::SetWString(setup::kInvalidWordingKey, problem);
+    setup::SetupContext::SetWString(setup::kInvalidWordingKey, problem.wording);
+    data_report::InstallResult::GetInstance()->SetResultPair(kPathRefusedCategory,
+                                                             problem.reason);
     return;
   }
   setup::SetupContext::SetString(setup::kIsValidPathKey, setup::kTrue);
   CheckForOldClient(path);
 }
 
-std::wstring CheckPath::FindProblem(std::wstring* path, uint64_t setup_size) {
-  if (path->empty() || path->size() >= kMaxPathLength) return kInvalidPathText;
+CheckPath::Problem CheckPath::FindProblem(std::wstring* path, uint64_t setup_size) {
+  if (path->empty() || path->size() >= kMaxPathLength)
+    return {kInvalidPathText, kPathUnusable};
   const std::wstring root = RootOf(*path);
   if (root.empty() ||
       path->find_first_of(kForbiddenAfterRoot, root.size()) != std::wstring::npos) {
-    return kInvalidPathText;
+    return {kInvalidPathText, kPathUnusable};
   }
   *path = base::StripTrailingSeparators(*path);
   setup::SetupContext::SetWString(setup::kInstallPathKey, *path);
-  if (!IsAbsolute(*path)) return kInvalidPathText;
+  if (!IsAbsolute(*path)) return {kInvalidPathText, kPathUnusable};
 
   const std::wstring drive_root =
       base::IsPathSeparator(root.back()) ? root : root + L"\\";
@@ -229,12 +231,12 @@ std::wstring CheckPath::FindProblem(std::wstring* path, uint64_t setup_size) {
     default:
       LOG(ERROR) << "install path " << Utf8(*path) << " on drive type "
                  << drive_type;
-      return kInvalidPathText;
+      return {kInvalidPathText, kPathUnusable};
   }
   data_report::InstallResult::GetInstance()->SetPathDriveCode(drive_code);
 
   const std::wstring folder = NearestExistingFolder(*path, drive_root);
-  if (!IsWritable(folder)) return kNotWritableText;
+  if (!IsWritable(folder)) return {kNotWritableText, kPathNotWritable};
 
   uint64_t free_bytes = 0;
   if (!system_->FreeBytes(folder, &free_bytes)) {
@@ -246,9 +248,9 @@ std::wstring CheckPath::FindProblem(std::wstring* path, uint64_t setup_size) {
     swprintf(text, 256, kNoSpaceFormat,
              static_cast<double>(setup_size) / 1024.0 / 1024.0);
     LOG(INFO) << "free bytes " << free_bytes << " for " << setup_size;
-    return text;
+    return {text, kPathNoSpace};
   }
-  return std::wstring();
+  return {};
 }
 
 bool CheckPath::IsWritable(const std::wstring& folder) {

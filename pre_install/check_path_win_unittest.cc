@@ -224,6 +224,37 @@ TEST_F(CheckPathTest, ExactlyTheNeededFreeSpaceIsNotEnough) {
   }
 }
 
+// A refused folder leaves its reason in the report's result pair, so a run
+// that ends there (the silent flow) reports why; an accepted one leaves
+// the pair alone.
+TEST_F(CheckPathTest, ARefusalIsTheReportsResultWithItsReason) {
+  static constexpr uint32_t kNoWrite[2] = {0x1200A9, 0x1F01FF};
+  const struct {
+    const char* what;
+    std::wstring path;
+    const uint32_t* masks;
+    uint64_t free;
+    uint8_t category;
+    uint8_t detail;
+  } kCases[] = {
+      {"relative", L"Orvane\\Vela", nullptr, 0, 12, 1},
+      {"missing drive", MissingDrive() + L"\\Vela", nullptr, 0, 12, 1},
+      {"not writable", temp_.path(), kNoWrite, 0, 12, 2},
+      {"no space", temp_.path(), nullptr, 1 << 20, 12, 3},
+      {"accepted", temp_.path(), nullptr, 0, 7, 7},
+  };
+  data_report::InstallResult* result = data_report::InstallResult::GetInstance();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    result->SetResultPair(7, 7);
+    system_.masks = c.masks;
+    system_.free = c.free;
+    Check(c.path);
+    EXPECT_EQ(c.category, result->result_category());
+    EXPECT_EQ(c.detail, result->result_detail());
+  }
+}
+
 TEST_F(CheckPathTest, TheRealFreeSpaceOfTheDriveIsAsked) {
   ULARGE_INTEGER available = {};
   ASSERT_TRUE(::GetDiskFreeSpaceExW(temp_.path().c_str(), &available, nullptr, nullptr));

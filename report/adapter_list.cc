@@ -63,15 +63,18 @@ int HexDigit(char c) {
   return -1;
 }
 
-// "00-1C-42-AB-CD-EF" into six bytes; false for anything else.
+// "00-1C-42-AB-CD-EF" into six bytes; false, and |entry| untouched, for
+// anything else.
 bool ParsePhysicalAddress(std::string_view text, AdapterEntry* entry) {
   if (text.size() != 17) return false;
-  for (size_t i = 0; i < 6; ++i) {
+  std::array<uint8_t, 6> bytes = {};
+  for (size_t i = 0; i < bytes.size(); ++i) {
     const int high = HexDigit(text[i * 3]);
     const int low = HexDigit(text[i * 3 + 1]);
     if (high < 0 || low < 0 || (i < 5 && text[i * 3 + 2] != '-')) return false;
-    entry->address[i] = static_cast<uint8_t>(high * 16 + low);
+    bytes[i] = static_cast<uint8_t>(high * 16 + low);
   }
+  std::copy(bytes.begin(), bytes.end(), entry->address.begin());
   return true;
 }
 
@@ -90,7 +93,9 @@ void DropWirelessAdapters(std::vector<AdapterEntry>* adapters) {
 std::vector<AdapterEntry> ParseIpconfigOutput(std::string_view output) {
   std::vector<AdapterEntry> adapters;
   while (!output.empty()) {
-    const size_t end = output.find('\n');
+    // A line ends at CR LF, LF or CR alone; the empty lines this makes of
+    // CR LF have no key.
+    const size_t end = output.find_first_of("\r\n");
     const std::string_view line = output.substr(0, end);
     output = end == std::string_view::npos ? std::string_view()
                                            : output.substr(end + 1);

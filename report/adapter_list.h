@@ -30,9 +30,11 @@ void DropVirtualAdapters(std::vector<AdapterEntry>* adapters);
 // was when that would drop everything.
 void DropWirelessAdapters(std::vector<AdapterEntry>* adapters);
 
-// The adapters of "ipconfig /all" output (ANSI code page, any line ends):
-// a key containing "Description" starts an adapter, a key containing
-// "Physical Address" gives its six-byte address ("00-1C-42-AB-CD-EF").
+// The adapters of "ipconfig /all" output (ANSI code page; lines end in
+// CR LF, LF or CR): a key containing "Description" starts an adapter, a key
+// containing "Physical Address" gives its six-byte address
+// ("00-1C-42-AB-CD-EF"). An address of any other form is refused whole: the
+// adapter keeps what it had.
 std::vector<AdapterEntry> ParseIpconfigOutput(std::string_view output);
 
 // The first entry's address as 16 upper-case hexadecimal digits; a single

@@ -126,6 +126,51 @@ TEST(IpconfigParserTest, TranslatedKeysAndBadAddressesGiveNoAddress) {
   for (const AdapterEntry& e : bad) EXPECT_EQ("0000000000000000", AdapterAddressText({e}));
 }
 
+TEST(IpconfigParserTest, AMalformedAddressIsRefusedWhole) {
+  const struct {
+    const char* output;
+    const char* address;
+  } kCases[] = {
+      {"Description : a\nPhysical Address : 00-1C-42-AB-CD-EG\n", "0000000000000000"},
+      {"Description : a\nPhysical Address : 0G-1C-42-AB-CD-EF\n", "0000000000000000"},
+      {"Description : a\nPhysical Address : 00-1C-42-AB-CD-EF-\n", "0000000000000000"},
+      // Two address lines for one adapter: a bad second line leaves the
+      // first one's value, and never mixes the two.
+      {"Description : a\nPhysical Address : 00-1C-42-AB-CD-EF\n"
+       "Physical Address : 52-54-00-12-34-XY\n",
+       "001C42ABCDEF0000"},
+      {"Description : a\nPhysical Address : 52-54-00-12-3G-56\n"
+       "Physical Address : 00-1C-42-AB-CD-EF\n",
+       "001C42ABCDEF0000"},
+  };
+  for (const auto& c : kCases) {
+    const std::vector<AdapterEntry> list = ParseIpconfigOutput(c.output);
+    ASSERT_EQ(1u, list.size()) << c.output;
+    EXPECT_EQ(c.address, AdapterAddressText(list)) << c.output;
+  }
+}
+
+TEST(IpconfigParserTest, EveryLineEndSplitsTheLines) {
+  const std::string crlf = kEnglishXp;
+  for (const char* end : {"\n", "\r"}) {
+    std::string output;
+    for (size_t at = 0; at < crlf.size(); ++at) {
+      if (crlf.compare(at, 2, "\r\n") == 0) {
+        output += end;
+        ++at;
+      } else {
+        output += crlf[at];
+      }
+    }
+    SCOPED_TRACE(end[0] == '\r' ? "CR alone" : "LF alone");
+    const std::vector<AdapterEntry> list = ParseIpconfigOutput(output);
+    EXPECT_EQ((std::vector<std::string>{"Realtek RTL8139 Family PCI Fast Ethernet NIC",
+                                        "Intel(R) PRO/Wireless 3945ABG"}),
+              Descriptions(list));
+    EXPECT_EQ("001C42ABCDEF0000", AdapterAddressText(list));
+  }
+}
+
 // "ipconfig /all" as Wine 8 prints it (captured here): its address key is
 // "Physical address", which the reader's key does not match, so the
 // adapters come with empty addresses.

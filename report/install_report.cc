@@ -94,8 +94,12 @@ std::string BuildInstallCommLine(const ReportFields& fields,
                                  const RuntimeGroup& runtime,
                                  const ExtractionGroup& extraction) {
   std::string line;
+  bool first = true;
   for (const Value& value : ListValues(fields, runtime, extraction)) {
-    if (!line.empty()) line += ',';
+    // Every value is followed by its comma, an empty text included: the
+    // server finds each field by its position.
+    if (!first) line += ',';
+    first = false;
     if (const auto* text = std::get_if<std::string_view>(&value.content))
       line += *text;
     else

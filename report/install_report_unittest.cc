@@ -1,7 +1,9 @@
 #include "report/install_report.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -96,6 +98,144 @@ ReportFields FullFields() {
   f.protection_flags = 0x800;
   f.pending_replacements = 37;
   return f;
+}
+
+// A value for the |position|-th value (from 1) of the report that no other
+// position holds and that fits its width: 1-byte values 100 + position,
+// wider ones far beyond a byte. Positions the report always sends as 0 (or
+// as a fixed marker) get no value of their own.
+uint64_t DistinctValue(int position, char width) {
+  switch (width) {
+    case '\1':
+      return 100u + static_cast<uint64_t>(position);
+    case '\4':
+      return 70000u + 1000u * static_cast<uint64_t>(position);
+    default:
+      return 0x0100000000000000ull * static_cast<uint64_t>(position) + 1;
+  }
+}
+
+// The report's values are numbered from 1 as the field table numbers them:
+// 1-37 the fields, 38-40 zeros, 41 the marker 2, 42 the marker 5, 43-47 the
+// runtime group, 48 the marker 7, 49-53 the extraction group. These carry
+// a value of the run; every other one is fixed.
+constexpr int kVaryingPositions[] = {
+    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 21, 22, 23, 25, 26, 27,
+    28, 29, 32, 33, 37, 43, 44, 45, 46, 49, 50, 51, 52, 53};
+constexpr std::pair<int, uint64_t> kMarkers[] = {{41, 2}, {42, 5}, {48, 7}};
+
+// What the table puts at |position| when every varying value is distinct.
+Decoded ExpectedAt(int position) {
+  if (position <= 3) return Decoded(std::string("text-") + std::to_string(position));
+  for (const auto& [at, marker] : kMarkers)
+    if (at == position) return Decoded(marker);
+  for (int varying : kVaryingPositions)
+    if (varying == position) return Decoded(DistinctValue(position, kLayout[position - 1]));
+  return Decoded(uint64_t{0});
+}
+
+// The run's record with every varying value distinct, each member set from
+// its number in the field table (report_fields.h), never from the writer.
+struct DistinctRun {
+  ReportFields fields;
+  RuntimeGroup runtime;
+  ExtractionGroup extraction;
+};
+
+DistinctRun MakeDistinctRun() {
+  const auto u8 = [](int n) { return static_cast<uint8_t>(DistinctValue(n, '\1')); };
+  const auto u32 = [](int n) { return static_cast<uint32_t>(DistinctValue(n, '\4')); };
+  const auto u64 = [](int n) { return DistinctValue(n, '8'); };
+  DistinctRun run;
+  ReportFields& f = run.fields;
+  f.setup_version = "text-1";
+  f.os_text = "text-2";
+  f.third_text = "text-3";
+  f.machine_id_low = u64(4);
+  f.machine_id_high = u64(5);
+  f.install_mode = u8(6);
+  f.os_text_made = u8(7);
+  f.install_times = u32(8);
+  f.previous_check_number = u32(9);
+  f.previous_version_code = u32(10);
+  f.result_category = u8(11);
+  f.result_detail = u8(12);
+  f.install_seconds = u32(13);
+  f.uninstall_answer = u8(21);
+  f.path_check_code = u8(22);
+  f.folder_browsed = u8(23);
+  f.auto_start_checked = u8(25);
+  f.version_check_flag = u8(26);
+  f.version_check_outcome = u8(27);
+  f.os_code = u8(28);
+  f.reboot_decision = u8(29);
+  f.signature_flags = u32(32);
+  f.protection_flags = u32(33);
+  f.pending_replacements = u32(37);
+  run.runtime = {u32(43), u32(44), u32(45), u32(46)};
+  run.extraction = {u32(49), u32(50), u32(51), u32(52), u32(53)};
+  return run;
+}
+
+// The COMM line read back by position: texts as they are, numbers in
+// decimal.
+std::vector<Decoded> DecodeComm(const std::string& line) {
+  std::vector<Decoded> values;
+  size_t at = 0;
+  for (int position = 1;; ++position) {
+    const size_t comma = line.find(',', at);
+    const std::string item = line.substr(at, comma - at);
+    if (position <= 3)
+      values.emplace_back(item);
+    else
+      values.emplace_back(uint64_t{std::stoull(item)});
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  return values;
+}
+
+TEST(InstallReportTest, EveryValueSitsAtItsPlaceInTheLineAndTheCopy) {
+  const DistinctRun run = MakeDistinctRun();
+  const std::vector<Decoded> line =
+      DecodeComm(BuildInstallCommLine(run.fields, run.runtime, run.extraction));
+  util::MyPickle record;
+  WriteInstallRecord(run.fields, run.runtime, run.extraction, &record);
+  const std::vector<Decoded> copy = Decode(record.payload(), record.payload_size());
+  ASSERT_EQ(sizeof(kLayout) - 1, line.size());
+  ASSERT_EQ(sizeof(kLayout) - 1, copy.size());
+  for (size_t i = 0; i < line.size(); ++i) {
+    const int position = static_cast<int>(i) + 1;
+    SCOPED_TRACE(testing::Message() << "value " << position);
+    EXPECT_EQ(ExpectedAt(position), line[i]) << "in the COMM line";
+    EXPECT_EQ(ExpectedAt(position), copy[i]) << "in the local copy";
+  }
+}
+
+TEST(InstallReportTest, EmptyTextsKeepTheirPlaces) {
+  const struct {
+    const char* setup_version;
+    const char* os_text;
+    const char* third_text;
+    const char* start;
+  } kCases[] = {
+      {"", "6.1.7601", "0.0.0", ",6.1.7601,0.0.0,0,0,"},
+      {"", "", "0.0.0", ",,0.0.0,0,0,"},
+      {"", "", "", ",,,0,0,"},
+      {"52.32.0.7246.0", "", "", "52.32.0.7246.0,,,0,0,"},
+  };
+  for (const auto& c : kCases) {
+    ReportFields fields;
+    fields.setup_version = c.setup_version;
+    fields.os_text = c.os_text;
+    fields.third_text = c.third_text;
+    const std::string line =
+        BuildInstallCommLine(fields, RuntimeGroup(), ExtractionGroup());
+    SCOPED_TRACE(line);
+    EXPECT_EQ(0u, line.find(c.start));
+    EXPECT_EQ(sizeof(kLayout) - 1,
+              static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1);
+  }
 }
 
 TEST(InstallReportTest, AFreshInstallEndsWithTheDocumentedValues) {

@@ -90,6 +90,16 @@ void InstallResult::SetRebootDecision(uint8_t decision) {
   fields_.reboot_decision = decision;
 }
 
+void InstallResult::SetFolderBrowsed() {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.folder_browsed = 1;
+}
+
+void InstallResult::SetAutoStartChecked(bool checked) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fields_.auto_start_checked = checked ? 1 : 0;
+}
+
 ReportFields InstallResult::fields() const {
   std::lock_guard<std::mutex> hold(lock_);
   return fields_;

@@ -52,6 +52,10 @@ class InstallResult {
   // The restart question's outcome (field 29): 0 not asked, 1 accepted,
   // 2 declined.
   void SetRebootDecision(uint8_t decision);
+  // The wizard's choices: the folder taken from the folder browser (field
+  // 23) and the autostart box as the wizard finished (field 25).
+  void SetFolderBrowsed();
+  void SetAutoStartChecked(bool checked);
 
   // Everything recorded so far, for the report.
   ReportFields fields() const;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/logging.h"
+#include "report/bounded_lookup.h"
 #include "report/report_request.h"
 
 namespace data_report {
@@ -104,25 +105,48 @@ bool SetTimeout(SOCKET s, int option, DWORD milliseconds) {
                       sizeof(milliseconds)) == 0;
 }
 
-}  // namespace
-
-uint32_t ResolveReportServer() {
-  static std::once_flag once;
-  static uint32_t address = 0;
-  std::call_once(once, [] {
-    ScopedWinsock winsock;
-    if (!winsock.started()) return;
-    const hostent* host = ::gethostbyname(kReportServerHost);
-    if (!host || host->h_addrtype != AF_INET || !host->h_addr_list[0]) {
-      LOG(ERROR) << "look up report server " << kReportServerHost
-                 << " failed, ErrorID = " << ::WSAGetLastError();
-      return;
-    }
+// Runs on the look-up's own thread, which may outlive the process's
+// teardown: it touches only its own socket library use.
+BoundedLookup::Answer LookUpReportServer() {
+  WSADATA data;
+  const int started = ::WSAStartup(MAKEWORD(2, 2), &data);
+  if (started != 0) return {0, started};
+  BoundedLookup::Answer answer;
+  const hostent* host = ::gethostbyname(kReportServerHost);
+  if (!host || host->h_addrtype != AF_INET || !host->h_addr_list[0]) {
+    answer.error = ::WSAGetLastError();
+  } else {
     in_addr first;
     memcpy(&first, host->h_addr_list[0], sizeof(first));
-    address = first.s_addr;
+    answer.address = first.s_addr;
+  }
+  ::WSACleanup();
+  return answer;
+}
+
+BoundedLookup& ServerLookup() {
+  static BoundedLookup lookup(&LookUpReportServer,
+                              std::chrono::milliseconds(kLookupTimeoutMs));
+  return lookup;
+}
+
+}  // namespace
+
+void StartReportServerLookup() { ServerLookup().Start(); }
+
+uint32_t ResolveReportServer() {
+  const BoundedLookup::Result result = ServerLookup().Wait();
+  static std::once_flag logged;
+  std::call_once(logged, [&result] {
+    if (result.outcome == BoundedLookup::Outcome::kFailed) {
+      LOG(ERROR) << "look up report server " << kReportServerHost
+                 << " failed, ErrorID = " << result.answer.error;
+    } else if (result.outcome == BoundedLookup::Outcome::kNoAnswerInTime) {
+      LOG(ERROR) << "look up report server " << kReportServerHost
+                 << ": no answer within " << kLookupTimeoutMs << " ms";
+    }
   });
-  return address;
+  return result.answer.address;
 }
 
 uint32_t ReportServerAddress() {

@@ -13,10 +13,20 @@ inline constexpr uint32_t kConnectTimeoutMs = 3000;
 inline constexpr uint32_t kSendTimeoutMs = 3000;
 inline constexpr uint32_t kReceiveTimeoutMs = 3000;
 inline constexpr int kReportAttempts = 3;
+// How long after its start the server's name look-up is waited for. It is
+// started with the run's first step, so by the report it has had the whole
+// run: a name server that never answers adds nothing to the 27 s above
+// unless the run itself took less than this.
+inline constexpr uint32_t kLookupTimeoutMs = 3000;
 
-// The statistics server's IPv4 address (network byte order) from a lookup
-// of its host name, made once per process (a failed lookup included, so an
-// offline run does not wait for it again); 0 when the lookup failed.
+// Starts the look-up of the statistics server's host name beside the run,
+// once per process (later calls do nothing).
+void StartReportServerLookup();
+
+// The statistics server's IPv4 address (network byte order) from that
+// look-up (started here if it has not been), waited for at most until
+// kLookupTimeoutMs after its start; 0 when it failed or had not answered by
+// then. One look-up per process: a failure is not tried again.
 uint32_t ResolveReportServer();
 
 // The address a report goes to: the resolved one, else the fixed fallback

@@ -88,8 +88,13 @@ TEST(FlowDocumentsTest, InteractiveDocument) {
   const Document document = Load("interactive_flow.xml");
   EXPECT_EQ("InitUploadInstallResult", document.start);
   EXPECT_EQ(56, document.task_elements);
-  EXPECT_EQ(73u, document.order.size());
-  EXPECT_EQ(73u, document.nodes.size());
+  // Two more objects than the 73 it began with: the cancel on the licence
+  // and folder pages waits for the component extraction
+  // (DialogUserCancelExit_Selector), and a newer version kept waits for
+  // the temp folders to be made before they are cleared
+  // (CheckCurrentVersionCancel_Selector).
+  EXPECT_EQ(75u, document.order.size());
+  EXPECT_EQ(75u, document.nodes.size());
   ExpectEveryNameDefined(document);
 
   const Node& close = document.nodes.at("CloseDialogCheckSystem");

@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
+#include "setup/window_property.h"
 #include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/registry_export_win.h"
@@ -215,6 +218,60 @@ TEST_F(OldInstallation, UpgradeRemovesWhatTheRecordListsAndKeepsTheUsers) {
   setup::SetupContext::GetWString("ProcressTitle", &title);
   EXPECT_EQ(L"正在卸载已安装版本...", title);
   EXPECT_EQ(0, log.CountLinesWith({"removal refused"}));
+}
+
+// A notify window as the client's updater would give one: every progress
+// value it is sent, in order.
+class ProgressRecorder {
+ public:
+  ProgressRecorder() {
+    static const ATOM atom = [] {
+      WNDCLASSW window_class = {};
+      window_class.lpfnWndProc = &ProgressRecorder::Proc;
+      window_class.hInstance = ::GetModuleHandleW(nullptr);
+      window_class.lpszClassName = L"OrvaneRemovalProgressRecorder";
+      return ::RegisterClassW(&window_class);
+    }();
+    window_ = ::CreateWindowW(MAKEINTATOM(atom), L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                              nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&values_));
+  }
+  ~ProgressRecorder() { ::DestroyWindow(window_); }
+  ProgressRecorder(const ProgressRecorder&) = delete;
+  ProgressRecorder& operator=(const ProgressRecorder&) = delete;
+
+  HWND hwnd() const { return window_; }
+  const std::vector<uint32_t>& values() const { return values_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* values =
+        reinterpret_cast<std::vector<uint32_t>*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
+    if (values && message == WM_COPYDATA && copy->dwData == 1 &&
+        copy->cbData == sizeof(uint32_t)) {
+      values->push_back(*static_cast<const uint32_t*>(copy->lpData));
+      return TRUE;
+    }
+    return ::DefWindowProcW(window, message, wparam, lparam);
+  }
+
+  HWND window_ = nullptr;
+  std::vector<uint32_t> values_;
+};
+
+// The removal moves the bar once per recorded file, with the file's
+// zero-based row and the row count, in the removal's part of the bar: on a
+// notify window's overall bar that is 18 % to 20 % (5400 to 6000 of 30000),
+// so the five files of the record give 5400 + 600 * row / 5.
+TEST_F(OldInstallation, RemovalReportsItsProgressPerFile) {
+  ASSERT_TRUE(test::WriteFile(base::JoinPath(install_, L"Uninstall.xml"), Record(ProductRows())));
+  ProgressRecorder notify;
+  setup::SetupContext::SetInt("NotifyMode", 1);
+  setup::StoreWindowProperty("NotifyWindowsHandle", notify.hwnd());
+  test::RunTask("DeleteFiles");
+  EXPECT_EQ((std::vector<uint32_t>{5400, 5520, 5640, 5760, 5880}), notify.values());
+  ExpectProductRemoved();
 }
 
 TEST_F(OldInstallation, HostileRecordTouchesNothingOutsideTheProduct) {

@@ -198,12 +198,20 @@ TEST(UninstallRecordReaderTest, ModulePathsExpandInstallPathThenCommon) {
       {L"$intallpath$\\$common$", L"D:\\Prog\\Vela\\C:\\Program Files\\Common Files"},
       // The protection row's spelling is not a placeholder of the record.
       {L"$installpath$\\LumoProtect.exe", L"$installpath$\\LumoProtect.exe"},
+      // The order shows where the placeholders share a dollar sign: the
+      // install path goes first and takes it, so no "$common$" is left.
+      {L"$intallpath$common$\\x.dll", L"D:\\Prog\\Velacommon$\\x.dll"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(base::WideToUTF8(c.expanded),
               base::WideToUTF8(ExpandRecordModulePath(
                   c.path, L"D:\\Prog\\Vela", L"C:\\Program Files\\Common Files")));
   }
+  // And where the install path itself spells "$common$": expanded after
+  // it, that is replaced too.
+  EXPECT_EQ("D:\\C:\\Program Files\\Common Files\\Bin\\x.dll",
+            base::WideToUTF8(ExpandRecordModulePath(L"$intallpath$\\Bin\\x.dll", L"D:\\$common$",
+                                                    L"C:\\Program Files\\Common Files")));
 }
 
 

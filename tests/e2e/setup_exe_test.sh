@@ -88,7 +88,7 @@ echo "== interactive run appends to the same log"
 before=$(wc -l <"$log")
 head_before=$(head -n "$before" "$log" | sha1sum)
 run_interactive
-assert_eq 1 "$(grep -c 'loaded: 73 runtime objects' "$log")" "the interactive flow (resource 4000) was not loaded"
+assert_eq 1 "$(grep -c 'loaded: 75 runtime objects' "$log")" "the interactive flow (resource 4000) was not loaded"
 after=$(wc -l <"$log")
 (( after > before )) || fail "the second run did not append"
 assert_eq "$head_before" "$(head -n "$before" "$log" | sha1sum)" "earlier log lines changed"
@@ -96,7 +96,7 @@ assert_eq 2 "$(grep -c 'install mode: silent' "$log")" "a normal run logged a mo
 
 echo "== unknown switches are ignored"
 run_interactive /bogus --x=1 -NI
-assert_eq 2 "$(grep -c 'loaded: 73 runtime objects' "$log")" "unknown switches changed the flow"
+assert_eq 2 "$(grep -c 'loaded: 75 runtime objects' "$log")" "unknown switches changed the flow"
 
 echo "== plain files where the folders must be"
 rm -rf "$appdata/Orvane"

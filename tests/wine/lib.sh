@@ -28,6 +28,12 @@
 #                              and decoding each report into DIR/reports.jsonl;
 #                              sets REPORT_LISTENER_PID
 #   report_listener_stop       ends it (safe to call twice)
+#   wine_desktop_up HELPER     brings the session's desktop up (HELPER is
+#                              e2e_helper.exe) before the programs a test
+#                              watches start; 1 if it never came up
+#   report_copy_values FILE    a report's local copy (.dr3) decoded by the
+#                              report's field table (not the setup's writer),
+#                              as the comma-separated values of a COMM line
 #
 # Env: ORVANE_WINE_TEMPLATE (template path), ORVANE_WINE_TEMPLATE_DIR (its
 # parent, default /tmp), ORVANE_KEEP_PREFIX=1 (keep the prefix and print its
@@ -363,4 +369,43 @@ report_listener_stop() {
     kill "$REPORT_LISTENER_PID" 2>/dev/null || true
     wait "$REPORT_LISTENER_PID" 2>/dev/null || true
     REPORT_LISTENER_PID=
+}
+
+report_copy_values() {
+    python3 - "$1" <<'PY'
+import sys
+# Widths by the field table: "s" a text (length byte and bytes), else
+# big-endian bytes. Fields 1-37, three zeros, 2, 5, the runtime group, 7,
+# the extraction group.
+layout = "sss88" + "11444" + "11414" + "14444" + "11111" + "11111" + "44444" + "44" \
+         + "44444" + "44444" + "4" + "44444"
+data = open(sys.argv[1], "rb").read()
+at, out = 0, []
+for kind in layout:
+    if kind == "s":
+        n = data[at]; out.append(data[at + 1:at + 1 + n].decode("latin-1")); at += 1 + n
+    else:
+        w = int(kind); out.append(str(int.from_bytes(data[at:at + w], "big"))); at += w
+if at != len(data):
+    sys.exit("%d bytes left over" % (len(data) - at))
+print(",".join(out))
+PY
+}
+
+# The first window of a new session starts the session's desktop process.
+# When that start is slow (a loaded machine), the program that asked gets
+# no window ("The explorer process failed to start"), and neither does any
+# later one in that session. So a test whose programs' windows count brings
+# the desktop up first, with a program of no importance, and replaces a
+# session whose desktop failed.
+wine_desktop_up() {
+    local helper=$1 rc=1
+    for _ in 1 2 3 4 5; do
+        rc=0
+        wine_run_exe "$helper" desktop || rc=$?
+        [[ $rc == 0 ]] && return 0
+        wineserver -k </dev/null >/dev/null 2>&1 || true
+    done
+    echo "wine: the session's desktop did not start: $(cat "$WINE_LAST_STDERR")" >&2
+    return 1
 }

@@ -20,7 +20,7 @@ constexpr char kUsage[] =
     "usage: flow_checker check FILE\n"
     "       flow_checker dot FILE [-o OUT.dot] [--svg OUT.svg]\n"
     "       flow_checker simulate FILE [--scenario SCENARIO]... "
-    "[--write Target.Key=v1|v2...]... [--max-steps N]\n"
+    "[--write Target.Key=v1|v2...]... [--slow Target]... [--max-steps N]\n"
     "\n"
     "check     reports undefined names, unknown classes, fan-ins that can never\n"
     "          pass, unreachable objects and routes without an exit\n"
@@ -28,7 +28,8 @@ constexpr char kUsage[] =
     "          and, with --svg, renders it with Graphviz\n"
     "simulate  runs the flow with the values a scenario makes each task write\n"
     "          (Target is a runtime object or a class; the n-th run writes the\n"
-    "          n-th value, the last one repeats)\n"
+    "          n-th value, the last one repeats); a slow Target finishes only\n"
+    "          when no other started task can\n"
     "\n"
     "exit code: 0 ok, 1 errors found or no exit reached, 2 usage or unreadable input\n";
 
@@ -146,7 +147,7 @@ int RunFlowChecker(const std::vector<std::string>& args, std::ostream& out,
     const bool known =
         (command == "dot" && (option == "-o" || option == "--svg")) ||
         (command == "simulate" && (option == "--scenario" || option == "--write" ||
-                                   option == "--max-steps"));
+                                   option == "--slow" || option == "--max-steps"));
     if (!known)
       return Usage(err, "unexpected argument \"" + option + "\" for " + command);
     if (i + 1 == args.size()) return Usage(err, option + " needs a value");
@@ -162,6 +163,8 @@ int RunFlowChecker(const std::vector<std::string>& args, std::ostream& out,
     } else if (option == "--write") {
       if (!simulate.scenario.AddWrite(value, &error))
         return Fail(err, "--write " + value + ": " + error);
+    } else if (option == "--slow") {
+      simulate.scenario.AddSlow(value);
     } else {
       const auto [end, code] = std::from_chars(
           value.data(), value.data() + value.size(), simulate.max_runs);

@@ -37,7 +37,7 @@ TEST(FlowCheckerCliTest, ExitCodesAndWhatTheyPrint) {
     // Expected in standard output, or in standard error for code 2.
     const char* text;
   } const cases[] = {
-      {{"check", interactive}, kExitOk, "73 runtime objects, 0 errors, 13 notes"},
+      {{"check", interactive}, kExitOk, "75 runtime objects, 0 errors, 9 notes"},
       {{"check", silent}, kExitProblems,
        "error: unreachable: CheckDisableLumoProtectResult: "},
       {{"dot", silent}, kExitOk, "digraph \"SetupTask\" {"},
@@ -60,6 +60,11 @@ TEST(FlowCheckerCliTest, ExitCodesAndWhatTheyPrint) {
       {{"check", Source("no/such/flow.xml")}, kExitUsage, "cannot read the file"},
       {{"simulate", silent, "--write", "CheckSytem.PreviousInstallType=None"},
        kExitUsage, "names CheckSytem, which is neither"},
+      {{"simulate", silent, "--scenario", Source(scenarios + "silent_success.txt"),
+        "--slow", "InstallSSO"},
+       kExitOk, "start InstallSSO (InstallSSO)\n"},
+      {{"simulate", silent, "--slow", "InstalSSO"}, kExitUsage,
+       "names InstalSSO, which is neither"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0] + " " + std::to_string(c.args.size()));

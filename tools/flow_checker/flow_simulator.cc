@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "task/runtime_object.h"
 #include "tools/flow_checker/flow_graph.h"
@@ -27,22 +28,43 @@ class Simulation {
     for (int runs = 0; !queue_.empty(); ++runs) {
       if (runs == max_runs) {
         trace_ << "step limit of " << max_runs << " runs reached\n";
-        return {SimulationResult::kStepLimit, std::string()};
+        return {SimulationResult::kStepLimit, std::string(), ran_};
       }
-      Node* node = queue_.front();
-      queue_.pop_front();
+      Node* node = TakeNext();
       WriteValues(node);
+      ran_.push_back(node->name());
       if (FlowGraph::IsExit(node)) {
         trace_ << "exit " << node->name() << "\n";
-        return {SimulationResult::kExit, node->name()};
+        return {SimulationResult::kExit, node->name(), ran_};
       }
       Complete(node);
     }
     trace_ << "no exit reached\n";
-    return {SimulationResult::kNoExit, std::string()};
+    return {SimulationResult::kNoExit, std::string(), ran_};
   }
 
  private:
+  // 0 for a task that is not slow, else its place in the scenario's slow
+  // list from 1 (by its name or its class, whichever is slower).
+  size_t Slowness(const Node* node) const {
+    const std::vector<std::string>& slow = scenario_.slow();
+    size_t slowness = 0;
+    for (size_t i = 0; i < slow.size(); ++i) {
+      if (slow[i] == node->name() || slow[i] == FlowGraph::ClassOf(node))
+        slowness = i + 1;
+    }
+    return slowness;
+  }
+
+  // The first started node of the least slowness.
+  Node* TakeNext() {
+    const auto next = std::ranges::min_element(
+        queue_, {}, [this](const Node* node) { return Slowness(node); });
+    Node* node = *next;
+    queue_.erase(next);
+    return node;
+  }
+
   bool Startable(const Node* node) {
     const std::string class_name = FlowGraph::ClassOf(node);
     if (FlowGraph::InCatalogue(class_name)) return true;
@@ -103,17 +125,21 @@ class Simulation {
   std::map<std::string, std::string> values_;
   std::map<std::string, int> node_runs_;
   std::map<std::string, int> class_runs_;
+  std::vector<std::string> ran_;
 };
 
 }  // namespace
 
 std::string FirstUnknownTarget(const Scenario& scenario, const FlowGraph& graph) {
-  for (const Scenario::Write& write : scenario.writes()) {
-    const bool known = std::ranges::any_of(graph.nodes(), [&write](const Node* node) {
-      return node->name() == write.target || FlowGraph::ClassOf(node) == write.target;
+  const auto known = [&graph](const std::string& target) {
+    return std::ranges::any_of(graph.nodes(), [&target](const Node* node) {
+      return node->name() == target || FlowGraph::ClassOf(node) == target;
     });
-    if (!known) return write.target;
-  }
+  };
+  for (const Scenario::Write& write : scenario.writes())
+    if (!known(write.target)) return write.target;
+  for (const std::string& target : scenario.slow())
+    if (!known(target)) return target;
   return std::string();
 }
 

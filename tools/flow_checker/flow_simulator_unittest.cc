@@ -1,10 +1,12 @@
 #include "tools/flow_checker/flow_simulator.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -43,18 +45,32 @@ std::unique_ptr<FlowGraph> Parse(const std::string& xml) {
 
 // Every scenario, the exit it must reach ("" for none), and objects that
 // tell its route apart from the others: ones that must run and ones that
-// must not.
+// must not; and pairs of objects where the first must have finished before
+// the second runs, whatever the slow tasks of the scenario.
 struct ScenarioCase {
   const char* file;
   const char* exit;
   std::vector<std::string> runs;
   std::vector<std::string> does_not_run;
+  std::vector<std::pair<std::string, std::string>> finished_before = {};
+};
+
+// What must be over before the uninstall record is saved, and before the
+// temp folders the companion installers start from are cleared.
+const std::vector<std::pair<std::string, std::string>> kSideTasksFirst = {
+    {"CreateShortcut", "UploadInstallResult_Success"},
+    {"CopyDuplicateFile", "UploadInstallResult_Success"},
+    {"WriteSetupConfigure", "UploadInstallResult_Success"},
+    {"InstallSSO", "ClearTempDir_CheckReboot"},
+    {"InstallKB2412687", "ClearTempDir_CheckReboot"},
 };
 
 const ScenarioCase kScenarios[] = {
     {"silent_success.txt", "Exit_NotNeedReboot",
      {"ExtractFiles_None", "CheckExtractComponentResult_Selector", "InstallCompleted"},
      {"DeleteFiles", "ExecuteReboot", "InstallFailed"}},
+    {"silent_success_slow_side_tasks.txt", "Exit_NotNeedReboot",
+     {"InstallCompleted"}, {"InstallFailed"}, kSideTasksFirst},
     {"silent_upgrade.txt", "Exit_NotNeedReboot",
      {"DeleteFiles", "UninstallUploadResult", "ClearInstallDir_NewSetup", "ExtractFiles"},
      {"ExtractFiles_None"}},
@@ -84,6 +100,8 @@ const ScenarioCase kScenarios[] = {
      {"CloseDialogCheckSystem", "ShowInstallProgressDialog", "ShowCompletedDialog",
       "ShowNewFeature", "ExtractFiles_None"},
      {"CheckPathFailed", "LicenseDialog_CancleInstall", "DeleteFiles"}},
+    {"interactive_success_slow_side_tasks.txt", "Exit_NotNeedReboot",
+     {"ShowCompletedDialog"}, {"InstallFailed"}, kSideTasksFirst},
     {"interactive_upgrade.txt", "Exit_NotNeedReboot",
      {"DeleteFiles", "UninstallUploadResult", "ExtractFiles"}, {"ExtractFiles_None"}},
     {"interactive_reboot.txt", "Exit", {"ExecuteReboot"}, {"Exit_NotNeedReboot"}},
@@ -94,8 +112,9 @@ const ScenarioCase kScenarios[] = {
      {"CheckLumoRunning"}},
     {"interactive_cancel_lumo_running.txt", "Exit", {"CheckResultCancelExit"},
      {"CreateDialogCheckSystem"}},
+    // The temp folders InitTempDir makes are gone at the end of the run.
     {"interactive_cancel_current_version.txt", "Exit", {"CheckResultCancelExit"},
-     {"CloseDialogCheckSystem"}},
+     {"CloseDialogCheckSystem"}, {{"InitTempDir", "ClearTempDir_WithoutCheckReboot"}}},
     {"interactive_cancel_before_install.txt", "Exit",
      {"InstallFailed_CheckCancel", "FailedExitFlowStart"}, {"KillOrvaneProcess"}},
     {"interactive_component_extraction_failed.txt", "Exit",
@@ -111,6 +130,13 @@ const ScenarioCase kScenarios[] = {
      {"DialogUserCancelExit"}},
     {"interactive_folder_cancel_exit.txt", "Exit",
      {"SelectInstallDirDialog_CancleInstall", "DialogUserCancelExit"}, {"CheckPath"}},
+    {"interactive_licence_cancel_while_extracting.txt", "Exit",
+     {"LicenseDialog_CancleInstall", "DialogUserCancelExit"},
+     {"ShowSelectInstallDirDialog_Next"},
+     {{"ExtractComponent", "ClearTempDir_WithoutCheckReboot"}}},
+    {"interactive_folder_cancel_while_extracting.txt", "Exit",
+     {"SelectInstallDirDialog_CancleInstall", "DialogUserCancelExit"}, {"CheckPath"},
+     {{"ExtractComponent", "ClearTempDir_WithoutCheckReboot"}}},
     {"interactive_folder_cancel_again.txt", "Exit_NotNeedReboot",
      {"SelectInstallDirDialog_CancleInstall", "ShowSelectInstallDirDialog_Again"},
      {"DialogUserCancelExit"}},
@@ -151,6 +177,21 @@ TEST(FlowSimulatorTest, EveryScenarioReachesItsExitByItsRoute) {
       EXPECT_TRUE(run.started.contains(node)) << node << " did not run";
     for (const std::string& node : c.does_not_run)
       EXPECT_FALSE(run.started.contains(node)) << node << " ran";
+    // Each ordering holds even when its first task is the slowest of all.
+    for (const auto& [first, then] : c.finished_before) {
+      SCOPED_TRACE(first + " slowest");
+      std::unique_ptr<FlowGraph> fresh = FlowGraph::ReadFile(
+          test::SourcePath("resources/flows/" + document), &error);
+      ASSERT_TRUE(fresh) << error;
+      Scenario slowest = scenario;
+      slowest.AddSlow(first);
+      const Simulated ordered = Simulate(fresh.get(), slowest);
+      const std::vector<std::string>& ran = ordered.result.ran;
+      const auto then_at = std::ranges::find(ran, then);
+      ASSERT_NE(ran.end(), then_at) << then << " did not run" << ordered.trace;
+      EXPECT_LT(std::ranges::find(ran, first), then_at)
+          << first << " had not finished when " << then << " ran\n" << ordered.trace;
+    }
   }
 }
 
@@ -226,6 +267,47 @@ TEST(FlowSimulatorTest, ANodeWaitingToRunIsNotStartedTwice) {
   EXPECT_EQ("Done", run.result.exit_node);
   EXPECT_NE(std::string::npos, run.trace.find("skip C: still running"));
   EXPECT_EQ(run.trace.find("start C"), run.trace.rfind("start C"));
+}
+
+// A starts S1, S2 and B; B leads to the exit unless it waits for S1.
+TEST(FlowSimulatorTest, ASlowTaskRunsOnlyWhenNothingFasterCan) {
+  const auto flow = [](const char* exit_in) {
+    return std::string(R"(<Tasks start="A">
+  <Task name="S" class="SelectTask">
+    <RuntimeObject name="A"><Out object="S1;S2;B"/></RuntimeObject>
+    <RuntimeObject name="S1"><Out object="Done"/></RuntimeObject>
+    <RuntimeObject name="S2"/>
+    <RuntimeObject name="B"><Out object="Done"/></RuntimeObject>
+  </Task>
+  <Task name="TaskExit" class="TaskExit"><RuntimeObject name="Done">)") +
+           exit_in + "</RuntimeObject></Task>\n</Tasks>";
+  };
+  struct Case {
+    const char* exit_in;
+    std::vector<std::string> slow;
+    std::vector<std::string> ran;
+  } const cases[] = {
+      {"", {}, {"A", "S1", "S2", "B", "Done"}},
+      // The exit ends the run while the slow tasks still work.
+      {"", {"S1", "S2"}, {"A", "B", "Done"}},
+      // Made to wait for S1, the exit comes after it; the slower S2 never
+      // finishes.
+      {R"(<In object="S1;B"/>)", {"S1", "S2"}, {"A", "B", "S1", "Done"}},
+      {R"(<In object="S1;B"/>)", {"S2", "S1"}, {"A", "B", "S2", "S1", "Done"}},
+      // A class makes every object of it slow: the exit, which is not, runs
+      // as soon as it is started.
+      {"", {"SelectTask"}, {"A", "S1", "Done"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.exit_in << " slow " << c.slow.size());
+    std::unique_ptr<FlowGraph> graph = Parse(flow(c.exit_in));
+    ASSERT_TRUE(graph);
+    Scenario scenario;
+    for (const std::string& target : c.slow) scenario.AddSlow(target);
+    const Simulated run = Simulate(graph.get(), scenario);
+    EXPECT_EQ("Done", run.result.exit_node) << run.trace;
+    EXPECT_EQ(c.ran, run.result.ran) << run.trace;
+  }
 }
 
 TEST(FlowSimulatorTest, ALoopStopsAtTheStepLimit) {

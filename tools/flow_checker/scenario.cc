@@ -61,6 +61,12 @@ bool Scenario::AddWrite(std::string_view line, std::string* error) {
   return true;
 }
 
+void Scenario::AddSlow(std::string_view target) {
+  const std::string name(Trim(target));
+  std::erase(slow_, name);
+  slow_.push_back(name);
+}
+
 bool Scenario::ReadFile(const std::wstring& path, std::string* error) {
   return ReadFileNested(path, 0, error);
 }
@@ -89,6 +95,8 @@ bool Scenario::ReadFileNested(const std::wstring& path, int depth,
       const std::wstring included = base::JoinPath(
           base::DirName(path), base::UTF8ToWide(Trim(line.substr(8))));
       if (!ReadFileNested(included, depth + 1, error)) return false;
+    } else if (line.starts_with("slow ")) {
+      AddSlow(line.substr(5));
     } else if (!AddWrite(line, &line_error)) {
       *error = where + ":" + std::to_string(number) + ": " + line_error;
       return false;

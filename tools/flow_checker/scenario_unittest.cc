@@ -78,6 +78,17 @@ TEST_F(ScenarioFileTest, IncludedWritesCanBeReplacedLater) {
   EXPECT_EQ("C", scenario.writes()[2].target);
 }
 
+TEST_F(ScenarioFileTest, SlowTasksAreListedSlowestLast) {
+  Write(L"base.txt", "A.K=1\nslow Extract\nslow Copy  # the copies take long\n");
+  const std::wstring path = Write(L"variant.txt", "include base.txt\nslow Extract\n");
+  Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(scenario.ReadFile(path, &error)) << error;
+  EXPECT_EQ((std::vector<std::string>{"Copy", "Extract"}), scenario.slow())
+      << "named again, a task becomes the slowest";
+  EXPECT_EQ(1u, scenario.writes().size());
+}
+
 TEST_F(ScenarioFileTest, ErrorsNameTheFileAndLine) {
   struct Case {
     const wchar_t* name;

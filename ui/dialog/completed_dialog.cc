@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "report/install_result.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -80,6 +81,8 @@ void Finish(HWND page) {
   setup::SetupContext::SetString(setup::kNeedRunExeKey, Checked(page, IDC_RUN_NOW));
   setup::SetupContext::SetString(setup::kNeedShowNewFeatureKey, Checked(page, IDC_NEW_FEATURES));
   setup::SetupContext::SetString(setup::kNeedStartRunExeKey, Checked(page, IDC_AUTO_START));
+  data_report::InstallResult::GetInstance()->SetAutoStartChecked(
+      ::IsDlgButtonChecked(page, IDC_AUTO_START) == BST_CHECKED);
   ChooseAndEndRun(page, setup::kStateExit);
 }
 

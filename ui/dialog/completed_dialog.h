@@ -8,7 +8,7 @@ namespace ui {
 // The completed page (template IDD_COMPLETED, step 4): run now, show what is new,
 // start with Windows. Finish or close write "NeedRunExe",
 // "NeedShowNewFeature", "NeedStartRunExe" ("true"/"false") and
-// "ChangeState" = "Exit". WM_SETUP_DELAY_INIT turns run-now off when the
+// "ChangeState" = "Exit", and record the autostart box for the report. WM_SETUP_DELAY_INIT turns run-now off when the
 // setup needs a restart ("NeedRestart").
 INT_PTR CALLBACK CompletedDialogProc(HWND page, UINT message, WPARAM wparam,
                                      LPARAM lparam);

@@ -217,6 +217,47 @@ TEST_F(PagesTest, DirectoryPageShowsTheSpaceAndWritesTheChoices) {
   EXPECT_EQ("Previous", test::StringProperty("ChangeState"));
 }
 
+// The report counts a folder taken from the folder browser, not one typed;
+// the browser is answered as the user would, OK or cancel.
+TEST_F(PagesTest, DirectoryPageRecordsAFolderTakenFromTheBrowser) {
+  ASSERT_NE(nullptr, Page(1));
+  auto* result = data_report::InstallResult::GetInstance();
+  ::SetDlgItemTextW(window_, IDC_INSTALL_PATH, L"C:\\windows\\system32");
+  {
+    BoxAnswerer answerer(window_, IDCANCEL);
+    Command(IDC_BROWSE);
+    ASSERT_TRUE(answerer.answered()) << "the folder browser did not open";
+  }
+  EXPECT_EQ(0, result->fields().folder_browsed) << "cancelled";
+  EXPECT_EQ(L"C:\\windows\\system32", Text(IDC_INSTALL_PATH));
+  Choose(IDC_INSTALL);
+  EXPECT_EQ(0, result->fields().folder_browsed) << "typed";
+
+  {
+    BoxAnswerer answerer(window_, IDOK);
+    Command(IDC_BROWSE);
+    ASSERT_TRUE(answerer.answered()) << "the folder browser did not open";
+  }
+  EXPECT_EQ(0, _wcsicmp(L"C:\\windows\\system32", Text(IDC_INSTALL_PATH).c_str()))
+      << "the browser opens at the typed folder: " << Text(IDC_INSTALL_PATH).c_str();
+  EXPECT_EQ(1, result->fields().folder_browsed);
+}
+
+TEST_F(PagesTest, CompletedPageRecordsTheAutostartBoxForTheReport) {
+  auto* result = data_report::InstallResult::GetInstance();
+  for (const bool checked : {true, false}) {
+    SCOPED_TRACE(checked ? "checked" : "unchecked");
+    result->SetAutoStartChecked(!checked);
+    ASSERT_NE(nullptr, Page(3));
+    ::CheckDlgButton(window_, IDC_AUTO_START, checked ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(window_, IDC_RUN_NOW, checked ? BST_UNCHECKED : BST_CHECKED);
+    Choose(IDC_FINISH);
+    EXPECT_EQ(checked ? 1 : 0, result->fields().auto_start_checked);
+    ::DestroyWindow(window_);
+    window_ = nullptr;
+  }
+}
+
 TEST_F(PagesTest, CompletedPageWritesTheChoicesAndARestartTurnsRunNowOff) {
   for (const bool restart : {false, true}) {
     SCOPED_TRACE(restart ? "restart needed" : "no restart");

@@ -9,6 +9,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
+#include "report/install_result.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -116,6 +117,7 @@ void Browse(HWND page) {
     return;
   }
   ::SetDlgItemTextW(page, IDC_INSTALL_PATH, path);
+  data_report::InstallResult::GetInstance()->SetFolderBrowsed();
 }
 
 void Install(HWND page) {

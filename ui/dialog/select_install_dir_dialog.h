@@ -9,7 +9,8 @@ namespace ui {
 // most 150 characters), the space it needs and the space free there, a
 // folder browser and the two shortcut choices. Its install button writes
 // "InstallPath", "CreateShortcutDesktop", "CreateShortcutQuickLaunch" and
-// "ChangeState" = "Next"; "Previous" and "Cancel" as on every page.
+// "ChangeState" = "Next"; "Previous" and "Cancel" as on every page. A
+// folder taken from the browser is recorded for the report.
 INT_PTR CALLBACK SelectInstallDirDialogProc(HWND page, UINT message, WPARAM wparam,
                                             LPARAM lparam);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_util.h"
 #include "base/path_util.h"
 #include "gtest/gtest.h"
 #include "tests/test_support/multiprocess.h"
@@ -78,15 +79,25 @@ TEST_F(ClientProcessTest, WatchersWaitForThePoliteAndKillTheStubborn) {
   ASSERT_TRUE(polite.started() && stubborn.started());
   ASSERT_EQ(0, RunningWatcherCount());
 
-  // The polite one has far longer than it needs; the stubborn one is
-  // terminated when its short time-out ends, which still leaves a loaded
-  // machine the time to deliver the request it ignores.
+  // The polite one has far longer than it needs. The stubborn one's short
+  // watcher starts only once it has ignored the request, so a loaded
+  // machine that is slow to deliver the request cannot make it killed
+  // first.
   ASSERT_TRUE(StartProcessWatcher(polite.id(), 60000));
-  ASSERT_TRUE(StartProcessWatcher(stubborn.id(), 1500));
-  EXPECT_EQ(2, RunningWatcherCount()) << "counted before the threads run";
+  EXPECT_EQ(1, RunningWatcherCount()) << "counted before the thread runs";
   PostToWindowsOf({polite.id(), stubborn.id()}, WM_ENDSESSION, 1, 1);
+  const auto ignored = [] {
+    std::string text;
+    base::ReadFileToString(test::SampleMarkerPath(L"Lumo.exe"), &text);
+    return text.find("[WM_ENDSESSION ignored]\n") != std::string::npos;
+  };
+  test::WaitUntil(ignored, 60000, 10);
+  ASSERT_TRUE(ignored()) << "the stubborn client never got the request";
+  EXPECT_FALSE(stubborn.HasExited(0)) << "it ignored the request and stays";
+  ASSERT_TRUE(StartProcessWatcher(stubborn.id(), 500));
+  EXPECT_LE(1, RunningWatcherCount()) << "counted before the thread runs";
 
-  test::WaitUntil([] { return RunningWatcherCount() == 0; }, 30000, 10);
+  test::WaitUntil([] { return RunningWatcherCount() == 0; }, 60000, 10);
   EXPECT_EQ(0, RunningWatcherCount());
   EXPECT_TRUE(polite.HasExited());
   EXPECT_TRUE(stubborn.HasExited());

@@ -7,7 +7,8 @@
 # exit Exit_FailedToCheckTrusted; a previous installation's folder that
 # cannot be used (a drive that does not exist, a full drive, a folder an
 # ordinary user may not write) is refused with its text, and the run ends
-# through the failure report and the temp clean-up at the exit Exit.
+# through the failure report (which names the refusal's reason) and the temp
+# clean-up at the exit Exit.
 set -euo pipefail
 # shellcheck source=../../wine/lib.sh
 source "${ORVANE_WINE_LIB:?}"
@@ -71,11 +72,25 @@ run_answering() {
 }
 
 expect_path_refused() {
-    local what=$1 text=$2
+    local what=$1 text=$2 reason=$3
     run_answering "${signed_exe_here:-$signed_exe}" 'OrvaneVela2013 安装向导' 'flow ends at Exit$'
     assert_eq "$text" "$box_text" "$what: the message box text"
     grep -q 'flow ends at Exit$' <<<"$run_log" ||
         { cut -c1-300 <<<"$run_log" >&2; fail "$what: the run did not end at Exit"; }
+    expect_reported_refusal "$what" "$reason"
+}
+
+# The failure report of a refused folder carries the path check's result
+# (category 12, the reason as detail): read back from the report's local
+# copy, which the run leaves beside the log.
+expect_reported_refusal() {
+    local what=$1 reason=$2 copies values
+    copies=$(dirname "$(dirname "$log")")/Lumo/InstallPackageDR
+    local files=("$copies"/*.dr3)
+    [[ ${#files[@]} == 1 && -f ${files[0]} ]] ||
+        fail "$what: expected one report copy in $copies: $(ls -A "$copies" 2>&1)"
+    values=$(report_copy_values "${files[0]}") || fail "$what: the report copy does not decode"
+    assert_eq "12,$reason" "$(cut -d, -f11,12 <<<"$values")" "$what: the reported result pair"
 }
 
 # Runs the setup $1 silently until its log has a line matching $2 (or the
@@ -138,7 +153,7 @@ invalid='您选择的安装路径无效，请重新选择。'
 new_prefix
 previous_installation 'Q:\Orvane\Vela'
 rm -f "$WINEPREFIX/dosdevices/q:"
-expect_path_refused 'missing drive' "$invalid"
+expect_path_refused 'missing drive' "$invalid" 1
 wine_prefix_drop
 
 # The folder below one that an ordinary user may not write. No program
@@ -149,7 +164,7 @@ mkdir -p "$locked"
 unprivileged_user
 previous_installation 'C:\只读 目录\Orvane Vela'
 chmod 555 "$locked"
-expect_path_refused 'not writable' '安装路径无效，您没有权限在此位置写入数据。请重新选择。'
+expect_path_refused 'not writable' '安装路径无效，您没有权限在此位置写入数据。请重新选择。' 2
 grep -Eq '只读 目录(.lumotest , failed with 5| elevated access right mask)' <<<"$run_log" ||
     fail "not writable: the refusal is not logged for the existing parent"
 wine_prefix_drop
@@ -166,6 +181,7 @@ if mount -t tmpfs -o size=96k tmpfs "$small" 2>/dev/null; then
     umount "$small"
     [[ $box_text == 磁盘空间不足，程序安装目录无效，请重新选择。\(所需磁盘空间：*M\) ]] ||
         fail "full drive: the message box text: $box_text"
+    expect_reported_refusal 'full drive' 3
     wine_prefix_drop
 else
     echo "note: mounting a small tmpfs is not permitted here; full-drive case skipped"

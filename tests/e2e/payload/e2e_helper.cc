@@ -9,6 +9,10 @@
 //       (UTF-8) and presses its default button, or sends the button
 //       COMMAND (e.g. 7 for "no") instead; returns once that window is
 //       gone, so that a second call finds the next one.
+//   e2e_helper desktop
+//       makes and destroys a hidden window: exit code 0 when the session's
+//       desktop took it (the first window of a new session starts the
+//       desktop's process, and when that start is slow the window fails).
 #include <windows.h>
 
 #include <cstdio>
@@ -78,6 +82,14 @@ int Dismiss(const wchar_t* caption, int seconds, int command) {
   return 3;
 }
 
+int Desktop() {
+  HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 1, 1, nullptr,
+                                  nullptr, nullptr, nullptr);
+  if (!window) return 3;
+  ::DestroyWindow(window);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -87,5 +99,6 @@ int wmain(int argc, wchar_t** argv) {
     return Schedule(argv[2], argc == 4 ? argv[3] : nullptr);
   if ((argc == 4 || argc == 5) && std::wcscmp(argv[1], L"dismiss") == 0)
     return Dismiss(argv[2], _wtoi(argv[3]), argc == 5 ? _wtoi(argv[4]) : IDOK);
+  if (argc == 2 && std::wcscmp(argv[1], L"desktop") == 0) return Desktop();
   return 2;
 }

@@ -1,6 +1,6 @@
 // The restart task for real, for the restart test's throwaway Wine prefix
 // only:
-//   reboot_probe await-client   waits up to 10 s for the sample client's
+//   reboot_probe await-client   waits up to a minute for the sample client's
 //                               window; exit code 0 once it is there
 //   reboot_probe restart        runs the ExecuteReboot task as the flow does;
 //                               its log lines (the call's outcome) go to
@@ -21,7 +21,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc != 2) return 2;
   const std::wstring mode = argv[1];
   if (mode == L"await-client") {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
       if (::FindWindowW(L"OrvaneSampleClient", nullptr)) return 0;
       ::Sleep(20);
     }

@@ -11,15 +11,26 @@ source "${ORVANE_WINE_LIB:?}"
 
 probe_exe=${ORVANE_EXE_REBOOT_PROBE:?}
 client_exe=${ORVANE_EXE_SAMPLE_VELA:?}
+helper_exe=${ORVANE_EXE_E2E_HELPER:?}
 
 wine_prefix_new
 markers="$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers"
 run_once='HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce'
 
+# The session's desktop first (see wine_desktop_up): otherwise, on a loaded
+# machine, the client can get no window and leave at once.
+wine_desktop_up "$helper_exe" || fail "the session's desktop did not start"
+
 # A program with a window, as the user's programs are when Windows restarts.
 wine "$client_exe" </dev/null >"$WINEPREFIX/../logs/client.out" 2>&1 &
 client_pid=$!
-wine_run_exe "$probe_exe" await-client || fail "the sample client shows no window"
+rc=0
+wine_run_exe "$probe_exe" await-client || rc=$?
+if [[ $rc != 0 ]]; then
+    alive=no
+    kill -0 "$client_pid" 2>/dev/null && alive=yes
+    fail "the sample client shows no window (probe exit $rc, client still running: $alive): $(cat "$WINE_LAST_STDERR" "$WINEPREFIX/../logs/client.out")"
+fi
 # Work for the next start of Windows.
 wine reg add "$run_once" /v OrvaneRestartProbe \
     /d 'cmd.exe /c echo next start> C:\next_start.txt' /f </dev/null >/dev/null 2>&1 ||

@@ -85,36 +85,17 @@ print("%d,%d" % (int.from_bytes(d[:8], "little"), int.from_bytes(d[8:], "little"
 PY
 }
 
-# Decodes a .dr3 copy by the report's field table (its own reading, not the
-# setup's writer) into the comma-separated values of a COMM line.
-decode_copy() {
-    python3 - "$1" <<'PY'
-import sys
-layout = "sss88" + "11444" + "11414" + "14444" + "11111" + "11111" + "44444" + "44" \
-         + "44444" + "44444" + "4" + "44444"
-data = open(sys.argv[1], "rb").read()
-at, out = 0, []
-for kind in layout:
-    if kind == "s":
-        n = data[at]; out.append(data[at + 1:at + 1 + n].decode("latin-1")); at += 1 + n
-    else:
-        w = int(kind); out.append(str(int.from_bytes(data[at:at + w], "big"))); at += w
-if at != len(data):
-    sys.exit("%d bytes left over" % (len(data) - at))
-print(",".join(out))
-PY
-}
-
-# The run that every scenario makes, with a previous version and two
-# runtime results to report.
+# The run that every scenario makes, with a previous version and a
+# different result for each runtime library, so that no two of them can
+# trade places unseen.
 prepare_run() {
     wine reg add 'HKLM\Software\Orvane\Vela2012' /v version /d 1.2.3.4 /f \
         >/dev/null 2>&1 || fail "reg add failed"
-    export ORVANE_TEST_PROPERTIES='#RuntimeCrt=1;#RuntimeAtl=3010'
+    export ORVANE_TEST_PROPERTIES='#RuntimeCrt=1;#RuntimeMfc=2;#RuntimeMfcLocal=3;#RuntimeAtl=3010'
 }
 
 expected_comm() {
-    echo "52.32.0.7246.0,6.1.7601,0.0.0,$(expected_identity),2,1,0,0,102,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2,0,0,0,0,0,0,0,0,0,0,0,0,2,5,1,0,0,3010,0,7,0,0,0,0,0"
+    echo "52.32.0.7246.0,6.1.7601,0.0.0,$(expected_identity),2,1,0,0,102,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2,0,0,0,0,0,0,0,0,0,0,0,0,2,5,1,2,3,3010,0,7,0,0,0,0,0"
 }
 
 # Three attempts, the flow went on, the copy was written and holds what
@@ -123,7 +104,7 @@ expect_failed_delivery() {
     local attempts=$1
     assert_eq 3 "$attempts" "report attempts"
     grep -q 'report not sent after 3 attempts' "$log" || fail "no final failure line"
-    assert_eq "$(expected_comm)" "$(decode_copy "$(the_copy)")" "the .dr3 copy"
+    assert_eq "$(expected_comm)" "$(report_copy_values "$(the_copy)")" "the .dr3 copy"
 }
 
 case $scenario in
@@ -141,8 +122,8 @@ accepted)
         fail "the request differs"
     } >&2
     grep -q 'report sent, attempt 1' "$log" || fail "no success line"
-    assert_eq "$(expected_comm)" "$(decode_copy "$(the_copy)")" "the .dr3 copy"
-    python3 -c 'import json,sys; r=json.loads(open(sys.argv[1]).readline()); f=r["fields"]; assert f["previous_version_code"]==102 and f["runtime_atl"]==3010 and f["os_text"]=="6.1.7601", f' \
+    assert_eq "$(expected_comm)" "$(report_copy_values "$(the_copy)")" "the .dr3 copy"
+    python3 -c 'import json,sys; r=json.loads(open(sys.argv[1]).readline()); f=r["fields"]; assert f["previous_version_code"]==102 and [f[k] for k in ("runtime_crt","runtime_mfc","runtime_mfc_local","runtime_atl")]==[1,2,3,3010] and f["os_text"]=="6.1.7601", f' \
         "$reports" || fail "the listener decoded the report wrongly"
     ;;
 refused)

@@ -34,6 +34,8 @@ trap 'report_listener_stop; wine_prefix_drop' EXIT
 
 start_setup() {
     wine_prefix_new
+    # The wizard's windows need the session's desktop: up first.
+    wine_desktop_up "$helper_exe" || fail "the session's desktop did not start"
     work=$(dirname "$WINEPREFIX")/logs
     reports=$work/reports.jsonl
     log_file="$(wine_appdata_dir)/Orvane/Logs/vela_setup.log"
@@ -126,6 +128,8 @@ markers=$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers
 for _ in $(seq 100); do [[ -s $markers/Vela.exe.log ]] && break; sleep 0.1; done
 [[ -s $markers/Vela.exe.log ]] || fail "the client was not started"
 assert_eq 1 "$(report_field result_category)" "result category of the wizard's installation"
+assert_eq 1 "$(report_field auto_start_checked)" "the report's autostart box"
+assert_eq 0 "$(report_field folder_browsed)" "the report's folder browser (the folder was typed)"
 echo "--- what the wizard's installation left:"
 echo "$(find "$install" -type f | wc -l) files in $install_win"
 echo "product key: Install = $(wine_reg_query_text "$product" Install)," \
