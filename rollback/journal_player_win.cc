@@ -118,9 +118,13 @@ void UndoCreate(const JournalRecord& record) {
 
 void UndoMakeDir(const JournalRecord& record) {
   if (!IsFolder(record.path)) return;
-  if (!::RemoveDirectoryW(record.path.c_str()))
-    LOG(WARNING) << "folder " << Utf8(record.path)
-                 << " not removed (not empty?), ErrorID = " << ::GetLastError();
+  if (::RemoveDirectoryW(record.path.c_str())) return;
+  // Still holding a file in use that goes at the restart (the uninstaller
+  // that plays the journal back, say): the folder follows it then. The
+  // restart leaves a folder that is not empty by then in place.
+  LOG(WARNING) << "folder " << Utf8(record.path) << " not removed now, ErrorID = "
+               << ::GetLastError() << ": it goes at the next restart when empty";
+  DeleteAtRestart(record.path);
 }
 
 void UndoRemoveDir(const JournalRecord& record) {

@@ -15,6 +15,7 @@
 #include "base/utf_string_conversions.h"
 #include "removal/removal_scopes_win.h"
 #include "removal/rollback_places_win.h"
+#include "rollback/interrupted_runs_win.h"
 #include "setup/product_names.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_util.h"
@@ -30,6 +31,8 @@ constexpr wchar_t kQuestion[] =
     L"确定要从此计算机中删除[ProductName]及其组件吗？\n您自己的文件不会被删除。";
 constexpr wchar_t kNothingToRemove[] =
     L"此文件夹中没有[ProductName]的安装记录，没有可以卸载的内容。";
+constexpr wchar_t kInterruptedUndone[] =
+    L"[ProductName]未完成的安装已撤销，已从此计算机中删除。";
 
 void InitUninstallLogging() {
   logging::LoggingSettings settings;
@@ -74,7 +77,7 @@ int Ask(const wchar_t* text, UINT type) {
 int Run() {
   // A setup run that was cut off is put back first, so that what follows
   // sees the installation as it was before that run.
-  install::RollBackInterruptedRuns();
+  const rollback::InterruptedRuns undone = install::RollBackInterruptedRuns();
   const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
   const bool silent = command_line.HasSwitch(kSilentSwitch) ||
                       command_line.HasSwitch(kSetupSilentSwitch);
@@ -87,6 +90,13 @@ int Run() {
   }
   install::UninstallRecord record;
   if (!uninstaller::ReadInstallationRecord(base::DirName(exe_path), &record)) {
+    // An interrupted first installation has no record: undoing it was the
+    // removal (what is in use, this program too, goes at the restart).
+    if (undone.rolled_back > 0) {
+      LOG(INFO) << "an interrupted installation was undone: nothing else to remove";
+      if (!silent) Ask(kInterruptedUndone, MB_OK | MB_ICONINFORMATION);
+      return uninstaller::kExitRemoved;
+    }
     if (!silent) Ask(kNothingToRemove, MB_OK | MB_ICONINFORMATION);
     return uninstaller::kExitNothingToDo;
   }

@@ -81,6 +81,7 @@ fresh_copy() {
     rm -rf "$WINEPREFIX"
     cp -a "$run_dir/${1:-base}" "$WINEPREFIX"
     paths
+    wine_desktop_up "$helper_exe" || fail "the session's desktop did not start"
 }
 
 save_base() {
@@ -145,12 +146,16 @@ kill_held_run() {
     [[ -n $(find "$journals" -name '*.journal') ]] || fail "the killed run left no journal"
 }
 
-# Starts the client (the installed one, or |$1|) and waits for its window.
+# Starts the client (the installed one, or |$1|) and waits for its window,
+# up to a minute. The session's desktop comes first: in a session that has
+# just begun, a loaded machine can time out the desktop's start, and every
+# window of that session then fails (wine_desktop_up).
 start_client() {
     local markers=$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers lines=0
+    wine_desktop_up "$helper_exe" || fail "the session's desktop did not start"
     [[ -f $markers/Vela.exe.log ]] && lines=$(wc -l <"$markers/Vela.exe.log")
     wine "${1:-$install_win\\Bin\\Vela.exe}" </dev/null >/dev/null 2>&1 &
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         if [[ -f $markers/Vela.exe.log ]] && (( $(wc -l <"$markers/Vela.exe.log") > lines )) &&
             [[ -n $(xdotool search --name '^Vela$' 2>/dev/null) ]]; then
             return 0
@@ -203,14 +208,43 @@ for key in sorted(keys):
     rm -f "$file"
 }
 
+# Every folder and file (with its SHA-256) below |$1|. The setup's own
+# working folders (its log, its temp folder, the report's local copy) stay
+# after every run and are left out, and so are the folders that hold
+# nothing but them: a folder reads as absent when nothing else is in it.
 tree() {
-    local dir=$1
-    if [[ ! -e $dir ]]; then echo "absent $dir"; return; fi
-    echo "tree $dir"
-    (cd "$dir" && find . \( -path ./Logs -o -path ./Vela/STemp -o -path ./Lumo/InstallPackageDR \) \
-        -prune -o -type d -print | LC_ALL=C sort)
-    (cd "$dir" && find . \( -path ./Logs -o -path ./Vela/STemp -o -path ./Lumo/InstallPackageDR \) \
-        -prune -o -type f -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum)
+    python3 - "$1" <<'PY'
+import hashlib, os, sys
+root = sys.argv[1]
+working = ("Logs", "Vela/STemp", "Lumo/InstallPackageDR")
+if not os.path.isdir(root):
+    print("absent " + root)
+    sys.exit(0)
+dirs, files = [], []
+for here, subdirs, names in os.walk(root):
+    rel = os.path.relpath(here, root).replace(os.sep, "/")
+    subdirs[:] = [d for d in subdirs
+                  if os.path.normpath(os.path.join(rel, d)).replace(os.sep, "/") not in working]
+    dirs.append(rel)
+    files += [os.path.normpath(os.path.join(rel, n)).replace(os.sep, "/") for n in names]
+# The folders a working folder lies in, when nothing else lies in them.
+parents = {"."} | {os.path.dirname(w) or "." for w in working if os.path.exists(os.path.join(root, w))}
+def holds_other(d):
+    prefix = "" if d == "." else d + "/"
+    return any(f.startswith(prefix) for f in files) or any(
+        x != d and x.startswith(prefix) and x not in parents for x in dirs)
+if any(os.path.exists(os.path.join(root, w)) for w in working):
+    dirs = [d for d in dirs if d not in parents or holds_other(d)]
+if not dirs and not files:
+    print("absent " + root)
+    sys.exit(0)
+print("tree " + root)
+for d in sorted(dirs):
+    print(d)
+for f in sorted(files):
+    with open(os.path.join(root, f), "rb") as data:
+        print(hashlib.sha256(data.read()).hexdigest() + "  " + f)
+PY
 }
 
 snapshot() {
@@ -420,6 +454,30 @@ case_killed() {  # hold point, what follows
     return 0
 }
 
+# A first installation killed after it wrote the uninstall entry, then
+# that entry's command (the uninstaller, silent) started: the uninstaller
+# plays the journal back first, and that is the whole removal (exit code 0); the uninstaller itself, in use, goes at the
+# restart, and so does its folder.
+case_killed_then_uninstall() {
+    local hold=$1 from entry rc=0
+    snapshot "$work/before.txt"
+    from=$(log_lines)
+    ORVANE_TEST_HOLD=$hold start_silent "$hold_exe"
+    wait_log_after "test hold at ${hold/:/ }" "$from" 180
+    kill_held_run "$from"
+    entry=$(wine_reg_query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Vela2012' \
+        UninstallString) || fail "the killed run left no uninstall entry"
+    timeout --kill-after=5 300 wine "$entry" /S </dev/null >"$work/uninstall.out" 2>&1 || rc=$?
+    assert_eq 0 "$rc" "exit code of the uninstaller"
+    grep -q 'run .* rolled back' "$appdata/Orvane/Logs/vela_uninst.log" ||
+        fail "the uninstaller did not play the journal back"
+    # Windows' next start: what was in use goes.
+    stop_wine
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    stop_wine
+    expect_snapshot "$work/before.txt" "killed at $hold, then uninstalled"
+}
+
 case_folder_refused() {
     # A plain file where the payload needs a folder (Docs, which the
     # earlier build does not have): the extraction cannot make it, and the
@@ -443,6 +501,7 @@ run_table() {
             killed_extraction) case_killed create:12 restart ;;
             killed_registration) case_killed register:3 restart ;;
             killed_registration_logon) case_killed register:3 logon ;;
+            killed_registration_uninstall) case_killed_then_uninstall register:3 ;;
         esac
     done
 }
@@ -460,7 +519,7 @@ upgrade)
 fresh)
     save_base
     run_table disk_full damaged_archive folder_refused cancel_at_client \
-        killed_extraction killed_registration
+        killed_extraction killed_registration killed_registration_uninstall
     ;;
 resume)
     upgrade_prepare
