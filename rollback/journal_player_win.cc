@@ -47,25 +47,39 @@ std::vector<std::wstring> Children(const std::wstring& folder) {
   return names;
 }
 
-void DeleteAtRestart(const std::wstring& path) {
-  if (!::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
-    LOG(ERROR) << "delete " << Utf8(path) << " at the restart failed, ErrorID = "
-               << ::GetLastError();
+// Work for the next restart, gathered while the journal is played and
+// scheduled once it is done: the playback also puts the system's pending
+// file operations back as the run found them, which would drop anything
+// scheduled before that undo.
+struct RestartMove {
+  std::wstring from;
+  std::wstring to;  // empty: delete |from|
+};
+using RestartWork = std::vector<RestartMove>;
+
+void ScheduleAtRestart(const RestartWork& work) {
+  for (const RestartMove& move : work) {
+    const DWORD flags =
+        MOVEFILE_DELAY_UNTIL_REBOOT | (move.to.empty() ? 0 : MOVEFILE_REPLACE_EXISTING);
+    if (!::MoveFileExW(move.from.c_str(), move.to.empty() ? nullptr : move.to.c_str(), flags))
+      LOG(ERROR) << (move.to.empty() ? "delete " : "move ") << Utf8(move.from)
+                 << " at the restart failed, ErrorID = " << ::GetLastError();
+  }
 }
 
 // What is left of a folder that could not be deleted now goes at the
 // restart, its files before the folders that hold them.
-void DeleteTreeAtRestart(const std::wstring& path) {
+void DeleteTreeAtRestart(const std::wstring& path, RestartWork* later) {
   if (IsFolder(path)) {
     for (const std::wstring& name : Children(path))
-      DeleteTreeAtRestart(base::JoinPath(path, name));
+      DeleteTreeAtRestart(base::JoinPath(path, name), later);
   }
-  DeleteAtRestart(path);
+  later->push_back({path, {}});
 }
 
 // Puts |aside| back at |path|. A file the run placed there is replaced; a
 // folder the run made there takes the aside's contents back one by one.
-bool MoveBack(const std::wstring& aside, const std::wstring& path) {
+bool MoveBack(const std::wstring& aside, const std::wstring& path, RestartWork* later) {
   if (!Exists(path)) {
     if (::MoveFileExW(aside.c_str(), path.c_str(), 0)) return true;
     LOG(ERROR) << "move " << Utf8(aside) << " back failed, ErrorID = " << ::GetLastError();
@@ -74,7 +88,7 @@ bool MoveBack(const std::wstring& aside, const std::wstring& path) {
   if (IsFolder(aside) && IsFolder(path)) {
     bool all = true;
     for (const std::wstring& name : Children(aside))
-      all &= MoveBack(base::JoinPath(aside, name), base::JoinPath(path, name));
+      all &= MoveBack(base::JoinPath(aside, name), base::JoinPath(path, name), later);
     if (all) ::RemoveDirectoryW(aside.c_str());
     return all;
   }
@@ -84,27 +98,22 @@ bool MoveBack(const std::wstring& aside, const std::wstring& path) {
     return false;
   }
   if (::MoveFileExW(aside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-  const DWORD error = ::GetLastError();
-  if (::MoveFileExW(aside.c_str(), path.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT)) {
-    LOG(WARNING) << Utf8(path) << " is in use (ErrorID = " << error
-                 << "): it goes back at the next restart";
-    return true;
-  }
-  LOG(ERROR) << "move " << Utf8(aside) << " back failed, ErrorID = " << ::GetLastError();
-  return false;
+  LOG(WARNING) << Utf8(path) << " is in use (ErrorID = " << ::GetLastError()
+               << "): it goes back at the next restart";
+  later->push_back({aside, path});
+  return true;
 }
 
-void UndoMove(const JournalRecord& record) {
+void UndoMove(const JournalRecord& record, RestartWork* later) {
   if (!Exists(record.aside)) {
     if (!Exists(record.path))
       LOG(WARNING) << "neither " << Utf8(record.path) << " nor its aside is there";
     return;  // never moved (or already back)
   }
-  MoveBack(record.aside, record.path);
+  MoveBack(record.aside, record.path, later);
 }
 
-void UndoCreate(const JournalRecord& record) {
+void UndoCreate(const JournalRecord& record, RestartWork* later) {
   if (!Exists(record.path)) return;
   if (IsFolder(record.path)) {
     LOG(WARNING) << Utf8(record.path) << " is a folder now: left in place";
@@ -113,10 +122,10 @@ void UndoCreate(const JournalRecord& record) {
   if (::DeleteFileW(record.path.c_str())) return;
   LOG(WARNING) << "delete " << Utf8(record.path) << " failed, ErrorID = "
                << ::GetLastError() << ": it goes at the next restart";
-  DeleteAtRestart(record.path);
+  later->push_back({record.path, {}});
 }
 
-void UndoMakeDir(const JournalRecord& record) {
+void UndoMakeDir(const JournalRecord& record, RestartWork* later) {
   if (!IsFolder(record.path)) return;
   if (::RemoveDirectoryW(record.path.c_str())) return;
   // Still holding a file in use that goes at the restart (the uninstaller
@@ -124,7 +133,7 @@ void UndoMakeDir(const JournalRecord& record) {
   // restart leaves a folder that is not empty by then in place.
   LOG(WARNING) << "folder " << Utf8(record.path) << " not removed now, ErrorID = "
                << ::GetLastError() << ": it goes at the next restart when empty";
-  DeleteAtRestart(record.path);
+  later->push_back({record.path, {}});
 }
 
 void UndoRemoveDir(const JournalRecord& record) {
@@ -172,17 +181,17 @@ void RunModule(const JournalRecord& record, bool unregister) {
     LOG(ERROR) << Utf8(record.module_path) << ": exit code " << exit_code;
 }
 
-void Undo(const JournalRecord& record) {
+void Undo(const JournalRecord& record, RestartWork* later) {
   LOG(INFO) << "undo: " << DescribeUndo(record);
   switch (record.kind) {
     case RecordKind::kMove:
-      UndoMove(record);
+      UndoMove(record, later);
       break;
     case RecordKind::kCreate:
-      UndoCreate(record);
+      UndoCreate(record, later);
       break;
     case RecordKind::kMakeDir:
-      UndoMakeDir(record);
+      UndoMakeDir(record, later);
       break;
     case RecordKind::kRemoveDir:
       UndoRemoveDir(record);
@@ -215,26 +224,30 @@ void PlayBack(const ParsedJournal& journal) {
   const std::vector<JournalRecord> order = UndoOrder(journal);
   LOG(INFO) << "rolling back run " << journal.header.run_id << ": "
             << order.size() << " change(s)";
-  for (const JournalRecord& record : order) Undo(record);
+  RestartWork later;
+  for (const JournalRecord& record : order) Undo(record, &later);
+  ScheduleAtRestart(later);
   LOG(INFO) << "run " << journal.header.run_id << " rolled back";
 }
 
 void DeleteAsides(const std::vector<std::wstring>& asides) {
+  RestartWork later;
   for (const std::wstring& aside : asides) {
     if (!Exists(aside)) continue;
     if (IsFolder(aside)) {
       if (!base::DeletePathRecursively(aside)) {
         LOG(WARNING) << "folder " << Utf8(aside)
                      << " not deleted now: what is left goes at the next restart";
-        DeleteTreeAtRestart(aside);
+        DeleteTreeAtRestart(aside, &later);
       }
       continue;
     }
     if (::DeleteFileW(aside.c_str())) continue;
     LOG(WARNING) << "delete " << Utf8(aside) << " failed, ErrorID = " << ::GetLastError()
                  << ": it goes at the next restart";
-    DeleteAtRestart(aside);
+    later.push_back({aside, {}});
   }
+  ScheduleAtRestart(later);
 }
 
 }  // namespace rollback

@@ -290,5 +290,71 @@ TEST_F(JournalTest, TheJournalOfARunningSetupIsLeftAlone) {
   ExpectPreviousVersion();
 }
 
+constexpr wchar_t kSessionManager[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+constexpr wchar_t kPendingOperations[] = L"PendingFileRenameOperations";
+
+// The system's pending file operations as raw bytes ("" when absent).
+std::string PendingOperations() {
+  base::RegKey key;
+  std::string data;
+  DWORD type = 0;
+  if (key.Open(HKEY_LOCAL_MACHINE, kSessionManager, KEY_READ) != ERROR_SUCCESS ||
+      key.ReadValue(kPendingOperations, &type, &data) != ERROR_SUCCESS)
+    return {};
+  return data;
+}
+
+bool Mentions(const std::string& operations, const std::wstring& path) {
+  const std::wstring text(reinterpret_cast<const wchar_t*>(operations.data()),
+                          operations.size() / sizeof(wchar_t));
+  return text.find(path) != std::wstring::npos;
+}
+
+// A file the run made that is in use when the run is undone goes at the
+// restart, and so does the folder the run made for it, although the same
+// playback puts the pending operations back as the run found them (the
+// run had scheduled work of its own there).
+TEST_F(JournalTest, WhatIsInUseAtThePlaybackGoesAtTheRestart) {
+  base::RegKey session;
+  ASSERT_EQ(ERROR_SUCCESS, session.Open(HKEY_LOCAL_MACHINE, kSessionManager,
+                                        KEY_QUERY_VALUE | KEY_SET_VALUE));
+  const std::string saved = PendingOperations();
+  session.DeleteValue(kPendingOperations);
+
+  Journal journal;
+  Journal::Start start = StartFor("0000000e");
+  const Places below = start.places;
+  start.places.key = [below](RegistryRoot root, std::wstring_view subkey,
+                             const std::wstring* value, std::string* reason) {
+    if (root == RegistryRoot::kLocalMachine && subkey == kSessionManager)
+      return value && *value == kPendingOperations;
+    return below.key(root, subkey, value, reason);
+  };
+  ASSERT_TRUE(journal.Begin(std::move(start)));
+  const std::wstring own = At(L"stale.tmp");
+  ASSERT_TRUE(test::WriteFile(own));
+  journal.WillChangeRestartOperations();
+  ASSERT_TRUE(::MoveFileExW(own.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+
+  const std::wstring busy = At(L"Bin\\VelaUninst.exe");
+  journal.WillCreate({busy});
+  ASSERT_TRUE(test::WriteFile(busy, "running"));
+  const HANDLE open = ::CreateFileW(busy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, open);
+
+  EXPECT_TRUE(journal.RollBack());
+  const std::string after = PendingOperations();
+  ::CloseHandle(open);
+  if (saved.empty()) {
+    session.DeleteValue(kPendingOperations);
+  } else {
+    session.WriteValue(kPendingOperations, REG_MULTI_SZ, saved);
+  }
+  EXPECT_TRUE(Mentions(after, busy)) << "the file in use is not deleted at the restart";
+  EXPECT_TRUE(Mentions(after, At(L"Bin"))) << "nor the folder made for it";
+  EXPECT_FALSE(Mentions(after, own)) << "the run's own restart work was not undone";
+}
+
 }  // namespace
 }  // namespace rollback

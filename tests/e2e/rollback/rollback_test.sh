@@ -475,7 +475,9 @@ case_killed_then_uninstall() {
     stop_wine
     wine cmd /c exit </dev/null >/dev/null 2>&1
     stop_wine
-    expect_snapshot "$work/before.txt" "killed at $hold, then uninstalled"
+    cp "$appdata/Orvane/Logs/vela_uninst.log" "$work/uninstall.log"
+    expect_snapshot "$work/before.txt" "killed at $hold, then uninstalled (the uninstaller's undo: $(
+        grep -E 'undo: |restart|ErrorID' "$work/uninstall.log" | cut -c1-200 | tail -n 15))"
 }
 
 case_folder_refused() {
