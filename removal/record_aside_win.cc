@@ -11,12 +11,17 @@
 namespace install {
 
 void MoveRecordedFilesAside(const UninstallRecord& record,
+                            const std::wstring& install_folder,
                             const std::vector<std::wstring>& extra_files,
                             const std::vector<std::wstring>& kept,
                             const PathScope& scope, rollback::Journal* journal,
                             const RemovalProgress& progress,
                             const AttributeReader& attributes) {
   const auto may_move = [&](const std::wstring& path) {
+    if (!install_folder.empty() && base::EqualsIgnoringPathCase(
+                                       base::StripTrailingSeparators(path),
+                                       base::StripTrailingSeparators(install_folder)))
+      return false;
     return MayRemove("file", path, scope, attributes);
   };
   const AsidePlan plan =

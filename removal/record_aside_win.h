@@ -21,8 +21,12 @@ namespace install {
 // The same scope and link checks refuse the same rows. |extra_files| go
 // with the recorded files (the record itself); |kept| stay in place.
 // |progress| follows the moves. Recorded folders that are left empty are
-// removed (journaled).
+// removed (journaled). |install_folder| (the previous installation folder)
+// is never moved whole, only what it holds: a folder with a file in use
+// somewhere inside cannot be renamed on Windows, and then nothing of it
+// would go, while its own files in use keep the removal's rules.
 void MoveRecordedFilesAside(const UninstallRecord& record,
+                            const std::wstring& install_folder,
                             const std::vector<std::wstring>& extra_files,
                             const std::vector<std::wstring>& kept,
                             const PathScope& scope, rollback::Journal* journal,

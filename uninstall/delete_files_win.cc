@@ -211,7 +211,7 @@ void DeleteFiles::Run(task_object::RuntimeObject*) {
       KeepChangedDataFiles(record, previous_path, common_files, journal);
   if (undo) {
     install::MoveRecordedFilesAside(
-        record, from_install_dir ? std::vector<std::wstring>{record_path}
+        record, previous_path, from_install_dir ? std::vector<std::wstring>{record_path}
                                  : std::vector<std::wstring>{},
         kept, scopes.files, undo, progress);
     return;
