@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
@@ -128,11 +130,21 @@ void UndoCreate(const JournalRecord& record, RestartWork* later) {
 void UndoMakeDir(const JournalRecord& record, RestartWork* later) {
   if (!IsFolder(record.path)) return;
   if (::RemoveDirectoryW(record.path.c_str())) return;
+  const DWORD error = ::GetLastError();
   // Still holding a file in use that goes at the restart (the uninstaller
-  // that plays the journal back, say): the folder follows it then. The
-  // restart leaves a folder that is not empty by then in place.
-  LOG(WARNING) << "folder " << Utf8(record.path) << " not removed now, ErrorID = "
-               << ::GetLastError() << ": it goes at the next restart when empty";
+  // that plays the journal back, say): the folder follows it then. A
+  // folder that holds anything else stays.
+  const bool emptied_at_restart =
+      std::any_of(later->begin(), later->end(), [&](const RestartMove& move) {
+        return move.to.empty() && base::IsPathInside(move.from, record.path);
+      });
+  if (!emptied_at_restart) {
+    LOG(WARNING) << "folder " << Utf8(record.path)
+                 << " not removed (not empty?), ErrorID = " << error;
+    return;
+  }
+  LOG(WARNING) << "folder " << Utf8(record.path) << " not removed now, ErrorID = " << error
+               << ": it goes at the next restart after what it holds";
   later->push_back({record.path, {}});
 }
 
