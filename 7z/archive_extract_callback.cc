@@ -1,5 +1,7 @@
 #include "7z/archive_extract_callback.h"
 
+#include <optional>
+
 #include "7z/auto_name.h"
 #include "7z/create_directory_with_error.h"
 #include "7z/extract_callback_console.h"
@@ -13,6 +15,8 @@
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 #include "rollback/journal_win.h"
+#include "util/extracted_files/extracted_file_digests.h"
+#include "util/extracted_files/verified_file_win.h"
 #include "util/file_security/file_security_helper.h"
 
 namespace _7z {
@@ -199,7 +203,9 @@ bool CArchiveExtractCallback::CreateOutput(const std::wstring& path) {
     out_file_ = new COutFileStream;
     out_stream_ = out_file_;
   }
-  return out_file_->Create(path);
+  if (!out_file_->Create(path)) return false;
+  if (extracted_files::IsProgramFile(destination_)) out_file_->HashContent();
+  return true;
 }
 
 HRESULT CArchiveExtractCallback::HandOutStream(
@@ -243,9 +249,11 @@ const std::wstring& CArchiveExtractCallback::WrittenPath() const {
 
 Z7_COM7F_IMF(CArchiveExtractCallback::SetOperationResult(Int32 result)) {
   if (result != NOperationResult::kOK) return FailDamagedItem(result);
+  std::optional<base::Sha256Digest> decoded;
   if (out_file_) {
     size_ = out_file_->processed_size();
     size_defined_ = true;
+    decoded = out_file_->FinishDigest();
     RINOK(CloseOutput())
     bool need_check = false;
     rules_->NeedCheck(WrittenPath().c_str(), &need_check);
@@ -261,18 +269,44 @@ Z7_COM7F_IMF(CArchiveExtractCallback::SetOperationResult(Int32 result)) {
   extracted_size_ += size_;
 
   HRESULT placed = S_OK;
-  if (compare_mode_)
-    placed = InstallIfNewerVersion(compare_temp_path_, destination_);
-  else if (temp_output_mode_)
+  Placement placement = Placement::kNewFile;
+  if (compare_mode_) {
+    placed = InstallIfNewerVersion(compare_temp_path_, destination_, &placement);
+  } else if (temp_output_mode_) {
     placed = ReplaceFileAtReboot(temp_output_path_, destination_);
+    placement = Placement::kInstalledFile;
+  }
   const bool skipped = skipped_;
   ClearItemModes();
   RINOK(placed)
+  if (decoded) RecordDigest(placement, *decoded);
   if (!extract_mode_ || skipped) return S_OK;
   bool permanent = false;
   rules_->IsPermanent(destination_.c_str(), &permanent);
   return console_->SetOperationResult(result, destination_, is_directory_,
                                       permanent);
+}
+
+// What the tasks may start, register or copy from this place later: the
+// decoded bytes when they are in place now, else the installed file as it
+// is now (kept by the version rule, or in use until the restart).
+void CArchiveExtractCallback::RecordDigest(Placement placement,
+                                           const base::Sha256Digest& decoded) {
+  extracted_files::ExtractedFileDigests* store =
+      extracted_files::ExtractedFileDigests::GetInstance();
+  if (placement == Placement::kNewFile) {
+    store->Record(destination_, decoded);
+    return;
+  }
+  const std::optional<base::Sha256Digest> installed =
+      extracted_files::DigestOfFile(destination_);
+  if (!installed) {
+    LOG(WARNING) << "read installed file : " << Utf8(destination_)
+                 << " failed, last error : " << ::GetLastError()
+                 << ": it is not used in this run";
+    return;
+  }
+  store->Record(destination_, *installed);
 }
 
 // A copy written beside the installed file (for the version comparison or

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "7z/file_replacement.h"
 #include "7z/ifile_path_callback.h"
 #include "7zip/CPP/7zip/ICoder.h"
 #include "7zip/CPP/Common/MyCom.h"
+#include "base/sha256.h"
 
 namespace file_security {
 class AccessRightApi;
@@ -25,7 +27,9 @@ class COutFileStream;
 // the old file aside, or write beside it and replace it at the next
 // reboot). Under version-rule paths an installed executable or library is
 // replaced only by a higher file version. Every item placed is reported to
-// the console, which keeps the uninstall record.
+// the console, which keeps the uninstall record; every program file placed
+// gets its digest in the run's store (util/extracted_files), taken from the
+// bytes the decoder handed over.
 //
 // One extraction on one thread; takes no locks. A failing HRESULT from any
 // operation stops the extraction; where the user needs to know why, the
@@ -79,6 +83,7 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   HRESULT Report(const std::wstring& path, int error_type);
   bool AdjustAccessRight(const std::wstring& path, int* code);
 
+  void RecordDigest(Placement placement, const base::Sha256Digest& decoded);
   void DeleteCopyBeside();
   HRESULT CheckAccessMasks(const std::wstring& path);
   HRESULT FailDamagedItem(int32_t result);

@@ -12,11 +12,13 @@
 #include "7z/extraction_error.h"
 #include "7z/file_replacement.h"
 #include "base/file_util.h"
+#include "base/sha256.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
 #include "tests/test_support/archives/main_extraction_test.h"
 #include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
+#include "util/extracted_files/extracted_file_digests.h"
 #include "tests/test_support/pending_renames_win.h"
 
 namespace _7z {
@@ -222,6 +224,11 @@ TEST_F(ArchiveExtractRecoveryTest, LibrariesAreReplacedOnlyByHigherVersions) {
       EXPECT_EQ(installed, ReadFileOrEmpty(target));
     else
       EXPECT_EQ(archived_core, ReadFileOrEmpty(target));
+    // What the tasks may register from there is what lies there now.
+    const std::optional<base::Sha256Digest> digest =
+        extracted_files::ExtractedFileDigests::GetInstance()->Find(target);
+    ASSERT_TRUE(digest.has_value());
+    EXPECT_EQ(base::Sha256Of(ReadFileOrEmpty(target)), *digest);
     // The copy written beside it for the comparison is gone either way.
     EXPECT_EQ((std::set<std::wstring>{L"Orvane\\core.dll",
                                       L"Orvane\\plain.dll",
@@ -242,6 +249,9 @@ TEST_F(ArchiveExtractRecoveryTest, OlderLibraryInUseIsReplacedAtReboot) {
     ASSERT_EQ(S_OK, Extract());
   }
   EXPECT_EQ(installed, ReadFileOrEmpty(core));
+  // Until the restart the installed copy stays, and it could not be read
+  // while held: nothing vouches for it in this run.
+  EXPECT_FALSE(extracted_files::ExtractedFileDigests::GetInstance()->Find(core).has_value());
   EXPECT_TRUE(PendingAtReboot(L"Orvane\\core_1.dll", L"Orvane\\core.dll"));
   EXPECT_TRUE(NeedRestart());
   EXPECT_EQ(1u,

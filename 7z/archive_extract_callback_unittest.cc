@@ -8,11 +8,13 @@
 #include "7z/item_properties.h"
 #include "7z/resource_archive.h"
 #include "base/file_util.h"
+#include "base/sha256.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
 #include "tests/test_support/archives/main_extraction_test.h"
 #include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
+#include "util/extracted_files/extracted_file_digests.h"
 
 namespace _7z {
 namespace {
@@ -62,6 +64,15 @@ TEST_F(ArchiveExtractCallbackTest, PlacesItemsWhereTheRulesSayAndRecordsThem) {
     EXPECT_EQ(std::wstring::npos, entry.find(L"Skins\\system"))
         << base::WideToUTF8(entry);
   }
+
+  // The programs placed have the digest of what was decoded, for the tasks
+  // that start them; other files have none.
+  extracted_files::ExtractedFileDigests* digests =
+      extracted_files::ExtractedFileDigests::GetInstance();
+  ASSERT_TRUE(digests->Find(Install(L"Bin\\Vela.exe")).has_value());
+  EXPECT_EQ(base::Sha256Of("new client build\n"), *digests->Find(Install(L"Bin\\Vela.exe")));
+  EXPECT_FALSE(digests->Find(Install(L"Bin\\readme.txt")).has_value());
+  EXPECT_FALSE(digests->Find(Install(L"Data\\config.ini")).has_value());
 
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back().total, progress.back().completed);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "7z/file_path_rules.h"
 #include "7z/ifile_path_callback.h"
@@ -25,13 +26,13 @@ class CFilePathCallback final : public IFilePathCallback {
   CFilePathCallback(const CFilePathCallback&) = delete;
   CFilePathCallback& operator=(const CFilePathCallback&) = delete;
 
-  // Reads the files document at |files_document_path| and expands its
-  // placeholders: "$appdata$", "$localappdata$" and "$common$" from the
-  // user's shell folders, "$temppath$" from the setup property
-  // "LumoSetupTempPath", "$intallpath$" from "InstallPath" (an unreadable
-  // one is an assertion failure and expands to nothing). E_FAIL when the
-  // path is empty, names no file, or the document cannot be parsed.
-  HRESULT Init(const std::wstring& files_document_path);
+  // Reads the files document's text |files_document| (this executable's
+  // resource) and expands its placeholders: "$appdata$", "$localappdata$"
+  // and "$common$" from the user's shell folders, "$temppath$" from the
+  // setup property "LumoSetupTempPath", "$intallpath$" from "InstallPath"
+  // (an unreadable one is an assertion failure and expands to nothing).
+  // E_FAIL when the document cannot be parsed.
+  HRESULT Init(std::string_view files_document);
 
   // A destination for which |beside| answers true is not overwritten: the
   // item goes beside it under the same name with kBesideSuffix (an

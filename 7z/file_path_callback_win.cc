@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "7z/file_xml_parser.h"
-#include "base/file_util.h"
 #include "base/logging.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
@@ -42,18 +41,9 @@ std::string ResolvePlaceholder(std::string_view placeholder) {
 
 }  // namespace
 
-HRESULT CFilePathCallback::Init(const std::wstring& files_document_path) {
-  if (files_document_path.empty()) {
-    LOG(ERROR) << "files document path is empty";
-    return E_FAIL;
-  }
-  if (!base::PathExists(files_document_path)) {
-    LOG(ERROR) << "files document " << base::WideToUTF8(files_document_path)
-               << " does not exist";
-    return E_FAIL;
-  }
+HRESULT CFilePathCallback::Init(std::string_view files_document) {
   FilesDocument document;
-  if (!ParseFilesDocument(files_document_path, &document)) return E_FAIL;
+  if (!ParseFilesDocument(files_document, &document)) return E_FAIL;
   ExpandPlaceholders(&ResolvePlaceholder, &document);
   rules_ = FilePathRules(std::move(document));
   return S_OK;

@@ -34,9 +34,7 @@ class ScopedCallback {
 class FilePathCallbackWinTest : public testing::Test {
  protected:
   void SetUp() override {
-    document_ = base::JoinPath(dir_.path(), L"files.xml");
-    ASSERT_TRUE(::CopyFileW(test::SourcePath("resources/files.xml").c_str(),
-                           document_.c_str(), FALSE));
+    ASSERT_TRUE(base::ReadFileToString(test::SourcePath("resources/files.xml"), &document_));
     temp_path_ = base::JoinPath(dir_.path(), L"KZLumo2052~0");
     setup::SetupContext::SetWString("LumoSetupTempPath", temp_path_);
     setup::SetupContext::SetWString("InstallPath", L"D:\\Prog\\Vela");
@@ -51,7 +49,7 @@ class FilePathCallbackWinTest : public testing::Test {
 
   base::AtExitManager exit_manager_;
   test::ScopedTempDir dir_;
-  std::wstring document_;
+  std::string document_;
   std::wstring temp_path_;
   ScopedCallback callback_;
 };
@@ -88,22 +86,18 @@ TEST_F(FilePathCallbackWinTest, MapsEveryFolderToTheMachinesPlaces) {
 }
 
 TEST_F(FilePathCallbackWinTest, InitFailsWithoutAReadableDocument) {
-  const std::wstring broken = base::JoinPath(dir_.path(), L"broken.xml");
-  ASSERT_TRUE(base::WriteStringToFile(broken, "<Files><FileMapping></Files>"));
   const struct {
     const char* name;
-    std::wstring path;
-    const char* line;
+    const char* xml;
   } kCases[] = {
-      {"empty path", L"", "files document path is empty"},
-      {"missing file", base::JoinPath(dir_.path(), L"none.xml"), "does not exist"},
-      {"broken document", broken, "ErrorID = "},
+      {"empty text", ""},
+      {"broken document", "<Files><FileMapping></Files>"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     test::ScopedLogCapture log;
-    EXPECT_EQ(E_FAIL, callback_->Init(c.path));
-    EXPECT_EQ(1, log.CountLinesWith({":ERROR:", c.line}));
+    EXPECT_EQ(E_FAIL, callback_->Init(c.xml));
+    EXPECT_EQ(1, log.CountLinesWith({":ERROR:", "ErrorID = "}));
   }
   EXPECT_EQ(L"", ExtractPath(L"Files\\Bin\\Vela.exe"));
 }

@@ -18,7 +18,7 @@ std::string Utf8(const std::wstring& text) { return base::WideToUTF8(text); }
 // Puts the new copy in place of an installed file that could not be
 // deleted: the installed file moves aside under a free name first.
 HRESULT ReplaceLockedFile(const std::wstring& new_file,
-                          const std::wstring& installed) {
+                          const std::wstring& installed, Placement* placement) {
   std::wstring aside;
   if (!MakeAutoName(installed, &aside)) {
     LOG(ERROR) << "Can not auto name:" << Utf8(installed);
@@ -44,6 +44,7 @@ HRESULT ReplaceLockedFile(const std::wstring& new_file,
   }
   LOG(INFO) << "movefile file:" << Utf8(new_file) << " to " << Utf8(installed)
             << "succeed";
+  *placement = Placement::kNewFile;
   // Kept for the way back while the journal is active.
   journal->DiscardAside(aside);
   return S_OK;
@@ -67,7 +68,11 @@ HRESULT ReplaceFileAtReboot(const std::wstring& source,
 }
 
 HRESULT InstallIfNewerVersion(const std::wstring& new_file,
-                              const std::wstring& installed) {
+                              const std::wstring& installed,
+                              Placement* placement) {
+  Placement ignored;
+  if (!placement) placement = &ignored;
+  *placement = Placement::kInstalledFile;
   const FileVersion new_version = ReadFileVersion(new_file);
   const FileVersion installed_version = ReadFileVersion(installed);
   LOG(INFO) << "version of " << Utf8(installed) << ": installed "
@@ -81,9 +86,12 @@ HRESULT InstallIfNewerVersion(const std::wstring& new_file,
   // Moved aside, not deleted, while the run's journal is active.
   if (!rollback::Journal::ForThisRun()->Remove(installed)) {
     LOG(ERROR) << "delete file:" << Utf8(installed) << " failed";
-    return ReplaceLockedFile(new_file, installed);
+    return ReplaceLockedFile(new_file, installed, placement);
   }
-  if (::MoveFileW(new_file.c_str(), installed.c_str())) return S_OK;
+  if (::MoveFileW(new_file.c_str(), installed.c_str())) {
+    *placement = Placement::kNewFile;
+    return S_OK;
+  }
   LOG(ERROR) << "movefile file:" << Utf8(new_file) << " to "
              << Utf8(installed) << "failed";
   return ReplaceFileAtReboot(new_file, installed);

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <vector>
+#include "base/version_resource_win.h"
 
 namespace _7z {
 
@@ -21,17 +21,11 @@ bool FileVersion::IsNewerThan(const FileVersion& other) const {
 
 FileVersion ReadFileVersion(const std::wstring& path) {
   FileVersion version;
-  DWORD handle = 0;
-  const DWORD size = ::GetFileVersionInfoSizeW(path.c_str(), &handle);
-  if (size == 0) return version;
-  std::vector<unsigned char> block(size);
-  if (!::GetFileVersionInfoW(path.c_str(), 0, size, block.data()))
-    return version;
+  const base::VersionResource resource(path);
   VS_FIXEDFILEINFO* info = nullptr;
   UINT length = 0;
-  if (!::VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info),
-                        &length) ||
-      !info || length < sizeof(VS_FIXEDFILEINFO))
+  if (!resource.Query(L"\\", reinterpret_cast<void**>(&info), &length) || !info ||
+      length < sizeof(VS_FIXEDFILEINFO))
     return version;
   version.most_significant = info->dwFileVersionMS;
   version.least_significant = info->dwFileVersionLS;

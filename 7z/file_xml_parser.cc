@@ -1,8 +1,5 @@
 #include "7z/file_xml_parser.h"
 
-#include <cstdio>
-
-#include "base/file_util.h"
 #include "base/logging.h"
 #include "tinyxml2.h"
 
@@ -52,18 +49,14 @@ bool ReadFilesDocument(const tinyxml2::XMLDocument& xml,
   return true;
 }
 
-bool ParseFilesDocument(const std::wstring& path, FilesDocument* document) {
-  tinyxml2::XMLDocument xml;
-  tinyxml2::XMLError error = tinyxml2::XML_ERROR_FILE_NOT_FOUND;
-  if (FILE* file = base::OpenFile(path, "rb")) {
-    error = xml.LoadFile(file);
-    std::fclose(file);
-  }
+bool ParseFilesDocument(std::string_view xml, FilesDocument* document) {
+  tinyxml2::XMLDocument parsed;
+  const tinyxml2::XMLError error = parsed.Parse(xml.data(), xml.size());
   if (error != tinyxml2::XML_SUCCESS) {
     LOG(ERROR) << "ErrorID = " << static_cast<int>(error);
     return false;
   }
-  return ReadFilesDocument(xml, document);
+  return ReadFilesDocument(parsed, document);
 }
 
 }  // namespace _7z

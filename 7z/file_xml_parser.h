@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tinyxml2 {
@@ -24,11 +25,13 @@ struct FilesDocument {
   std::vector<std::string> ignore_error_paths;
 };
 
-// Reads the document at |path| into |*document|. A load error logs
-// "ErrorID = " and the parser's error number; a document without a "Files"
-// root logs why. Both return false. Missing attributes are assertion
-// failures and leave empty values; absent sections are empty.
-bool ParseFilesDocument(const std::wstring& path, FilesDocument* document);
+// Reads the document's text |xml| (the setup takes it from its own
+// resources, never back from a file another process could change) into
+// |*document|. A parse error logs "ErrorID = " and the parser's error
+// number; a document without a "Files" root logs why. Both return false.
+// Missing attributes are assertion failures and leave empty values; absent
+// sections are empty.
+bool ParseFilesDocument(std::string_view xml, FilesDocument* document);
 
 // The same over a document already loaded.
 bool ReadFilesDocument(const tinyxml2::XMLDocument& xml,

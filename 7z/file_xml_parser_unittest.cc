@@ -6,10 +6,8 @@
 
 #include "base/file_util.h"
 #include "base/logging.h"
-#include "base/path_util.h"
 #include "gtest/gtest.h"
 #include "tests/test_support/log_capture.h"
-#include "tests/test_support/scoped_temp_dir.h"
 #include "tests/test_support/source_path.h"
 #include "tinyxml2.h"
 
@@ -25,20 +23,16 @@ Mapping InOrder(const FilesDocument& document) {
 
 class FilesDocumentTest : public testing::Test {
  protected:
-  // Writes |xml| as files.xml and parses it.
   bool Parse(const std::string& xml, FilesDocument* document) {
-    const std::wstring path = base::JoinPath(dir_.path(), L"files.xml");
-    EXPECT_TRUE(base::WriteStringToFile(path, xml));
-    return ParseFilesDocument(path, document);
+    return ParseFilesDocument(xml, document);
   }
-
-  test::ScopedTempDir dir_;
 };
 
 TEST_F(FilesDocumentTest, ReadsEverySectionOfTheDocumentAsShipped) {
   FilesDocument document;
-  ASSERT_TRUE(
-      ParseFilesDocument(test::SourcePath("resources/files.xml"), &document));
+  std::string shipped;
+  ASSERT_TRUE(base::ReadFileToString(test::SourcePath("resources/files.xml"), &shipped));
+  ASSERT_TRUE(ParseFilesDocument(shipped, &document));
   EXPECT_EQ((Mapping{{"Application Data", "$appdata$"},
                      {"Common", "$common$"},
                      {"Files", "$intallpath$"},
@@ -121,12 +115,10 @@ TEST_F(FilesDocumentTest, AbsentSectionsAreEmpty) {
 TEST_F(FilesDocumentTest, UnreadableDocumentsFailWithTheParserError) {
   const struct {
     const char* name;
-    const char* xml;  // null: no file at all
+    const char* xml;
     std::string line;
   } kCases[] = {
-      {"missing file", nullptr,
-       "ErrorID = " + std::to_string(tinyxml2::XML_ERROR_FILE_NOT_FOUND)},
-      {"empty file", "", "ErrorID = " + std::to_string(tinyxml2::XML_ERROR_EMPTY_DOCUMENT)},
+      {"empty text", "", "ErrorID = " + std::to_string(tinyxml2::XML_ERROR_EMPTY_DOCUMENT)},
       {"broken element", "<Files><FileMapping></Files>",
        "ErrorID = " + std::to_string(tinyxml2::XML_ERROR_MISMATCHED_ELEMENT)},
       {"other root", "<Registry/>", "files document has no \"Files\" element"},
@@ -135,11 +127,7 @@ TEST_F(FilesDocumentTest, UnreadableDocumentsFailWithTheParserError) {
     SCOPED_TRACE(c.name);
     test::ScopedLogCapture log;
     FilesDocument document;
-    const bool parsed =
-        c.xml ? Parse(c.xml, &document)
-              : ParseFilesDocument(base::JoinPath(dir_.path(), L"none.xml"),
-                                   &document);
-    EXPECT_FALSE(parsed);
+    EXPECT_FALSE(Parse(c.xml, &document));
     EXPECT_EQ(1, log.CountLinesWith({":ERROR:", c.line}));
   }
 }

@@ -7,6 +7,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
+#include "util/extracted_files/verified_file_win.h"
 
 namespace install {
 
@@ -22,6 +23,8 @@ bool CopyNewerLibraries(const std::wstring& from_dir, const std::wstring& to_dir
   for (const std::wstring& name : names) {
     const std::wstring source = base::JoinPath(from_dir, name);
     const std::wstring destination = base::JoinPath(to_dir, name);
+    extracted_files::VerifiedFile verified;
+    if (!verified.Open(source)) continue;
     if (!base::PathExists(destination)) {
       ::CopyFileW(source.c_str(), destination.c_str(), FALSE);
       continue;

@@ -9,7 +9,17 @@ bool COutFileStream::Create(const std::wstring& path) {
   file_ = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   processed_size_ = 0;
+  hash_.reset();
   return file_ != INVALID_HANDLE_VALUE;
+}
+
+void COutFileStream::HashContent() { hash_.emplace(); }
+
+std::optional<base::Sha256Digest> COutFileStream::FinishDigest() {
+  if (!hash_) return std::nullopt;
+  const base::Sha256Digest digest = hash_->Finish();
+  hash_.reset();
+  return digest;
 }
 
 HRESULT COutFileStream::Close() {
@@ -28,6 +38,7 @@ Z7_COM7F_IMF(COutFileStream::Write(const void* data, UInt32 size,
   DWORD written = 0;
   const BOOL ok = ::WriteFile(file_, data, size, &written, nullptr);
   processed_size_ += written;
+  if (hash_) hash_->Update(data, written);
   if (processed_size) *processed_size = written;
   return ok ? S_OK : HRESULT_FROM_WIN32(::GetLastError());
 }

@@ -4,9 +4,11 @@
 #include <Orvane7z.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "7zip/CPP/Common/MyCom.h"
+#include "base/sha256.h"
 
 namespace _7z {
 
@@ -20,8 +22,15 @@ class COutFileStream final : public IOutStream, public CMyUnknownImp {
   ~COutFileStream();
 
   // Closes an open file first, then creates or truncates |path|. False with
-  // GetLastError() set on failure.
+  // GetLastError() set on failure. The new file is not hashed until
+  // HashContent() is called.
   bool Create(const std::wstring& path);
+  // From now until the next Create, every byte written also goes into a
+  // SHA-256 (call before the first Write).
+  void HashContent();
+  // The SHA-256 of what was written since Create; nothing when the content
+  // was not hashed. Ends the hash: call once, when the writing is done.
+  std::optional<base::Sha256Digest> FinishDigest();
   // S_OK, or the Win32 error of a failing close as an HRESULT. Closing a
   // stream without a file is S_OK.
   HRESULT Close();
@@ -35,6 +44,7 @@ class COutFileStream final : public IOutStream, public CMyUnknownImp {
  private:
   HANDLE file_ = INVALID_HANDLE_VALUE;
   uint64_t processed_size_ = 0;
+  std::optional<base::Sha256> hash_;
 };
 
 }  // namespace _7z

@@ -1,5 +1,7 @@
 #include "7z/res_archive_extract_callback.h"
 
+#include <optional>
+
 #include "7z/item_path.h"
 #include "7z/item_properties.h"
 #include "7z/out_file_stream.h"
@@ -7,6 +9,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
+#include "util/extracted_files/extracted_file_digests.h"
 
 namespace _7z {
 
@@ -100,6 +103,7 @@ Z7_COM7F_IMF(CResArchiveExtractCallback::GetStream(
                << ", ErrorID = " << ::GetLastError();
     return E_ABORT;
   }
+  if (extracted_files::IsProgramFile(full_path_)) out_file_->HashContent();
   *out_stream = out_stream_;
   (*out_stream)->AddRef();
   return S_OK;
@@ -125,10 +129,13 @@ Z7_COM7F_IMF(CResArchiveExtractCallback::SetOperationResult(Int32 result)) {
   if (out_file_) {
     if (modification_time_defined_)
       out_file_->SetModificationTime(modification_time_);
+    const std::optional<base::Sha256Digest> decoded = out_file_->FinishDigest();
     const HRESULT closed = out_file_->Close();
     out_stream_.Release();
     out_file_ = nullptr;
     RINOK(closed)
+    if (decoded)
+      extracted_files::ExtractedFileDigests::GetInstance()->Record(full_path_, *decoded);
   }
   if (extract_mode_ && attributes_defined_) {
     uint32_t attributes = attributes_;

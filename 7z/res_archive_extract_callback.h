@@ -14,7 +14,9 @@ class COutFileStream;
 
 // Writes every item of an archive below one folder, without rules or
 // progress: the setup's own helper components. An item in the way that
-// cannot be deleted or created stops the extraction with E_ABORT.
+// cannot be deleted or created stops the extraction with E_ABORT. Every
+// program file written gets its digest in the run's store
+// (util/extracted_files), taken from the bytes the decoder handed over.
 class CResArchiveExtractCallback final : public IArchiveExtractCallback,
                                          public CMyUnknownImp {
   Z7_COM_UNKNOWN_IMP_1(IArchiveExtractCallback)

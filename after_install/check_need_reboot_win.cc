@@ -34,6 +34,13 @@ void CheckNeedReboot::Run(task_object::RuntimeObject*) {
     data_report::InstallResult::GetInstance()->SetRebootDecision(kNotAsked);
     return;
   }
+  int32_t no_restart = 0;
+  if (setup::SetupContext::GetInt(setup::kNoRestartKey, &no_restart) && no_restart) {
+    LOG(INFO) << "a restart is needed; norestart: not asked, not restarting";
+    setup::SetupContext::SetString(setup::kRebootKey, setup::kFalse);
+    data_report::InstallResult::GetInstance()->SetRebootDecision(kDeclined);
+    return;
+  }
   const int answer =
       ui::SkinMessageBox(kRestartQuestion, ui::kSetupCaption, nullptr,
                          MB_YESNO | MB_ICONINFORMATION);

@@ -20,6 +20,7 @@
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
+#include "tests/test_support/extracted_files_win.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/multiprocess.h"
 #include "tests/test_support/run_task.h"
@@ -135,6 +136,7 @@ TEST(MoveUserDataTest, TheDesktopShellStartsTheClientWhenWanted) {
   }
   {
     base::AtExitManager exit_manager;
+    ASSERT_TRUE(test::RecordAsExtracted(client));
     setup::SetupContext::SetWString("InstallPath", kClientInstall);
     setup::SetupContext::SetString("InstallMode", "Simple");
     test::RunTask("MoveUserData");
@@ -152,10 +154,11 @@ TEST(MoveUserDataInAnotherProcess, StartsTheClientItself) {
   if (test::GetEnv(kChildEnv).empty())
     GTEST_SKIP() << "only run as a child of the test below";
   base::AtExitManager exit_manager;
+  const std::wstring client = base::JoinPath(kClientInstall, L"Bin\\Vela.exe");
+  ASSERT_TRUE(test::RecordAsExtracted(client));
   setup::SetupContext::SetWString("InstallPath", kClientInstall);
   setup::SetupContext::SetString("NeedRunExe", "true");
   test::RunTask("MoveUserData");
-  const std::wstring client = base::JoinPath(kClientInstall, L"Bin\\Vela.exe");
   ExpectStartedOnce(client);
   const DWORD id = ClientProcessId(client);
   ASSERT_NE(0u, id);

@@ -11,8 +11,9 @@ namespace after_install {
 // desktop shell to start it, so that it runs as the signed-in user rather
 // than as the (elevated) setup; when the desktop cannot (no shell window,
 // or the call fails: logged at INFO) the setup starts it itself with the
-// shell's default verb, working folder the program's own. Nothing is
-// waited for; no result. Any thread.
+// shell's default verb, working folder the program's own. A client that is
+// not what this run extracted (util/extracted_files) is not started
+// (logged). Nothing is waited for; no result. Any thread.
 class MoveUserData : public task::TaskBase {
  public:
   void Run(task_object::RuntimeObject* node) override;

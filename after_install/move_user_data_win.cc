@@ -22,6 +22,7 @@
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
+#include "util/extracted_files/verified_file_win.h"
 
 namespace after_install {
 
@@ -113,6 +114,9 @@ void MoveUserData::Run(task_object::RuntimeObject*) {
     return;
   }
   const std::wstring program = base::JoinPath(install_path, setup::kClientExe);
+  // Held unchanged from its check until it has been started.
+  extracted_files::VerifiedFile verified;
+  if (!verified.Open(program)) return;
 
   if (base::GetOsVersion().major >= 6) {
     const HRESULT hr = StartThroughDesktop(program);

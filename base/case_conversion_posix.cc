@@ -7,8 +7,8 @@ namespace base {
 
 namespace {
 
-// A private C.UTF-8 locale gives towlower its Unicode table without touching
-// the process locale.
+// A private C.UTF-8 locale gives towlower and towupper their Unicode table
+// without touching the process locale.
 class ScopedUtf8Locale {
  public:
   ScopedUtf8Locale() : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {}
@@ -38,6 +38,19 @@ std::wstring WideToLower(std::wstring_view text) {
     }
   }
   return lowered;
+}
+
+std::wstring WideToUpper(std::wstring_view text) {
+  std::wstring upper(text);
+  const ScopedUtf8Locale locale;
+  for (wchar_t& c : upper) {
+    if (locale.get()) {
+      c = static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), locale.get()));
+    } else if (c >= L'a' && c <= L'z') {
+      c = static_cast<wchar_t>(c - L'a' + L'A');
+    }
+  }
+  return upper;
 }
 
 }  // namespace base

@@ -1,6 +1,7 @@
 #include "base/command_line.h"
 
 #include <memory>
+#include <string_view>
 
 #include "base/utf_string_conversions.h"
 
@@ -17,7 +18,95 @@ size_t SwitchPrefixLength(const std::wstring& item) {
   return 0;
 }
 
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+wchar_t AsciiLower(wchar_t c) {
+  return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+bool EqualsAsciiIgnoringCase(std::wstring_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(static_cast<wchar_t>(b[i]))) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+// One item of a Windows command line and where its text lies in the line:
+// [begin, end), quotes and escapes included.
+struct CommandLine::SplitItem {
+  std::wstring text;
+  size_t begin = 0;
+  size_t end = 0;
+};
+
+std::vector<CommandLine::SplitItem> CommandLine::SplitWithSpans(
+    const std::wstring& text) {
+  std::vector<SplitItem> items;
+  size_t i = 0;
+  const size_t n = text.size();
+  // The program name follows simpler rules: quotes delimit, no escapes.
+  while (i < n && IsBlank(text[i])) ++i;
+  SplitItem program;
+  program.begin = i;
+  if (i < n && text[i] == L'"') {
+    ++i;
+    while (i < n && text[i] != L'"') program.text += text[i++];
+    if (i < n) ++i;
+  } else {
+    while (i < n && !IsBlank(text[i])) program.text += text[i++];
+  }
+  program.end = i;
+  items.push_back(program);
+
+  for (;;) {
+    while (i < n && IsBlank(text[i])) ++i;
+    if (i >= n) break;
+    SplitItem item;
+    item.begin = i;
+    bool in_quotes = false;
+    while (i < n && (in_quotes || !IsBlank(text[i]))) {
+      size_t backslashes = 0;
+      while (i < n && text[i] == L'\\') ++backslashes, ++i;
+      if (i < n && text[i] == L'"') {
+        item.text.append(backslashes / 2, L'\\');
+        if (backslashes % 2) {
+          item.text += L'"';
+        } else if (in_quotes && i + 1 < n && text[i + 1] == L'"') {
+          item.text += L'"';  // "" inside quotes is a literal quote.
+          ++i;
+        } else {
+          in_quotes = !in_quotes;
+        }
+        ++i;
+      } else {
+        item.text.append(backslashes, L'\\');
+        if (i < n && (in_quotes || !IsBlank(text[i]))) item.text += text[i++];
+      }
+    }
+    item.end = i;
+    items.push_back(item);
+  }
+  return items;
+}
+
+bool CommandLine::IsRestOfLineSwitch(
+    const std::wstring& text, const SplitItem& item, size_t index,
+    const std::vector<std::string>& rest_of_line_switches) {
+  const std::wstring_view raw(text.data() + item.begin, item.end - item.begin);
+  const size_t prefix = SwitchPrefixLength(item.text);
+  if (index == 0 || prefix == 0 || raw.find(L'"') != std::wstring_view::npos)
+    return false;
+  const size_t eq = raw.find(L'=');
+  if (eq == std::wstring_view::npos || eq <= prefix) return false;
+  const std::wstring_view name = raw.substr(prefix, eq - prefix);
+  for (const std::string& candidate : rest_of_line_switches) {
+    if (EqualsAsciiIgnoringCase(name, candidate)) return true;
+  }
+  return false;
+}
 
 CommandLine::CommandLine(const StringVector& argv) {
   if (argv.empty()) return;
@@ -61,46 +150,31 @@ void CommandLine::Reset() {
 CommandLine::StringVector CommandLine::SplitWindowsCommandLine(
     const std::wstring& text) {
   StringVector items;
-  size_t i = 0;
-  const size_t n = text.size();
-  // The program name follows simpler rules: quotes delimit, no escapes.
-  while (i < n && (text[i] == L' ' || text[i] == L'\t')) ++i;
-  std::wstring program;
-  if (i < n && text[i] == L'"') {
-    ++i;
-    while (i < n && text[i] != L'"') program += text[i++];
-    if (i < n) ++i;
-  } else {
-    while (i < n && text[i] != L' ' && text[i] != L'\t') program += text[i++];
-  }
-  items.push_back(program);
+  for (const SplitItem& item : SplitWithSpans(text)) items.push_back(item.text);
+  return items;
+}
 
-  for (;;) {
-    while (i < n && (text[i] == L' ' || text[i] == L'\t')) ++i;
-    if (i >= n) break;
-    std::wstring item;
-    bool in_quotes = false;
-    while (i < n && (in_quotes || (text[i] != L' ' && text[i] != L'\t'))) {
-      size_t backslashes = 0;
-      while (i < n && text[i] == L'\\') ++backslashes, ++i;
-      if (i < n && text[i] == L'"') {
-        item.append(backslashes / 2, L'\\');
-        if (backslashes % 2) {
-          item += L'"';
-        } else if (in_quotes && i + 1 < n && text[i + 1] == L'"') {
-          item += L'"';  // "" inside quotes is a literal quote.
-          ++i;
-        } else {
-          in_quotes = !in_quotes;
-        }
-        ++i;
-      } else {
-        item.append(backslashes, L'\\');
-        if (i < n && (in_quotes || (text[i] != L' ' && text[i] != L'\t')))
-          item += text[i++];
-      }
+CommandLine::StringVector CommandLine::SplitWindowsCommandLine(
+    const std::wstring& text,
+    const std::vector<std::string>& rest_of_line_switches) {
+  const std::vector<SplitItem> split = SplitWithSpans(text);
+  StringVector items;
+  for (size_t i = 0; i < split.size(); ++i) {
+    const SplitItem& item = split[i];
+    if (!IsRestOfLineSwitch(text, item, i, rest_of_line_switches)) {
+      items.push_back(item.text);
+      continue;
     }
-    items.push_back(item);
+    size_t end = item.end;
+    while (i + 1 < split.size() && text[split[i + 1].begin] != L'/')
+      end = split[++i].end;
+    // The item has no quote, so its text is the line's: the value starts
+    // after its first "=".
+    const size_t after_equals = item.begin + item.text.find(L'=') + 1;
+    size_t value_begin = after_equals;
+    while (value_begin < end && IsBlank(text[value_begin])) ++value_begin;
+    items.push_back(text.substr(item.begin, after_equals - item.begin) +
+                    text.substr(value_begin, end - value_begin));
   }
   return items;
 }

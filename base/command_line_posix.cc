@@ -7,7 +7,7 @@
 
 namespace base {
 
-void CommandLine::Init() {
+void CommandLine::Init(const std::vector<std::string>&) {
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
   const std::string raw((std::istreambuf_iterator<char>(in)),
                         std::istreambuf_iterator<char>());

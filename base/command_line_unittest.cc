@@ -1,5 +1,8 @@
 #include "base/command_line.h"
 
+#include <string>
+#include <vector>
+
 #include "gtest/gtest.h"
 
 namespace base {
@@ -55,6 +58,41 @@ TEST(CommandLineTest, SplitsLikeTheCRuntime) {
     SCOPED_TRACE(testing::Message() << c.text);
     EXPECT_EQ(c.expected, CommandLine::SplitWindowsCommandLine(c.text));
   }
+}
+
+// Paths with blanks need no quotes in the switches that take one.
+TEST(CommandLineTest, RestOfLineSwitchesKeepBlanks) {
+  const std::vector<std::string> names = {"dir", "log"};
+  struct Case {
+    const wchar_t* text;
+    CommandLine::StringVector expected;
+  } const cases[] = {
+      {L"s.exe /s /dir=C:\\部署 测试\\Vela 2013",
+       {L"s.exe", L"/s", L"/dir=C:\\部署 测试\\Vela 2013"}},
+      // The line's own blanks are kept, trailing ones dropped.
+      {L"s.exe /DIR=C:\\a  b\\c   ", {L"s.exe", L"/DIR=C:\\a  b\\c"}},
+      // The next item that begins with "/" ends the value.
+      {L"s.exe /dir=C:\\a b /log=D:\\my logs\\x.log /s",
+       {L"s.exe", L"/dir=C:\\a b", L"/log=D:\\my logs\\x.log", L"/s"}},
+      {L"s.exe -Dir=C:\\a b -s", {L"s.exe", L"-Dir=C:\\a b -s"}},
+      {L"s.exe --dir=C:\\a\t b", {L"s.exe", L"--dir=C:\\a\t b"}},
+      // Quoted items are split as usual; so are other switches.
+      {L"s.exe /dir=\"C:\\a b\" c", {L"s.exe", L"/dir=C:\\a b", L"c"}},
+      {L"s.exe \"/dir=C:\\a b\" c", {L"s.exe", L"/dir=C:\\a b", L"c"}},
+      {L"s.exe /result=C:\\a b", {L"s.exe", L"/result=C:\\a", L"b"}},
+      {L"s.exe /dir C:\\a b", {L"s.exe", L"/dir", L"C:\\a", L"b"}},
+      {L"s.exe /dir=  C:\\a b", {L"s.exe", L"/dir=C:\\a b"}},
+      // The program itself is never a switch.
+      {L"/dir=x.exe a b", {L"/dir=x.exe", L"a", L"b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text);
+    EXPECT_EQ(c.expected, CommandLine::SplitWindowsCommandLine(c.text, names));
+  }
+  const CommandLine parsed(CommandLine::SplitWindowsCommandLine(
+      L"s.exe /s /dir=C:\\Program Files\\Vela", names));
+  EXPECT_EQ(L"C:\\Program Files\\Vela", parsed.GetSwitchValue("dir"));
+  EXPECT_TRUE(parsed.GetArgs().empty());
 }
 
 }  // namespace

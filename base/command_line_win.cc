@@ -4,8 +4,8 @@
 
 namespace base {
 
-void CommandLine::Init() {
-  InitFromArgv(SplitWindowsCommandLine(::GetCommandLineW()));
+void CommandLine::Init(const std::vector<std::string>& rest_of_line_switches) {
+  InitFromArgv(SplitWindowsCommandLine(::GetCommandLineW(), rest_of_line_switches));
 }
 
 }  // namespace base

@@ -43,4 +43,14 @@ std::wstring BuildCommandLine(std::wstring_view program,
   return command_line;
 }
 
+std::wstring BuildVerbatimCommandLine(std::wstring_view program,
+                                      const std::vector<std::wstring>& arguments) {
+  std::wstring command_line = QuoteArgument(program);
+  for (const std::wstring& argument : arguments) {
+    command_line.push_back(L' ');
+    command_line += argument;
+  }
+  return command_line;
+}
+
 }  // namespace base

@@ -24,6 +24,13 @@ std::wstring QuoteArgument(std::wstring_view argument);
 std::wstring BuildCommandLine(std::wstring_view program,
                               const std::vector<std::wstring>& arguments);
 
+// The command line that starts |program| (quoted by the rule above) with
+// |arguments| appended as written, each after a single blank and never
+// quoted, for a program that reads its raw command line and expects a
+// value such as "-DIR=C:\Program Files\Vela\Bin" as it stands.
+std::wstring BuildVerbatimCommandLine(std::wstring_view program,
+                                      const std::vector<std::wstring>& arguments);
+
 }  // namespace base
 
 #endif  // BASE_LAUNCH_COMMAND_LINE_H_

@@ -76,5 +76,26 @@ TEST(LaunchCommandLineTest, BuildCommandLineTable) {
   }
 }
 
+// For a program that reads its raw command line: the arguments exactly as
+// written, the program path still quoted.
+TEST(LaunchCommandLineTest, BuildVerbatimCommandLineTable) {
+  const struct {
+    const wchar_t* program;
+    std::vector<std::wstring> arguments;
+    const wchar_t* expected;
+  } kCases[] = {
+      {L"C:\\Temp\\KZSSO\\KZSSOSetup.exe", {L"-DIR=C:\\Program Files\\Vela\\Bin"},
+       L"\"C:\\Temp\\KZSSO\\KZSSOSetup.exe\" -DIR=C:\\Program Files\\Vela\\Bin"},
+      {L"C:\\u.exe", {L"/quiet", L"/norestart"}, L"\"C:\\u.exe\" /quiet /norestart"},
+      {L"C:\\u.exe", {L"a \"b\""}, L"\"C:\\u.exe\" a \"b\""},
+      {L"C:\\u.exe", {}, L"\"C:\\u.exe\""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(WideToUTF8(c.expected));
+    EXPECT_EQ(WideToUTF8(c.expected),
+              WideToUTF8(BuildVerbatimCommandLine(c.program, c.arguments)));
+  }
+}
+
 }  // namespace
 }  // namespace base

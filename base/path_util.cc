@@ -72,7 +72,32 @@ std::wstring BaseName(std::wstring_view path) {
                           : trimmed.substr(last + 1));
 }
 
-std::wstring FoldPathCase(std::wstring_view text) { return WideToLower(text); }
+bool IsRootPath(std::wstring_view path) {
+  const std::wstring_view trimmed = TrimTrailing(path);
+  if (trimmed.size() == 2 && trimmed[1] == L':') return true;
+  if (trimmed.size() < 2 || !IsPathSeparator(trimmed[0]) ||
+      !IsPathSeparator(trimmed[1])) {
+    return false;
+  }
+  // "\\server\share": at most two names after the leading pair.
+  int names = 0;
+  bool in_name = false;
+  for (wchar_t c : trimmed.substr(2)) {
+    if (IsPathSeparator(c)) {
+      in_name = false;
+    } else if (!in_name) {
+      in_name = true;
+      ++names;
+    }
+  }
+  return names <= 2;
+}
+
+bool ContainsNul(std::wstring_view path) {
+  return path.find(L'\0') != std::wstring_view::npos;
+}
+
+std::wstring FoldPathCase(std::wstring_view text) { return WideToUpper(text); }
 
 bool EqualsIgnoringPathCase(std::wstring_view a, std::wstring_view b) {
   return FoldPathCase(a) == FoldPathCase(b);

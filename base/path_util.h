@@ -23,6 +23,17 @@ std::wstring JoinPath(std::wstring_view base, std::wstring_view part);
 // Removes trailing '\\' and '/' except the one of a drive root ("C:\").
 std::wstring StripTrailingSeparators(std::wstring_view path);
 
+// Whether |path| names a drive or a network share itself rather than a
+// folder on it: "C:", "C:\", "\\server\share" and "\\server\share\"
+// (either separator, any number of trailing ones). Never a place to
+// install to or remove from: everything on the drive would be inside it.
+bool IsRootPath(std::wstring_view path);
+
+// Whether |path| holds a NUL. The system reads a path only up to its first
+// NUL, so such a path names another place than the whole text says
+// ("C:\Vela\..", NUL, "x" is "C:\"): refused wherever a path comes in.
+bool ContainsNul(std::wstring_view path);
+
 // The folder part of |path|, without the trailing separator.
 std::wstring DirName(std::wstring_view path);
 
@@ -34,10 +45,12 @@ std::wstring BaseName(std::wstring_view path);
 // relative), so make them absolute and plain first where that matters.
 
 // The one case rule for paths and file names: |text| in the form in which
-// two names that differ only in case are the same text. Today the shell's
-// lower-casing (base/case_conversion.h). Every comparison below folds
-// through it; a caller that compares many names against one may fold once
-// itself. A folded text is for comparing only, never for showing or storing.
+// two names that differ only in case are the same text, as the file system
+// decides it: ordinal upper-casing (base/case_conversion.h WideToUpper), so
+// "Program F\u0130les" is not "Program Files" although both lower-case
+// alike. Every comparison below folds through it; a caller that compares
+// many names against one may fold once itself. A folded text is for
+// comparing only, never for showing or storing.
 std::wstring FoldPathCase(std::wstring_view text);
 
 // Whether |a| and |b| are the same name apart from case; nothing else is

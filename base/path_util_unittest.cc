@@ -61,6 +61,7 @@ TEST(PathUtilTest, IsPathInsideWantsTheFolderAndABackslashFirst) {
       {L"C:/Vela 2013/Bin/Vela.exe", L"c:\\vela 2013/", true, true},
       {L"D:\\Vela.bak\\x", L"D:\\Vela", false, false},
       {L"\\\\server\\share\\Vela\\a.dll", L"\\\\Server\\Share", true, true},
+      {L"C:\\Program F\u0130les\\Vela\\Bin\\x.exe", L"C:\\Program Files\\Vela", false, false},
       {L"C:\\软件\\Vela\\Bin\\Vela.exe", L"C:\\软件\\Vela", true, true},
   };
   for (const auto& c : kCases) {
@@ -76,8 +77,8 @@ TEST(PathUtilTest, IsPathInsideWantsTheFolderAndABackslashFirst) {
 // separators, PathsEqualExceptDriveLetterCase only the drive letter's case.
 TEST(PathUtilTest, ComparisonRulesSideBySide) {
   const struct {
-    const wchar_t* a;
-    const wchar_t* b;
+    std::wstring_view a;
+    std::wstring_view b;
     bool names_equal;
     bool paths_equal;
     bool except_drive_case;
@@ -96,16 +97,56 @@ TEST(PathUtilTest, ComparisonRulesSideBySide) {
       {L"\\\\Server\\Share\\Vela", L"\\\\server\\share\\vela\\", false, true, false},
       {L"Vela\\Bin", L"vela/bin", false, true, false},
       {L"C:\\Vela\\.", L"C:\\Vela", false, false, false},
+      // The file system folds case by upper-casing: a dotted capital I
+      // lower-cases to "i" but is no "I" to it (a fuzzer's reproducer).
+      {L"C:\\Program F\u0130les\\Vela", L"C:\\Program Files\\Vela", false, false, false},
+      {L"C:\\Vela\\..", std::wstring_view(L"C:\\Vela\\..\0x", 11), false, false, false},
       {L"", L"", true, true, true},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "\"" << c.a << "\" vs \"" << c.b << "\"");
+    SCOPED_TRACE(testing::Message() << "\"" << std::wstring(c.a) << "\" vs \""
+                                    << std::wstring(c.b) << "\"");
     EXPECT_EQ(c.names_equal, EqualsIgnoringPathCase(c.a, c.b));
     EXPECT_EQ(c.paths_equal, PathsEqual(c.a, c.b));
     EXPECT_EQ(c.paths_equal, PathsEqual(c.b, c.a));
     EXPECT_EQ(c.except_drive_case, PathsEqualExceptDriveLetterCase(c.a, c.b));
     EXPECT_EQ(c.except_drive_case, PathsEqualExceptDriveLetterCase(c.b, c.a));
   }
+}
+
+// A drive or share itself, however it is spelt, against folders on it.
+TEST(PathUtilTest, RootPathsAreTheDrivesAndSharesThemselves) {
+  const struct {
+    const wchar_t* path;
+    bool root;
+  } kCases[] = {
+      {L"C:", true},
+      {L"C:\\", true},
+      {L"d:/", true},
+      {L"D:\\\\", true},
+      {L"\\\\server\\share", true},
+      {L"\\\\server\\share\\", true},
+      {L"//server/share//", true},
+      {L"\\\\server", true},
+      {L"C:\\Vela", false},
+      {L"C:\\Vela\\", false},
+      {L"C:Vela", false},
+      {L"\\\\server\\share\\Vela", false},
+      {L"\\Vela", false},
+      {L"Vela", false},
+      {L"", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "\"" << c.path << "\"");
+    EXPECT_EQ(c.root, IsRootPath(c.path));
+  }
+}
+
+TEST(PathUtilTest, ANulAnywhereIsFound) {
+  EXPECT_FALSE(ContainsNul(L"C:\\Program Files\\Vela"));
+  EXPECT_FALSE(ContainsNul(L""));
+  EXPECT_TRUE(ContainsNul(std::wstring_view(L"C:\\Vela\\..\0x", 11)));
+  EXPECT_TRUE(ContainsNul(std::wstring(1, L'\0')));
 }
 
 TEST(PathUtilTest, BothSeparatorsAreSeparators) {

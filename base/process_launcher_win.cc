@@ -7,7 +7,9 @@ namespace base {
 DWORD LaunchProcess(const std::wstring& program,
                     const std::vector<std::wstring>& arguments,
                     const LaunchOptions& options) {
-  std::wstring command_line = BuildCommandLine(program, arguments);
+  std::wstring command_line = options.arguments_verbatim
+                                 ? BuildVerbatimCommandLine(program, arguments)
+                                 : BuildCommandLine(program, arguments);
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   if (options.hidden) {

@@ -12,6 +12,9 @@ namespace base {
 
 struct LaunchOptions {
   bool hidden = true;  // STARTF_USESHOWWINDOW with SW_HIDE
+  // The arguments appended as written (BuildVerbatimCommandLine) instead of
+  // quoted by the Windows rules (BuildCommandLine).
+  bool arguments_verbatim = false;
   // Where the process handle goes; null: it is closed at once and nobody
   // waits for the process.
   ScopedHandle* process = nullptr;
@@ -19,7 +22,8 @@ struct LaunchOptions {
 
 // Starts |program| (a full path, passed to CreateProcessW as the
 // application name as well, so a path with blanks can never start another
-// program) with the command line of BuildCommandLine(program, arguments),
+// program) with the command line of BuildCommandLine(program, arguments)
+// (or BuildVerbatimCommandLine, see LaunchOptions),
 // no inherited handles, no working directory. Returns 0 on success, else
 // the Win32 error of CreateProcessW.
 DWORD LaunchProcess(const std::wstring& program,

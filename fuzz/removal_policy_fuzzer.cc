@@ -1,7 +1,8 @@
 // The removal's view of an uninstall record, which lies in a folder an
 // ordinary user may write: the record reader takes any text, and a path it
 // would let the removal touch is always inside an allowed folder, by whole
-// components, with no component Windows would read as another place.
+// components, with no component Windows would read as another place and no
+// NUL where Windows would stop reading.
 #include <string>
 
 #include "base/path_util.h"
@@ -34,6 +35,8 @@ void CheckPath(const install::PathScope& scope, const std::wstring& path) {
   const std::wstring normal = install::NormalizeAbsolutePath(path);
   const std::wstring allowed(kAllowed);
   FUZZ_CHECK(!normal.empty());
+  // Windows reads a path only up to its NUL.
+  FUZZ_CHECK(!base::ContainsNul(normal));
   FUZZ_CHECK(base::EqualsIgnoringPathCase(normal.substr(0, allowed.size()), allowed));
   FUZZ_CHECK(normal.size() == allowed.size() || normal[allowed.size()] == L'\\');
   FUZZ_CHECK(PlainComponents(normal));

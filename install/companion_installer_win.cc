@@ -10,10 +10,12 @@ namespace install {
 
 DWORD RunCompanionInstaller(const std::wstring& program,
                             const std::vector<std::wstring>& arguments,
-                            bool hidden) {
+                            bool hidden,
+                            bool arguments_verbatim) {
   base::ScopedHandle process;
   base::LaunchOptions options;
   options.hidden = hidden;
+  options.arguments_verbatim = arguments_verbatim;
   options.process = &process;
   if (const DWORD error = base::LaunchProcess(program, arguments, options)) return error;
   const std::string name = base::WideToUTF8(base::BaseName(program));

@@ -17,12 +17,14 @@ inline constexpr DWORD kCompanionInstallerTimeoutMs = 10 * 60 * 1000;
 // |arguments|, hidden or not, and waits until it has ended, at most
 // kCompanionInstallerTimeoutMs, because the end of the run clears that
 // folder and the installer may still read from it. Logs the exit code, or
-// the time-out after which the installer is left running. Returns 0, or
-// the start's Win32 error (not logged here). Call on a thread that may
-// block.
+// the time-out after which the installer is left running. With
+// |arguments_verbatim| the arguments reach the installer's command line as
+// they stand, unquoted (see base::LaunchOptions). Returns 0, or the start's
+// Win32 error (not logged here). Call on a thread that may block.
 DWORD RunCompanionInstaller(const std::wstring& program,
                             const std::vector<std::wstring>& arguments,
-                            bool hidden);
+                            bool hidden,
+                            bool arguments_verbatim = false);
 
 }  // namespace install
 

@@ -16,10 +16,12 @@
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "base/registry_key_win.h"
+#include "base/sha256.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "install/send_should_install_bitmap.h"
 #include "setup/setup_context.h"
+#include "tests/test_support/extracted_files_win.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/multiprocess.h"
 #include "tests/test_support/run_task.h"
@@ -36,10 +38,11 @@ TEST(InstallSSOTest, KeepsACopyAndStartsTheInstaller) {
   const std::wstring install = L"C:\\Program Files\\Orvane 软件\\Vela 2013";
   setup::SetupContext::SetWString("LumoSetupTempPath", components);
   setup::SetupContext::SetWString("InstallPath", install);
-  test::RunTask("InstallSSO");
   const std::wstring installer = base::JoinPath(components, L"KZSSO\\KZSSOSetup.exe");
+  ASSERT_TRUE(test::RecordAsExtracted(installer));
+  test::RunTask("InstallSSO");
   EXPECT_EQ(
-      "\"" + base::WideToUTF8(installer) + "\" -DIR=\"" + base::WideToUTF8(install) + "\\Bin\"\n",
+      "\"" + base::WideToUTF8(installer) + "\" -DIR=" + base::WideToUTF8(install) + "\\Bin\n",
       test::SampleMarker(L"KZSSOSetup.exe"));
   const std::wstring appdata = test::ShellFolder(CSIDL_APPDATA);
   std::string kept, original;
@@ -47,6 +50,39 @@ TEST(InstallSSOTest, KeepsACopyAndStartsTheInstaller) {
       base::JoinPath(appdata, L"Orvane\\Lumo\\commonf_inst\\KZSSOSetup.exe"), &kept));
   ASSERT_TRUE(base::ReadFileToString(installer, &original));
   EXPECT_EQ(original, kept);
+}
+
+// The installer lies in a folder an ordinary user may write: swapped after
+// its extraction it is neither kept nor started (whatever ran would leave
+// the installer's marker), and the log names both digests.
+TEST(InstallSSOTest, AnInstallerSwappedAfterItsExtractionIsNeverStarted) {
+  base::AtExitManager exit_manager;
+  test::ScopedTempDir components;
+  const std::wstring installer = base::JoinPath(components.path(), L"KZSSO\\KZSSOSetup.exe");
+  ASSERT_TRUE(base::EnsureDirectory(base::DirName(installer)));
+  ASSERT_TRUE(::CopyFileW(test::StagedPayloadPath(102, L"KZSSO/KZSSOSetup.exe").c_str(),
+                          installer.c_str(), FALSE));
+  ASSERT_TRUE(test::RecordAsExtracted(installer));
+  ASSERT_TRUE(::CopyFileW(test::StagedPayloadPath(101, L"Files/Bin/VelaUpdate.exe").c_str(),
+                          installer.c_str(), FALSE));
+  const std::wstring kept =
+      base::JoinPath(test::ShellFolder(CSIDL_APPDATA), L"Orvane\\Lumo\\commonf_inst\\KZSSOSetup.exe");
+  base::DeleteFileNonRecursive(kept);
+  base::DeleteFileNonRecursive(test::SampleMarkerPath(L"KZSSOSetup.exe"));
+  setup::SetupContext::SetWString("LumoSetupTempPath", components.path());
+  setup::SetupContext::SetWString("InstallPath", L"C:\\Vela");
+  test::ScopedLogCapture log;
+  test::RunTask("InstallSSO");
+  EXPECT_EQ("", test::SampleMarker(L"KZSSOSetup.exe"));
+  EXPECT_FALSE(base::PathExists(kept));
+  std::string extracted, swapped;
+  ASSERT_TRUE(base::ReadFileToString(test::StagedPayloadPath(102, L"KZSSO/KZSSOSetup.exe"),
+                                     &extracted));
+  ASSERT_TRUE(base::ReadFileToString(installer, &swapped));
+  EXPECT_EQ(1, log.CountLinesWith({"KZSSOSetup.exe changed since it was extracted: SHA-256 " +
+                                   base::Sha256ToHex(base::Sha256Of(extracted)) +
+                                   " extracted, " + base::Sha256ToHex(base::Sha256Of(swapped)) +
+                                   " found: not used"}));
 }
 
 // The end of the run clears the component folder: the task ends only once
@@ -59,6 +95,7 @@ TEST(InstallSSOTest, EndsOnlyWhenItsInstallerHasEnded) {
   const std::wstring client = test::StagedPayloadPath(101, L"Files/Bin/Vela.exe");
   ASSERT_TRUE(base::EnsureDirectory(base::DirName(installer)));
   ASSERT_TRUE(::CopyFileW(client.c_str(), installer.c_str(), FALSE));
+  ASSERT_TRUE(test::RecordAsExtracted(installer));
   setup::SetupContext::SetWString("LumoSetupTempPath", components.path());
   setup::SetupContext::SetWString("InstallPath", L"C:\\Vela");
 
@@ -111,6 +148,8 @@ TEST(InstallVC10Test, CopiesBothLibrariesOrNone) {
   EXPECT_FALSE(base::PathExists(msvcp)) << "one library alone is not copied";
 
   setup::SetupContext::SetWString("LumoSetupTempPath", test::StagedPayloadPath(102, L""));
+  for (const wchar_t* name : {L"msvcp100.dll", L"msvcr100.dll"})
+    ASSERT_TRUE(test::RecordAsExtracted(test::StagedPayloadPath(102, name)));
   test::RunTask("InstallVC10");
   for (const wchar_t* name : {L"msvcp100.dll", L"msvcr100.dll"}) {
     std::string ours, installed;
@@ -126,8 +165,11 @@ TEST(LibraryUpdateTest, ReplacesOnlyOlderLibraries) {
   const std::wstring v2 = test::StagedPayloadPath(101, L"Common/Orvane/VelaShared/VelaShared.dll");
   const std::wstring v1 = test::SampleProductPath(L"out/sample_vela_shared_v1/VelaShared.dll");
   const std::wstring v3 = test::SampleProductPath(L"out/sample_vela_shared_v3/VelaShared.dll");
-  for (const wchar_t* name : {L"older.dll", L"same.dll", L"newer.dll", L"absent.dll"})
+  base::AtExitManager fresh_store;
+  for (const wchar_t* name : {L"older.dll", L"same.dll", L"newer.dll", L"absent.dll"}) {
     ASSERT_TRUE(::CopyFileW(v2.c_str(), base::JoinPath(from.path(), name).c_str(), FALSE));
+    ASSERT_TRUE(test::RecordAsExtracted(base::JoinPath(from.path(), name)));
+  }
   std::string v2_bytes;
   ASSERT_TRUE(base::ReadFileToString(v2, &v2_bytes));
   ASSERT_TRUE(::CopyFileW(v1.c_str(), base::JoinPath(to.path(), L"older.dll").c_str(), FALSE));
@@ -149,6 +191,15 @@ TEST(LibraryUpdateTest, ReplacesOnlyOlderLibraries) {
   ASSERT_TRUE(base::ReadFileToString(base::JoinPath(to.path(), L"same.dll"), &same));
   EXPECT_TRUE(same == v2_bytes + "X") << "an equal version stays in place";
   EXPECT_FALSE(CopyNewerLibraries(from.path(), to.path(), {L"older.dll", L"missing.dll"}));
+
+  // A library changed since it was extracted never reaches the target.
+  ASSERT_TRUE(::CopyFileW(v3.c_str(), base::JoinPath(from.path(), L"swapped.dll").c_str(), FALSE));
+  ASSERT_TRUE(test::RecordAsExtracted(base::JoinPath(from.path(), L"swapped.dll")));
+  ASSERT_TRUE(base::WriteStringToFile(base::JoinPath(from.path(), L"swapped.dll"), "MZ planted"));
+  test::ScopedLogCapture log;
+  EXPECT_TRUE(CopyNewerLibraries(from.path(), to.path(), {L"swapped.dll"}));
+  EXPECT_FALSE(base::PathExists(base::JoinPath(to.path(), L"swapped.dll")));
+  EXPECT_EQ(1, log.CountLinesWith({"swapped.dll changed since it was extracted"}));
 }
 
 TEST(SendShouldInstallBitmapTest, PostsTheCompanionBitmap) {
@@ -202,6 +253,8 @@ TEST(InstallKB2412687Child, RunUnderTheChosenVersion) {
   if (expected.empty()) GTEST_SKIP() << "run by InstallKB2412687Test only";
   base::AtExitManager exit_manager;
   setup::SetupContext::SetWString("LumoSetupTempPath", test::StagedPayloadPath(102, L""));
+  ASSERT_TRUE(
+      test::RecordAsExtracted(test::StagedPayloadPath(102, L"WindowsXP-KB2412687-x86-CHS.exe")));
   test::ScopedLogCapture log;
   test::RunTask("InstallKB2412687");
   EXPECT_EQ(1, log.CountLinesWith({expected})) << "expected a line with " << expected;

@@ -12,7 +12,8 @@ namespace install {
 // files and the two folders in the uninstall record whether or not the
 // copies succeeded (a failed copy is logged). Then starts Bin\Orvanedl.exe
 // "/install" hidden, without waiting; a missing helper is logged, not
-// started. Writes no result.
+// started. A file that is not what this run extracted (util/extracted_files)
+// is neither copied nor started (logged). Writes no result.
 class CopyDuplicateFile : public task::TaskBase {
  public:
   void Run(task_object::RuntimeObject* node) override;

@@ -15,6 +15,7 @@
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
+#include "util/extracted_files/verified_file_win.h"
 
 namespace install {
 namespace {
@@ -34,12 +35,19 @@ std::wstring WidePath(const char* key) {
 }
 
 // Copies over an existing file (kept aside first while the run's journal
-// is active); paths the old API cannot take are refused.
+// is active); paths the old API cannot take are refused, and so is a source
+// that is not what this run extracted there.
 void CopyOver(const std::wstring& from, const std::wstring& to) {
   if (from.size() >= MAX_PATH || to.size() >= MAX_PATH) {
     LOG(ERROR) << "copy " << base::WideToUTF8(from) << ": path too long";
     return;
   }
+  if (!base::PathExists(from)) {
+    LOG(ERROR) << "copy " << base::WideToUTF8(from) << ": not found";
+    return;
+  }
+  extracted_files::VerifiedFile verified;
+  if (!verified.Open(from)) return;
   rollback::Journal* journal = rollback::Journal::ForThisRun();
   journal->KeepOriginal(to);
   journal->WillCreate({to});
@@ -78,6 +86,8 @@ void CopyDuplicateFile::Run(task_object::RuntimeObject*) {
     LOG(ERROR) << base::WideToUTF8(helper) << " not found, not started";
     return;
   }
+  extracted_files::VerifiedFile verified;
+  if (!verified.Open(helper)) return;
   if (const DWORD launch_error = base::LaunchProcess(helper, {kDownloadHelperArgument}))
     LOG(ERROR) << "start " << base::WideToUTF8(helper) << " failed, ErrorID = " << launch_error;
 }

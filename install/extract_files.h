@@ -6,7 +6,10 @@
 namespace install {
 
 // Lays the product's files (payload 101) down where the files document
-// says, with the progress page's bar following, and records
+// (read from this executable's resources; a copy is written to the
+// component folder) says, with the progress page's bar following. An
+// installation folder it makes outside the Program Files tree gets an
+// access list of its own (file_security::CreateProgramFolder). It records
 // "ExtractFilesResult" ("ResultSuccess" or "ResultFailed") and the outcome
 // for the report. Everything it creates or replaces goes through the run's
 // rollback journal; a data file the removal kept because the user changed

@@ -1,6 +1,7 @@
 #include "install/extract_files.h"
 
 #include <Orvane7z.h>
+#include <shlobj.h>
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,8 @@
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/shell_folder_win.h"
+#include "base/utf_string_conversions.h"
 #include "report/install_result.h"
 #include "rollback/journal_win.h"
 #include "7z/payload_resource.h"
@@ -23,6 +26,7 @@
 #include "task/task_factory.h"
 #include "ui/skin/progress_stages.h"
 #include "ui/skin/skin_util.h"
+#include "util/file_security/program_folder_win.h"
 
 namespace install {
 
@@ -50,20 +54,38 @@ void RecordResult(HRESULT hr) {
   setup::SetupContext::SetString(setup::kExtractFilesResultKey, setup::kResultFailed);
 }
 
-// Writes the files document next to the helper components and loads the
-// placement rules from it.
+// Writes the files document next to the helper components, as a copy for
+// whoever looks, and loads the placement rules from this executable's own
+// resource: the folder is the user's to write, and a document changed there
+// would choose where the elevated setup puts files.
 bool InitFilePathRules(_7z::CFilePathCallback* rules) {
   std::wstring component_directory;
   const bool result = setup::SetupContext::GetWString(setup::kLumoSetupTempPathKey,
                                                       &component_directory);
   DCHECK(result);
-  // Without the folder the document would be read from the current folder,
-  // whatever lies there.
   if (!result || component_directory.empty()) return false;
-  const std::wstring document = base::JoinPath(component_directory, L"files.xml");
-  if (base::CreateDirectoryAndParents(component_directory))
-    setup::WriteXmlResourceToFile(document, IDR_FILES_DOCUMENT);
+  if (base::CreateDirectoryAndParents(component_directory)) {
+    setup::WriteXmlResourceToFile(base::JoinPath(component_directory, L"files.xml"),
+                                  IDR_FILES_DOCUMENT);
+  }
+  std::string document;
+  if (!setup::ReadXmlResource(IDR_FILES_DOCUMENT, &document)) return false;
   return rules->Init(document) == S_OK;
+}
+
+// An installation folder the setup makes outside the Program Files tree
+// would inherit a list that lets ordinary users change what this run and
+// every later upgrade start elevated from it: it gets one of its own.
+// Inside Program Files, and for a folder that exists, the list stays.
+void PrepareInstallFolder(const std::wstring& install_path) {
+  if (install_path.empty() || base::DirectoryExists(install_path)) return;
+  for (int csidl : {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86}) {
+    const std::wstring program_files = base::ShellFolderPath(csidl);
+    if (!program_files.empty() && base::IsPathAtOrInside(install_path, program_files)) return;
+  }
+  if (!file_security::CreateProgramFolder(install_path))
+    LOG(ERROR) << "install folder " << base::WideToUTF8(install_path)
+               << " not made with its own access list";
 }
 
 }  // namespace
@@ -77,6 +99,7 @@ void ExtractFiles::Run(task_object::RuntimeObject*) {
   rollback::Journal* journal = rollback::Journal::ForThisRun();
   journal->WillChangeRestartOperations();
   ClearPendingFileOperationsBelow(install_path);
+  PrepareInstallFolder(install_path);
 
   auto* console = new _7z::CExtractCallbackConsole();
   CMyComPtr<IProgress> console_reference = console;

@@ -14,6 +14,7 @@
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
+#include "util/extracted_files/verified_file_win.h"
 
 namespace install {
 namespace {
@@ -64,6 +65,8 @@ void InstallKB2412687::Run(task_object::RuntimeObject*) {
     LOG(ERROR) << base::WideToUTF8(update) << " not found, not started";
     return;
   }
+  extracted_files::VerifiedFile verified;
+  if (!verified.Open(update)) return;
   if (const DWORD error =
           RunCompanionInstaller(update, {L"/quiet", L"/norestart"}, /*hidden=*/true))
     LOG(ERROR) << "start KB2412687 failed, ErrorID = " << error;

@@ -8,9 +8,11 @@ namespace install {
 // Installs the single-sign-on component from the component folder
 // ("LumoSetupTempPath"\KZSSO\KZSSOSetup.exe): keeps a copy of its installer
 // below the user's roaming application data (Orvane\Lumo\commonf_inst),
-// then runs it, shown, with -DIR=<InstallPath>\Bin, and waits for it (see
-// RunCompanionInstaller): the end of the run clears the component folder.
-// A missing installer is logged and nothing happens. Writes no result.
+// then runs it, shown, with -DIR=<InstallPath>\Bin appended as it stands
+// (unquoted: the installer reads its raw command line), and waits for it
+// (see RunCompanionInstaller): the end of the run clears the component
+// folder. A missing installer, or one that is not what this run extracted
+// (util/extracted_files), is logged and nothing happens. Writes no result.
 class InstallSSO : public task::TaskBase {
  public:
   void Run(task_object::RuntimeObject* node) override;

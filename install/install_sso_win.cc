@@ -16,6 +16,7 @@
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
+#include "util/extracted_files/verified_file_win.h"
 
 namespace install {
 namespace {
@@ -38,6 +39,9 @@ void InstallSSO::Run(task_object::RuntimeObject*) {
     LOG(ERROR) << "sso path not exist: " << base::WideToUTF8(installer);
     return;
   }
+  // Held unchanged from its check until it has been copied and started.
+  extracted_files::VerifiedFile verified;
+  if (!verified.Open(installer)) return;
 
   const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
   if (!appdata.empty()) {
@@ -53,9 +57,12 @@ void InstallSSO::Run(task_object::RuntimeObject*) {
                  << (error ? error : ::GetLastError());
   }
 
+  // The installer reads its raw command line: "-DIR=" and the folder as it
+  // stands, blanks and all, unquoted.
   const std::wstring argument =
       std::wstring(kDirectorySwitch) + base::JoinPath(install_path, setup::kBinFolder);
-  if (const DWORD error = RunCompanionInstaller(installer, {argument}, /*hidden=*/false))
+  if (const DWORD error = RunCompanionInstaller(installer, {argument}, /*hidden=*/false,
+                                                 /*arguments_verbatim=*/true))
     LOG(ERROR) << "launch process kzssosetup.exe failed! ErrorID = " << error;
 }
 

@@ -202,16 +202,26 @@ void CheckPath::Run(task_object::RuntimeObject*) {
 }
 
 CheckPath::Problem CheckPath::FindProblem(std::wstring* path, uint64_t setup_size) {
-  if (path->empty() || path->size() >= kMaxPathLength)
+  // The system would read the path only up to a NUL: another place.
+  if (path->empty() || path->size() >= kMaxPathLength || base::ContainsNul(*path))
     return {kInvalidPathText, kPathUnusable};
   const std::wstring root = RootOf(*path);
   if (root.empty() ||
       path->find_first_of(kForbiddenAfterRoot, root.size()) != std::wstring::npos) {
     return {kInvalidPathText, kPathUnusable};
   }
-  *path = base::StripTrailingSeparators(*path);
+  // Every trailing separator goes, a drive root's too: "D:\" becomes "D:",
+  // which is not absolute.
+  *path = path->substr(0, path->find_last_not_of(base::kPathSeparators) + 1);
   setup::SetupContext::SetWString(setup::kInstallPathKey, *path);
   if (!IsAbsolute(*path)) return {kInvalidPathText, kPathUnusable};
+  // A drive or share itself is no folder to install to: everything on it
+  // would be the installation's, for a later upgrade or the uninstaller to
+  // remove.
+  if (base::IsRootPath(*path)) {
+    LOG(ERROR) << "install path " << Utf8(*path) << " is a drive or share root";
+    return {kInvalidPathText, kPathUnusable};
+  }
 
   const std::wstring drive_root =
       base::IsPathSeparator(root.back()) ? root : root + L"\\";

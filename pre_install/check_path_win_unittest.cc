@@ -100,6 +100,10 @@ TEST_F(CheckPathTest, RefusesWhatCannotBeAFolderWithTheGeneralText) {
       L"C:\\Orvane\\*",
       L"C:Vela",                // a drive without a separator is not absolute
       missing_drive,            // DRIVE_NO_ROOT_DIR
+      // The system would stop at the NUL and see C:\Orvane (a fuzzer's
+      // reproducer, and the parent of what the whole text says).
+      std::wstring(L"C:\\Orvane\\Vela\\..") + L'\0' + L"\\x",
+      std::wstring(L"C:\\Orvane\\Vela") + L'\0',
   };
   for (const std::wstring& path : kCases) {
     SCOPED_TRACE(testing::Message() << "path \"" << path << "\"");
@@ -130,21 +134,39 @@ TEST_F(CheckPathTest, NewFolderIsTestedOnItsNearestExistingParent) {
       << "C: holds the system folder";
 }
 
-TEST_F(CheckPathTest, ExistingFolderAndDriveRootAreAccepted) {
+TEST_F(CheckPathTest, ExistingFolderIsAccepted) {
+  Check(temp_.path() + L"\\");
+  EXPECT_EQ("true", test::StringProperty("IsValidPath"));
+  EXPECT_EQ(temp_.path(), test::WStringProperty("InstallPath"));
+  EXPECT_FALSE(base::PathExists(base::JoinPath(temp_.path(), L"lumotest")));
+}
+
+// A drive or a share itself would make the whole drive the installation's,
+// for a later upgrade or the uninstaller to remove. The drive's kind is
+// made one that is accepted, so that only the root rule can refuse.
+TEST_F(CheckPathTest, DriveAndShareRootsAreRefusedWithTheGeneralText) {
   const struct {
-    std::wstring path;
-    std::wstring stored;
+    const wchar_t* path;
+    unsigned drive_type;
+    const wchar_t* stored;
   } kCases[] = {
-      {temp_.path() + L"\\", temp_.path()},
-      {L"C:\\", L"C:\\"},
+      {L"C:\\", DRIVE_FIXED, L"C:"},
+      {L"D:\\", DRIVE_FIXED, L"D:"},
+      {L"C:\\\\", DRIVE_FIXED, L"C:"},
+      {L"d:\\", DRIVE_REMOVABLE, L"d:"},
+      {L"\\\\server\\share\\", DRIVE_REMOTE, L"\\\\server\\share"},
+      {L"\\\\server\\share", DRIVE_REMOTE, L"\\\\server\\share"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << "path \"" << c.path << "\"");
+    system_.drive_type = static_cast<int>(c.drive_type);
     Check(c.path);
-    EXPECT_EQ("true", test::StringProperty("IsValidPath"));
+    EXPECT_EQ("false", test::StringProperty("IsValidPath"));
+    EXPECT_EQ(kInvalid, test::WStringProperty("InvalidWording"));
     EXPECT_EQ(c.stored, test::WStringProperty("InstallPath"));
-    EXPECT_FALSE(base::PathExists(base::JoinPath(c.stored, L"lumotest")));
   }
+  EXPECT_TRUE(system_.mask_paths.empty()) << "no root gets as far as its rights";
+  EXPECT_FALSE(base::PathExists(L"C:\\lumotest"));
 }
 
 TEST_F(CheckPathTest, DriveKindsDecideAndAreRecorded) {

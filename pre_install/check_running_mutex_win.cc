@@ -30,6 +30,7 @@ bool CreateExisting(const wchar_t* name, HANDLE* handle) {
 }
 
 void Refuse(const wchar_t* text) {
+  setup::SetupContext::SetString(setup::kSetupAlreadyRunningKey, setup::kTrue);
   ui::SkinMessageBox(text, ui::kSetupCaption, nullptr, MB_OK | MB_ICONEXCLAMATION);
   setup::SetupContext::SetString(setup::kCheckResultKey, setup::kResultCancel);
 }

@@ -38,7 +38,9 @@ class CheckSetupTrusted : public task::TaskBase {
   Verifier verifier_;
 };
 
-// WinVerifyTrust with the generic Authenticode policy.
+// WinVerifyTrust (wintrust.dll of the system folder) with the generic
+// Authenticode policy; TRUST_E_SYSTEM_ERROR when the library cannot be
+// reached (logged).
 long VerifyFileTrust(const std::wstring& file);
 
 }  // namespace pre_install

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "base/system_library_win.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
 #include "setup/setup_context.h"
@@ -47,6 +48,11 @@ unsigned FlagsOf(long verdict) {
 }  // namespace
 
 long VerifyFileTrust(const std::wstring& file) {
+  const base::SystemLibrary wintrust(L"wintrust.dll");
+  auto* verify_trust = wintrust.Find<decltype(::WinVerifyTrust)>("WinVerifyTrust");
+  // Without the trust service (logged) nothing is verified, and the setup
+  // refuses as for any other failure of the check.
+  if (!verify_trust) return TRUST_E_SYSTEM_ERROR;
   WINTRUST_FILE_INFO file_info = {};
   file_info.cbStruct = sizeof(file_info);
   file_info.pcwszFilePath = file.c_str();
@@ -58,10 +64,10 @@ long VerifyFileTrust(const std::wstring& file) {
   data.pFile = &file_info;
   data.dwStateAction = WTD_STATEACTION_VERIFY;
   GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
-  const LONG verdict = ::WinVerifyTrust(
+  const LONG verdict = verify_trust(
       static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
   data.dwStateAction = WTD_STATEACTION_CLOSE;
-  ::WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
+  verify_trust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
   return verdict;
 }
 

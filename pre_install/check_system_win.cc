@@ -11,6 +11,7 @@
 #include "base/registry_key_win.h"
 #include "base/scoped_handle_win.h"
 #include "base/shell_folder_win.h"
+#include "base/system_program_win.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
 #include "setup/product_names.h"
@@ -26,6 +27,7 @@ constexpr wchar_t kInstallTimesValue[] = L"nInstallTimes";
 constexpr wchar_t kSetupFamilyValue[] = L"GantrySetup2012";
 constexpr wchar_t kSiblingClientKey[] = L"SOFTWARE\\Orvane\\Lumo2009";
 constexpr wchar_t kInstallerService[] = L"MSIServer";
+constexpr wchar_t kInstallerProgram[] = L"msiexec.exe";
 constexpr DWORD kServiceSettleMs = 500;
 
 void CountInstallation() {
@@ -89,7 +91,9 @@ bool IsRunning(SC_HANDLE service) {
 }
 
 void RunInstaller(const wchar_t* arguments) {
-  ::ShellExecuteW(nullptr, L"open", L"msiexec.exe", arguments, nullptr, SW_HIDE);
+  const std::wstring msiexec = base::SystemProgramPath(kInstallerProgram);
+  if (!msiexec.empty())
+    ::ShellExecuteW(nullptr, L"open", msiexec.c_str(), arguments, nullptr, SW_HIDE);
   ::Sleep(kServiceSettleMs);
 }
 

@@ -9,7 +9,10 @@ namespace install {
 // loaded: tries the probe libraries of the helper components
 // ("LumoSetupTempPath"\SysDir\Check) and, for each kind that fails, runs
 // the runtime installer (SysDir\InstAsm.exe, window shown, waited for) with
-// the kinds' mask, then probes again. Every missing file, failed probe and
+// the kinds' mask, then probes again. A probe, the installer or its checker
+// that is not what this run extracted (util/extracted_files) is never
+// loaded or started: a probe counts as failed, the installer as not
+// started. Every missing file, failed probe and
 // failed start sets a bit of the report's runtime flags and is logged;
 // nothing is written to the setup context and the flow always goes on.
 // Default thread.

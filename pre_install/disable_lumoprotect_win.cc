@@ -14,6 +14,7 @@
 #include "setup/setup_context_keys.h"
 #include "setup/window_property.h"
 #include "task/task_factory.h"
+#include "util/extracted_files/verified_file_win.h"
 
 namespace install {
 
@@ -53,7 +54,11 @@ bool FileExists(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Loads the probe into this elevated process only when it is what this run
+// extracted, held unchanged while it loads.
 bool CanLoad(const std::wstring& library) {
+  extracted_files::VerifiedFile verified;
+  if (!verified.Open(library)) return false;
   HMODULE module = ::LoadLibraryW(library.c_str());
   if (!module) return false;
   ::FreeLibrary(module);
@@ -164,6 +169,14 @@ bool RuntimeCheck::Run() {
 
 bool RuntimeCheck::RunInstaller(unsigned type, DWORD* error) {
   const std::wstring installer = At(kInstaller);
+  // Both programs held unchanged from their check until the installer,
+  // which starts the checker, has ended.
+  extracted_files::VerifiedFile verified_installer;
+  extracted_files::VerifiedFile verified_checker;
+  if (!verified_installer.Open(installer) || !verified_checker.Open(At(kChecker))) {
+    *error = ERROR_INVALID_DATA;
+    return false;
+  }
   std::wstring command = base::BuildCommandLine(
       installer, {tools_, At(kChecker),
                   std::to_wstring(reinterpret_cast<uintptr_t>(owner_)),

@@ -15,6 +15,7 @@
 #include "gtest/gtest.h"
 #include "report/install_result.h"
 #include "setup/setup_context.h"
+#include "tests/test_support/extracted_files_win.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/run_task.h"
 #include "tests/test_support/sample_payload_win.h"
@@ -54,14 +55,18 @@ class DisableLumoProtectTest : public testing::Test {
     Copy(ORVANE_EXE_SAMPLE_PROBE_MFC2_C, L"Check\\mfc2_c.dll");
     Copy(ORVANE_EXE_SAMPLE_PROBE_ATL2_C, L"Check\\atl2_c.dll");
   }
+  // Places a component as the extraction does, its digest recorded.
   void Copy(const char* built, const wchar_t* relative) {
     const std::wstring target = base::JoinPath(tools_, relative);
     base::CreateDirectoryAndParents(base::DirName(target));
     ASSERT_TRUE(::CopyFileW(test::BuildPath(built).c_str(), target.c_str(), FALSE));
+    ASSERT_TRUE(test::RecordAsExtracted(target));
   }
-  // |relative| becomes a file that no loader accepts.
+  // |relative| becomes a file, extracted so, that no loader accepts.
   void Break(const wchar_t* relative) {
-    ASSERT_TRUE(base::WriteStringToFile(base::JoinPath(tools_, relative), "not a library"));
+    const std::wstring target = base::JoinPath(tools_, relative);
+    ASSERT_TRUE(base::WriteStringToFile(target, "not a library"));
+    ASSERT_TRUE(test::RecordAsExtracted(target));
   }
   unsigned Flags() {
     return data_report::InstallResult::GetInstance()->checks().runtime_flags;

@@ -9,10 +9,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
+#include "base/process_launcher_win.h"
 #include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
@@ -22,7 +24,9 @@
 #include "tests/test_support/context_property.h"
 #include "tests/test_support/message_box_win.h"
 #include "tests/test_support/multiprocess.h"
+#include "tests/test_support/log_capture.h"
 #include "tests/test_support/run_task.h"
+#include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
 #include "tests/test_support/wait_until.h"
 #include "tests/test_support/wine_version_win.h"
@@ -332,6 +336,73 @@ TEST_F(CheckSystemTest, TheWindowsInstallerServiceRunsAfterwards) {
       },
       5000, 50);
   EXPECT_EQ(static_cast<DWORD>(SERVICE_RUNNING), status.dwCurrentState);
+}
+
+// Run by the test below from a copy of this binary in a folder that also
+// holds a program named msiexec.exe, as a setup started from a downloads
+// folder may find one beside it.
+constexpr char kMsiexecChildEnv[] = "ORVANE_MSIEXEC_CHILD";
+
+TEST(CheckSystemBesideAPlantedMsiexec, RegistersTheInstallerAgain) {
+  if (test::GetEnv(kMsiexecChildEnv).empty())
+    GTEST_SKIP() << "only run as a child of the test below";
+  base::AtExitManager exit_manager;
+  test::ScopedLogCapture log;
+  test::RunTask("CheckSystem");
+  EXPECT_EQ(1, log.CountLinesWith({"MSIServer still not running, registering it again"}));
+}
+
+// With the Windows Installer service unable to start (its program is
+// missing), the setup registers it again with msiexec.exe: the system's
+// own, never a program of that name beside the setup, where a bare name is
+// looked for first (its marker would name it).
+TEST_F(CheckSystemTest, TheInstallerIsRegisteredAgainByTheSystemsOwnMsiexec) {
+  base::ScopedServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
+  ASSERT_TRUE(manager.IsValid());
+  base::ScopedServiceHandle service(::OpenServiceW(
+      manager.Get(), L"MSIServer",
+      SERVICE_QUERY_STATUS | SERVICE_QUERY_CONFIG | SERVICE_STOP | SERVICE_CHANGE_CONFIG));
+  ASSERT_TRUE(service.IsValid());
+  std::vector<char> config_buffer(8192);
+  auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(config_buffer.data());
+  DWORD needed = 0;
+  ASSERT_TRUE(::QueryServiceConfigW(service.Get(), config, config_buffer.size(), &needed));
+  const std::wstring image = config->lpBinaryPathName;
+  ASSERT_TRUE(::ChangeServiceConfigW(service.Get(), SERVICE_NO_CHANGE, SERVICE_NO_CHANGE,
+                                     SERVICE_NO_CHANGE, L"C:\\missing\\msiserver.exe",
+                                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+  SERVICE_STATUS status = {};
+  ::ControlService(service.Get(), SERVICE_CONTROL_STOP, &status);
+  ASSERT_TRUE(test::WaitUntil(
+      [&] {
+        return ::QueryServiceStatus(service.Get(), &status) &&
+               status.dwCurrentState == SERVICE_STOPPED;
+      },
+      5000, 50));
+  test::ScopedTempDir downloads;
+  wchar_t self[MAX_PATH] = {};
+  ASSERT_NE(0u, ::GetModuleFileNameW(nullptr, self, MAX_PATH));
+  const std::wstring copy = base::JoinPath(downloads.path(), base::BaseName(self));
+  ASSERT_TRUE(::CopyFileW(self, copy.c_str(), FALSE));
+  ASSERT_TRUE(::CopyFileW(test::SampleProductPath(L"out/sample_orvanedl/Orvanedl.exe").c_str(),
+                          base::JoinPath(downloads.path(), L"msiexec.exe").c_str(), FALSE));
+
+  ::SetEnvironmentVariableA(kMsiexecChildEnv, "1");
+  base::ScopedHandle child;
+  base::LaunchOptions options;
+  options.process = &child;
+  const DWORD started = base::LaunchProcess(
+      copy, {L"--gtest_filter=CheckSystemBesideAPlantedMsiexec.*"}, options);
+  ::SetEnvironmentVariableA(kMsiexecChildEnv, nullptr);
+  ASSERT_EQ(0u, started);
+  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(child.Get(), 120000));
+  DWORD exit_code = 1;
+  ::GetExitCodeProcess(child.Get(), &exit_code);
+  ::ChangeServiceConfigW(service.Get(), SERVICE_NO_CHANGE, SERVICE_NO_CHANGE, SERVICE_NO_CHANGE,
+                         image.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(0u, exit_code) << "the check in the copy failed";
+  EXPECT_EQ("", test::SampleMarker(L"msiexec.exe"))
+      << "the msiexec.exe beside the setup was started";
 }
 
 TEST(ClearSafeBaseTest, DeletesTheEngineFilesOnly) {

@@ -5,14 +5,16 @@
 
 namespace registry {
 
-// Writes the registry document (XML 4002) the setup carries: it is saved
-// as "registry.xml" in the component folder ("LumoSetupTempPath"), loaded,
+// Writes the registry document (XML 4002) the setup carries: a copy is
+// saved as "registry.xml" in the component folder ("LumoSetupTempPath"),
+// the document itself is read from this executable's resources,
 // its placeholders expanded ("$intallpath$" from "InstallPath",
-// "$setupversion$", "$estimatedsize$" from "SetupSize" in KiB) and every
-// key created and value written in the 32-bit registry view, each value's
-// old state and each new key saved in the run's rollback journal first.
-// The document, unexpanded, then goes to the uninstall record's registry
-// section.
+// "$setupversion$" with "$versionmajor$" and "$versionminor$", today's
+// local date as "$installdate$", "$estimatedsize$" from "SetupSize" in
+// KiB) and every key created and value written in the 32-bit registry view,
+// each value's old state and each new key saved in the run's rollback
+// journal first. The document, unexpanded, then goes to the uninstall
+// record's registry section.
 // A document that does not load writes nothing and adds nothing to the
 // record; bad keys and values are logged and skipped. Writes no result:
 // the flow goes on whatever happens.

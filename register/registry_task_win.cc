@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@
 #include "rollback/journal_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/product_names.h"
-#include "setup/xml_document_file.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -37,6 +37,16 @@ uint32_t EstimatedSizeKib() {
   return static_cast<uint32_t>(size) >> 10;
 }
 
+// Today as the uninstall entry's "InstallDate" spells it: yyyymmdd, local.
+std::string InstallDate() {
+  SYSTEMTIME today;
+  ::GetLocalTime(&today);
+  char text[9];
+  std::snprintf(text, sizeof(text), "%04u%02u%02u", today.wYear, today.wMonth,
+                today.wDay);
+  return text;
+}
+
 }  // namespace
 
 void RegistryTask::Run(task_object::RuntimeObject*) {
@@ -51,13 +61,19 @@ void RegistryTask::Run(task_object::RuntimeObject*) {
   DCHECK(result);
   if (!result) LOG(ERROR) << "no LumoSetupTempPath for the registry document";
 
+  // The copy in the temp folder is for whoever looks; the document applied
+  // is this executable's own resource. The folder is the user's to write,
+  // and a document changed there would choose machine-wide keys.
   const std::wstring document_path = base::JoinPath(temp_dir, kDocumentFileName);
-  if (!setup::WriteXmlResourceToFile(document_path, IDR_REGISTRY_DOCUMENT)) {
+  if (!temp_dir.empty() &&
+      !setup::WriteXmlResourceToFile(document_path, IDR_REGISTRY_DOCUMENT)) {
     LOG(ERROR) << "write registry document " << base::WideToUTF8(document_path)
                << " failed, ErrorID = " << ::GetLastError();
   }
+  std::string bytes;
+  if (!setup::ReadXmlResource(IDR_REGISTRY_DOCUMENT, &bytes)) return;
   tinyxml2::XMLDocument document;
-  const tinyxml2::XMLError loaded = install::LoadXmlDocument(document_path, &document);
+  const tinyxml2::XMLError loaded = document.Parse(bytes.data(), bytes.size());
   if (loaded != tinyxml2::XML_SUCCESS) {
     LOG(ERROR) << "load registry document failed, ErrorID = " << loaded;
     return;
@@ -72,6 +88,7 @@ void RegistryTask::Run(task_object::RuntimeObject*) {
   install::RegistryExpansion expansion;
   expansion.install_path = base::WideToUTF8(install_path);
   expansion.setup_version = base::WideToUTF8(setup::kSetupVersion);
+  expansion.install_date = InstallDate();
   expansion.estimated_size_kib = &EstimatedSizeKib;
   const std::vector<install::RegistryKeyWrite> writes =
       install::PlanRegistryWrites(root, expansion);

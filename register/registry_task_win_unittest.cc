@@ -4,11 +4,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cwchar>
 #include <string>
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
+#include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
@@ -21,6 +23,15 @@
 
 namespace registry {
 namespace {
+
+// The local date as yyyymmdd.
+std::wstring Today() {
+  SYSTEMTIME today;
+  ::GetLocalTime(&today);
+  wchar_t text[9];
+  swprintf(text, 9, L"%04u%02u%02u", today.wYear, today.wMonth, today.wDay);
+  return text;
+}
 
 class RegistryTaskTest : public testing::Test {
  protected:
@@ -41,7 +52,9 @@ class RegistryTaskTest : public testing::Test {
 
 TEST_F(RegistryTaskTest, ShippedDocumentReadBackByTheSystem) {
   setup::SetupContext::SetInt("SetupSize", 52428800 + 1023);
+  const std::wstring day_before = Today();
   test::RunTask("RegistryTask");
+  const std::wstring day_after = Today();
 
   const std::wstring p = install_dir_;
   const std::wstring launcher = p + L"\\Bin\\Vela.exe";
@@ -106,8 +119,16 @@ TEST_F(RegistryTaskTest, ShippedDocumentReadBackByTheSystem) {
       {classes + L"Orvane", classes + L"Orvane\\shell\\open\\command", L"@", open},
       // The entry in the list of installed programs; 50 MiB + 1023 bytes.
       {uninstall, uninstall, L"DisplayName", L"Vela2013"},
+      {uninstall, uninstall, L"DisplayVersion", L"52.32.0.7246.0"},
+      {uninstall, uninstall, L"VersionMajor", L"dword:00000034"},
+      {uninstall, uninstall, L"VersionMinor", L"dword:00000020"},
       {uninstall, uninstall, L"DisplayIcon", p + L"\\VelaUninst.ico"},
-      {uninstall, uninstall, L"UninstallString", p + L"\\VelaUninst.exe"},
+      // Quoted: the path has blanks.
+      {uninstall, uninstall, L"UninstallString", L"\"" + p + L"\\VelaUninst.exe\""},
+      {uninstall, uninstall, L"QuietUninstallString",
+       L"\"" + p + L"\\VelaUninst.exe\" /S"},
+      {uninstall, uninstall, L"NoModify", L"dword:00000001"},
+      {uninstall, uninstall, L"NoRepair", L"dword:00000001"},
       {uninstall, uninstall, L"InstallLocation", p},
       {uninstall, uninstall, L"EstimatedSize", L"dword:0000c800"},
       {uninstall, uninstall, L"Publisher", L"Orvane"},
@@ -126,6 +147,11 @@ TEST_F(RegistryTaskTest, ShippedDocumentReadBackByTheSystem) {
     EXPECT_EQ(base::WideToUTF8(row.data),
               base::WideToUTF8(test::ExportedValue(exported, row.key, row.name)));
   }
+  // The day of the installation, as the list of programs sorts by it.
+  const std::wstring install_date = test::ExportedValue(
+      test::ExportRegistryKey(uninstall), uninstall, L"InstallDate");
+  EXPECT_TRUE(install_date == day_before || install_date == day_after)
+      << base::WideToUTF8(install_date) << " is not " << base::WideToUTF8(day_after);
   EXPECT_TRUE(base::PathExists(base::JoinPath(component_dir_, L"registry.xml")));
 
   // The record keeps the document as shipped, placeholders unexpanded.
@@ -146,7 +172,7 @@ TEST_F(RegistryTaskTest, ShippedDocumentReadBackByTheSystem) {
       ++values;
   }
   EXPECT_EQ(22, keys);
-  EXPECT_EQ(36, values);
+  EXPECT_EQ(43, values);
   EXPECT_STREQ("$intallpath$", section->FirstChildElement("Key")
                                    ->FirstChildElement("Value")
                                    ->Attribute("data"));
@@ -165,6 +191,41 @@ TEST_F(RegistryTaskTest, SetUpdateTypeWritesTheProperty) {
   EXPECT_EQ(L"dword:00000002",
             test::ExportedValue(test::ExportRegistryKey(key), key, L"nUpdateType"))
       << "without the property nothing is written";
+}
+
+// The temp folder is the user's to write: a registry document put there
+// before the task, and held so that the task cannot write its copy over it,
+// is never applied; the shipped one is, and the record lists its keys only.
+TEST_F(RegistryTaskTest, ADocumentPlantedInTheTempFolderIsNeverApplied) {
+  const std::wstring planted = base::JoinPath(component_dir_, L"registry.xml");
+  ASSERT_TRUE(base::WriteStringToFile(
+      planted,
+      "<Registry><Key rootkey=\"HKLM\" subkey=\"SOFTWARE\\Planted\">"
+      "<Value name=\"Run\" type=\"Str\" data=\"C:\\evil.exe\"/></Key></Registry>"));
+  base::ScopedHandle held(::CreateFileW(planted.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                        nullptr));
+  ASSERT_TRUE(held.IsValid());
+  setup::SetupContext::SetInt("SetupSize", 1 << 20);
+  test::RunTask("RegistryTask");
+
+  EXPECT_TRUE(test::ExportRegistryKey(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Planted").empty());
+  const std::wstring product = L"HKEY_LOCAL_MACHINE\\Software\\Orvane\\Vela2012";
+  EXPECT_EQ(install_dir_,
+            test::ExportedValue(test::ExportRegistryKey(product), product, L"Install"));
+  install::UninstallXMLBuilder::GetInstance()->Save();
+  std::string record;
+  ASSERT_TRUE(base::ReadFileToString(base::JoinPath(install_dir_, L"Uninstall.xml"), &record));
+  EXPECT_EQ(std::string::npos, record.find("Planted"));
+}
+
+// The document is still written to the temp folder for whoever looks.
+TEST_F(RegistryTaskTest, TheTempFolderKeepsACopyOfTheDocument) {
+  setup::SetupContext::SetInt("SetupSize", 1 << 20);
+  test::RunTask("RegistryTask");
+  std::string copy;
+  ASSERT_TRUE(base::ReadFileToString(base::JoinPath(component_dir_, L"registry.xml"), &copy));
+  EXPECT_NE(std::string::npos, copy.find("<Registry>"));
 }
 
 }  // namespace

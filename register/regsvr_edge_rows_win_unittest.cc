@@ -15,6 +15,7 @@
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
 #include "setup/xml_document_file.h"
+#include "tests/test_support/extracted_files_win.h"
 #include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/registry_export_win.h"
@@ -41,6 +42,9 @@ TEST(RegsvrEdgeRowsTest, ALowerCaseTypeIsSkippedAndTheInstallPathExpandsFirst) {
   const std::wstring contacts = install_dir + L"common$\\VelaContacts.dll";
   ASSERT_TRUE(test::CopyInto(StagedPayloadPath(101, L"Files/Bin/VelaChat.dll"), chat));
   ASSERT_TRUE(test::CopyInto(StagedPayloadPath(101, L"Files/Bin/VelaContacts.dll"), contacts));
+  // As the extraction would have placed them: only what it placed is used.
+  ASSERT_TRUE(test::RecordAsExtracted(chat));
+  ASSERT_TRUE(test::RecordAsExtracted(contacts));
   setup::SetupContext::SetWString("InstallPath", install_dir);
   setup::SetupContext::SetWString("LumoSetupTempPath", temp.path());
 

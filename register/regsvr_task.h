@@ -6,7 +6,8 @@
 namespace registry {
 
 // Registers the product's COM servers listed in the regsvr document (XML
-// 4003, saved as "regsvr.xml" in "LumoSetupTempPath"), in document order:
+// 4003, read from this executable's resources; a copy is saved as
+// "regsvr.xml" in "LumoSetupTempPath"), in document order:
 // a "DLL" row through the system's regsvr32.exe /s, an "EXE" row by running
 // it with its "install_arg". "$intallpath$" and then "$common$" (Common
 // Files) are expanded in the paths. Each registration is journaled first
@@ -14,7 +15,10 @@ namespace registry {
 // complete: a DLL with regsvr32 /s /u, an EXE with its "uninstall_arg").
 // Each registration is started hidden and
 // waited for up to a minute, so a module that is missing or fails to
-// register is logged with its error or exit code; the run goes on either
+// register is logged with its error or exit code; a module that is not
+// what this run extracted (util/extracted_files) is not registered, and a
+// registered one is held unchanged until its registration has ended; the
+// run goes on either
 // way. Progress goes to the registering stage of the progress page. The
 // document, unexpanded and with the protection service's row put first,
 // then goes to the uninstall record. A document that does not load

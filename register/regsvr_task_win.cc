@@ -16,12 +16,12 @@
 #include "rollback/journal_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/product_names.h"
-#include "setup/xml_document_file.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/xml_resource.h"
 #include "task/task_factory.h"
+#include "util/extracted_files/verified_file_win.h"
 #include "tinyxml2.h"
 #include "ui/skin/progress_stages.h"
 #include "ui/skin/skin_util.h"
@@ -55,9 +55,10 @@ std::string Attribute(const tinyxml2::XMLElement* element, const char* name) {
   return value;
 }
 
-// Runs one registration and waits for it; failures are logged. The run's
-// rollback journal learns first how to undo it: |type| and |undo_argument|
-// (an EXE's uninstall argument).
+// Runs one registration and waits for it; failures are logged. The module
+// is held unchanged from its check until its registration has ended. The
+// run's rollback journal learns first how to undo it: |type| and
+// |undo_argument| (an EXE's uninstall argument).
 void Register(rollback::ModuleType type, const std::wstring& module,
               const std::wstring& undo_argument, const std::wstring& program,
               const std::vector<std::wstring>& arguments) {
@@ -66,6 +67,8 @@ void Register(rollback::ModuleType type, const std::wstring& module,
     LOG(ERROR) << "module " << name << " not found, not registered";
     return;
   }
+  extracted_files::VerifiedFile verified;
+  if (!verified.Open(module)) return;
   rollback::Journal::ForThisRun()->WillRegister(type, module, undo_argument);
   base::ScopedHandle process;
   base::LaunchOptions options;
@@ -120,13 +123,19 @@ void RegsvrTask::Run(task_object::RuntimeObject*) {
   result = setup::SetupContext::GetWString(setup::kLumoSetupTempPathKey, &temp_dir);
   DCHECK(result);
   if (!result) LOG(ERROR) << "no LumoSetupTempPath for the regsvr document";
+  // The copy in the temp folder is for whoever looks; the document used is
+  // this executable's own resource. The folder is the user's to write, and
+  // a document changed there would choose programs to start elevated.
   const std::wstring document_path = base::JoinPath(temp_dir, kDocumentFileName);
-  if (!setup::WriteXmlResourceToFile(document_path, IDR_REGSVR_DOCUMENT)) {
+  if (!temp_dir.empty() &&
+      !setup::WriteXmlResourceToFile(document_path, IDR_REGSVR_DOCUMENT)) {
     LOG(ERROR) << "write regsvr document " << base::WideToUTF8(document_path)
                << " failed, ErrorID = " << ::GetLastError();
   }
+  std::string bytes;
+  if (!setup::ReadXmlResource(IDR_REGSVR_DOCUMENT, &bytes)) return;
   tinyxml2::XMLDocument document;
-  const tinyxml2::XMLError loaded = install::LoadXmlDocument(document_path, &document);
+  const tinyxml2::XMLError loaded = document.Parse(bytes.data(), bytes.size());
   if (loaded != tinyxml2::XML_SUCCESS) {
     LOG(ERROR) << "load regsvr document failed, ErrorID = " << loaded;
     return;

@@ -11,13 +11,16 @@
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
+#include "base/registry_key_win.h"
 #include "base/scoped_com_apartment.h"
 #include "base/scoped_com_ptr_win.h"
+#include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "sample_product/sample_class.h"
 #include "setup/setup_context.h"
 #include "setup/xml_document_file.h"
+#include "tests/test_support/extracted_files_win.h"
 #include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/registry_export_win.h"
@@ -75,6 +78,14 @@ TEST(RegsvrTaskTest, ServersRegisteredAndTheirObjectsCreated) {
   }
   setup::SetupContext::SetWString("InstallPath", install_dir);
   setup::SetupContext::SetWString("LumoSetupTempPath", temp.path());
+  // As the extraction leaves them: every module's digest recorded.
+  for (const wchar_t* name : {L"VelaPlatform.exe", L"VelaChat.dll", L"VelaContacts.dll",
+                              L"VelaMedia.dll", L"VelaShell.dll", L"VelaUtil.dll",
+                              L"VelaRender.dll"}) {
+    ASSERT_TRUE(test::RecordAsExtracted(base::JoinPath(bin, name)));
+  }
+  for (const wchar_t* name : {L"VelaBrowserPlugin.dll", L"VelaTransfer.dll"})
+    ASSERT_TRUE(test::RecordAsExtracted(base::JoinPath(shared, name)));
 
   test::ScopedLogCapture log;
   test::RunTask("RegsvrTask");
@@ -133,6 +144,76 @@ TEST(RegsvrTaskTest, ServersRegisteredAndTheirObjectsCreated) {
   EXPECT_EQ("EXE $intallpath$\\Bin\\VelaPlatform.exe /RegServer /UnregServer", rows[1]);
   EXPECT_EQ("DLL $intallpath$\\Bin\\VelaChat.dll - -", rows[2]);
   EXPECT_EQ("DLL $common$\\Orvane\\VelaShared\\VelaTransfer.dll - -", rows[10]);
+}
+
+// A module that is not what the extraction placed (swapped in a folder an
+// ordinary user could write) is not registered; the others are.
+TEST(RegsvrTaskTest, AModuleChangedSinceItsExtractionIsNotRegistered) {
+  base::AtExitManager exit_manager;
+  test::ScopedTempDir temp;
+  const std::wstring install_dir = base::JoinPath(temp.path(), L"Vela");
+  const std::wstring bin = base::JoinPath(install_dir, L"Bin");
+  for (const wchar_t* name : {L"VelaChat.dll", L"VelaUtil.dll"}) {
+    const std::wstring module = base::JoinPath(bin, name);
+    ASSERT_TRUE(test::CopyInto(test::StagedPayloadPath(101, std::wstring(L"Files/Bin/") + name),
+                               module));
+    ASSERT_TRUE(test::RecordAsExtracted(module));
+  }
+  ASSERT_TRUE(::CopyFileW(test::StagedPayloadPath(101, L"Files/Bin/VelaMedia.dll").c_str(),
+                          base::JoinPath(bin, L"VelaChat.dll").c_str(), FALSE));
+  setup::SetupContext::SetWString("InstallPath", install_dir);
+  setup::SetupContext::SetWString("LumoSetupTempPath", temp.path());
+  base::RegKey registered;
+  if (registered.Open(HKEY_LOCAL_MACHINE, L"Software\\Orvane\\SampleMarkers\\Registered",
+                      KEY_SET_VALUE) == ERROR_SUCCESS) {
+    registered.DeleteValue(L"VelaChat.dll");
+    registered.DeleteValue(L"VelaUtil.dll");
+  }
+
+  test::ScopedLogCapture log;
+  test::RunTask("RegsvrTask");
+
+  const std::wstring markers =
+      L"HKEY_LOCAL_MACHINE\\Software\\Orvane\\SampleMarkers\\Registered";
+  const test::RegistryExport exported = test::ExportRegistryKey(markers);
+  EXPECT_EQ(L"<absent>", test::ExportedValue(exported, markers, L"VelaChat.dll"));
+  EXPECT_EQ(base::JoinPath(bin, L"VelaUtil.dll"),
+            test::ExportedValue(exported, markers, L"VelaUtil.dll"));
+  EXPECT_EQ(1, log.CountLinesWith({"VelaChat.dll changed since it was extracted", "not used"}));
+}
+
+// The temp folder is the user's to write: a regsvr document put there
+// before the task, and held so that the task cannot write its copy over it,
+// never chooses what is started. Its program would leave its command line
+// in its marker.
+TEST(RegsvrTaskTest, ADocumentPlantedInTheTempFolderIsNeverUsed) {
+  base::AtExitManager exit_manager;
+  test::ScopedTempDir temp;
+  const std::wstring planted_program = base::JoinPath(temp.path(), L"Planted\\Registrar.exe");
+  ASSERT_TRUE(test::CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaUpdate.exe"),
+                             planted_program));
+  const std::wstring planted = base::JoinPath(temp.path(), L"regsvr.xml");
+  ASSERT_TRUE(base::WriteStringToFile(
+      planted, "<Regsvr><Moudle type=\"EXE\" path=\"" + base::WideToUTF8(planted_program) +
+                   "\" install_arg=\"/planted\" uninstall_arg=\"/planted\"/></Regsvr>"));
+  base::ScopedHandle held(::CreateFileW(planted.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                        nullptr));
+  ASSERT_TRUE(held.IsValid());
+  const std::wstring install_dir = base::JoinPath(temp.path(), L"Vela");
+  ASSERT_TRUE(base::EnsureDirectory(install_dir));
+  setup::SetupContext::SetWString("InstallPath", install_dir);
+  setup::SetupContext::SetWString("LumoSetupTempPath", temp.path());
+
+  test::RunTask("RegsvrTask");
+
+  EXPECT_EQ("", test::SampleMarker(L"Registrar.exe")) << "the planted document was used";
+  install::UninstallXMLBuilder::GetInstance()->Save();
+  std::string record;
+  ASSERT_TRUE(base::ReadFileToString(base::JoinPath(temp.path(), L"Vela\\Uninstall.xml"),
+                                     &record));
+  EXPECT_EQ(std::string::npos, record.find("Registrar.exe"));
+  EXPECT_NE(std::string::npos, record.find("VelaPlatform.exe")) << record;
 }
 
 }  // namespace

@@ -26,6 +26,16 @@ std::string Attribute(const tinyxml2::XMLElement* element, const char* name) {
   return value;
 }
 
+// The |index|-th dot-separated number of |version| (0 when it has none).
+uint32_t VersionNumber(std::string_view version, size_t index) {
+  for (size_t i = 0; i < index; ++i) {
+    const size_t dot = version.find('.');
+    if (dot == std::string_view::npos) return 0;
+    version.remove_prefix(dot + 1);
+  }
+  return ParseDecimalDword(version);
+}
+
 bool PlanValue(const tinyxml2::XMLElement* element,
                const RegistryExpansion& expansion, RegistryValueWrite* value) {
   const std::string name = Attribute(element, "name");
@@ -35,15 +45,23 @@ bool PlanValue(const tinyxml2::XMLElement* element,
   if (type == kStringType) {
     value->type = RegistryValueWrite::Type::kString;
     value->text = base::UTF8ToWide(ReplaceAll(
-        ReplaceAll(data, kRegistryInstallPathPlaceholder, expansion.install_path),
-        kRegistrySetupVersionPlaceholder, expansion.setup_version));
+        ReplaceAll(ReplaceAll(data, kRegistryInstallPathPlaceholder,
+                              expansion.install_path),
+                   kRegistrySetupVersionPlaceholder, expansion.setup_version),
+        kRegistryInstallDatePlaceholder, expansion.install_date));
     return true;
   }
   if (type == kDwordType) {
     value->type = RegistryValueWrite::Type::kDword;
-    value->number = data == kRegistryEstimatedSizePlaceholder
-                        ? expansion.estimated_size_kib()
-                        : ParseDecimalDword(data);
+    if (data == kRegistryEstimatedSizePlaceholder) {
+      value->number = expansion.estimated_size_kib();
+    } else if (data == kRegistryVersionMajorPlaceholder) {
+      value->number = VersionNumber(expansion.setup_version, 0);
+    } else if (data == kRegistryVersionMinorPlaceholder) {
+      value->number = VersionNumber(expansion.setup_version, 1);
+    } else {
+      value->number = ParseDecimalDword(data);
+    }
     return true;
   }
   DCHECK(false);

@@ -19,6 +19,11 @@ namespace install {
 inline constexpr char kRegistryInstallPathPlaceholder[] = "$intallpath$";
 inline constexpr char kRegistrySetupVersionPlaceholder[] = "$setupversion$";
 inline constexpr char kRegistryEstimatedSizePlaceholder[] = "$estimatedsize$";
+// The uninstall entry's conventions: the day of the installation
+// (yyyymmdd) and the setup version's first two numbers.
+inline constexpr char kRegistryInstallDatePlaceholder[] = "$installdate$";
+inline constexpr char kRegistryVersionMajorPlaceholder[] = "$versionmajor$";
+inline constexpr char kRegistryVersionMinorPlaceholder[] = "$versionminor$";
 
 // One value to write, already expanded. An empty name is the key's default
 // value (the document's "@").
@@ -42,6 +47,7 @@ struct RegistryKeyWrite {
 struct RegistryExpansion {
   std::string install_path;  // UTF-8
   std::string setup_version;
+  std::string install_date;  // yyyymmdd
   std::function<uint32_t()> estimated_size_kib;
 };
 
@@ -50,9 +56,11 @@ struct RegistryExpansion {
 // the name lists is skipped with its values, a Value of another type than
 // "Str" or "DWord" is skipped; each skip is logged at ERROR and the rest
 // goes on. A missing attribute is logged and read as empty. Placeholders:
-// a Str's data gets every "$intallpath$", then every "$setupversion$"
-// replaced; a DWord is "$estimatedsize$" or an unsigned decimal number read
-// as far as its digits go (no digits: 0; too large: 0xFFFFFFFF).
+// a Str's data gets every "$intallpath$", then every "$setupversion$",
+// then every "$installdate$" replaced; a DWord is "$estimatedsize$",
+// "$versionmajor$" or "$versionminor$" (the setup version's first or second
+// number) or an unsigned decimal number read as far as its digits go (no
+// digits: 0; too large: 0xFFFFFFFF).
 std::vector<RegistryKeyWrite> PlanRegistryWrites(
     const tinyxml2::XMLElement* registry_root,
     const RegistryExpansion& expansion);

@@ -14,6 +14,7 @@ RegistryExpansion Expansion(int* size_asked) {
   RegistryExpansion expansion;
   expansion.install_path = "C:\\Program Files\\Orvane 软件\\Vela";
   expansion.setup_version = "52.32.0.7246.0";
+  expansion.install_date = "20240229";
   expansion.estimated_size_kib = [size_asked] {
     ++*size_asked;
     return 1048575u >> 10;
@@ -58,13 +59,17 @@ TEST(RegistryDocumentTest, ValuesExpandedByType) {
       "<Value name='prefix' type='DWord' data='12abc'/>"
       "<Value name='huge' type='DWord' data='99999999999'/>"
       "<Value name='path' type='Str' data='$common$\\x'/>"
+      "<Value name='date' type='Str' data='$installdate$'/>"
+      "<Value name='major' type='DWord' data='$versionmajor$'/>"
+      "<Value name='minor' type='DWord' data='$versionminor$'/>"
+      "<Value name='date number' type='DWord' data='$installdate$'/>"
       "</Key></Registry>",
       &size_asked);
   ASSERT_EQ(1u, keys.size());
   EXPECT_EQ(RegistryRoot::kCurrentUser, keys[0].root);
   EXPECT_EQ(L"Software\\Orvane\\测试", keys[0].subkey);
   const auto& v = keys[0].values;
-  ASSERT_EQ(8u, v.size());
+  ASSERT_EQ(12u, v.size());
   EXPECT_EQ(L"", v[0].name) << "\"@\" is the default value";
   EXPECT_EQ(L"C:\\Program Files\\Orvane 软件\\Vela\\a;C:\\Program Files\\Orvane 软件\\Vela\\b",
             v[0].text);
@@ -73,12 +78,14 @@ TEST(RegistryDocumentTest, ValuesExpandedByType) {
   const struct {
     size_t index;
     uint32_t number;
-  } kNumbers[] = {{2, 3}, {3, 1023}, {4, 0}, {5, 12}, {6, 0xFFFFFFFFu}};
+  } kNumbers[] = {{2, 3},  {3, 1023}, {4, 0},  {5, 12},
+                  {6, 0xFFFFFFFFu}, {9, 52}, {10, 32}, {11, 0}};
   for (const auto& n : kNumbers) {
     EXPECT_EQ(RegistryValueWrite::Type::kDword, v[n.index].type) << n.index;
     EXPECT_EQ(n.number, v[n.index].number) << n.index;
   }
   EXPECT_EQ(L"$common$\\x", v[7].text) << "not a placeholder of this document";
+  EXPECT_EQ(L"20240229", v[8].text);
   EXPECT_EQ(1, size_asked);
 }
 

@@ -133,6 +133,7 @@ bool CrossesReparsePoint(std::wstring_view path, std::wstring_view boundary,
 int UnregisterRecordedModules(const std::vector<RecordModule>& modules,
                               const ModuleRemovalPaths& paths,
                               const PathScope& launch_scope,
+                              const std::vector<std::wstring>& unregister_arguments,
                               rollback::Journal* journal,
                               const AttributeReader& attributes) {
   int started = 0;
@@ -144,6 +145,15 @@ int UnregisterRecordedModules(const std::vector<RecordModule>& modules,
     const std::wstring path = ExpandRecordModulePath(
         module.path, paths.install_path, paths.common_files);
     if (!MayRemove("module", path, launch_scope, attributes)) continue;
+    if (module.type == RecordModule::Type::kExe &&
+        std::find(unregister_arguments.begin(), unregister_arguments.end(),
+                  module.uninstall_arg) == unregister_arguments.end()) {
+      LOG(WARNING) << "removal refused: module \"" << Utf8(path) << "\": argument \""
+                   << Utf8(module.uninstall_arg)
+                   << "\" is no unregister argument of the product's registration "
+                      "document";
+      continue;
+    }
     if (journal) {
       journal->WillUnregister(module.type == RecordModule::Type::kExe
                                   ? rollback::ModuleType::kExe

@@ -53,12 +53,16 @@ bool MayRemove(const char* what, const std::wstring& path, const PathScope& scop
 // "uninstall_arg", a DLL through "regsvr32.exe /s /u <path>", both hidden.
 // A path ending in the protection service's file name
 // (setup::kProtectionExeName, any case) is skipped: the removal never runs
-// that row. With a |journal|, each unregistration is journaled first with
-// what registers the module again (an EXE's "install_arg"). Returns how
-// many were started.
+// that row. An EXE row whose argument is not one of
+// |unregister_arguments| (the product's own, UnregisterArguments) is
+// refused like a row outside the scope. With a |journal|, each
+// unregistration is journaled first with what registers the module again
+// (an EXE's "install_arg"). Returns how many were started.
 int UnregisterRecordedModules(
     const std::vector<RecordModule>& modules, const ModuleRemovalPaths& paths,
-    const PathScope& launch_scope, rollback::Journal* journal = nullptr,
+    const PathScope& launch_scope,
+    const std::vector<std::wstring>& unregister_arguments,
+    rollback::Journal* journal = nullptr,
     const AttributeReader& attributes = ReadFileAttributes);
 
 // Deletes each key's listed values, then the key and its empty parents

@@ -1,8 +1,8 @@
 #include "removal/removal_policy.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "base/case_conversion.h"
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
@@ -44,8 +44,8 @@ std::vector<std::wstring_view> Components(std::wstring_view path) {
 // character of a name.
 bool IsKeyWithin(const std::wstring& path, const std::wstring& container) {
   if (path.size() < container.size()) return false;
-  const std::wstring head = base::WideToLower(path.substr(0, container.size()));
-  if (head != base::WideToLower(container)) return false;
+  if (!base::EqualsIgnoringPathCase(path.substr(0, container.size()), container))
+    return false;
   return path.size() == container.size() || path[container.size()] == L'\\' ||
          container.back() == L'\\';
 }
@@ -102,6 +102,7 @@ std::wstring Join(std::wstring_view folder, std::wstring_view rest) {
 }  // namespace
 
 std::wstring NormalizeAbsolutePath(std::wstring_view path) {
+  if (base::ContainsNul(path)) return {};
   const std::wstring slashed = base::WithBackslashes(path);
   if (slashed.size() < 3 || !IsAsciiLetter(slashed[0]) || slashed[1] != L':' ||
       slashed[2] != L'\\') {
@@ -123,6 +124,11 @@ void PathScope::AllowFolder(std::wstring_view folder) {
   if (normal.empty()) {
     LOG(WARNING) << "removal scope: folder \"" << Utf8(folder)
                  << "\" is not a plain absolute path, not allowed";
+    return;
+  }
+  if (base::IsRootPath(normal)) {
+    LOG(WARNING) << "removal scope: folder \"" << Utf8(folder)
+                 << "\" is a drive root, not allowed";
     return;
   }
   folders_.push_back(std::move(normal));
@@ -180,9 +186,17 @@ PathScope FileRemovalScope(const _7z::FilesDocument& files_document,
                            const DestinationFolders& folders,
                            const std::vector<std::wstring>& payload_items) {
   PathScope scope;
+  // An installation in a drive root would make all of the drive its own.
+  const bool install_path_usable =
+      !folders.install_path.empty() && !base::IsRootPath(folders.install_path);
+  if (!folders.install_path.empty() && !install_path_usable) {
+    LOG(WARNING) << "removal scope: installation folder \""
+                 << Utf8(folders.install_path)
+                 << "\" is a drive root: nothing in it is allowed";
+  }
   for (const auto& [folder_name, destination] : files_document.mapping) {
     if (StartsWith(destination, _7z::kInstallPathPlaceholder)) {
-      if (folders.install_path.empty()) continue;
+      if (!install_path_usable) continue;
       scope.AllowFolder(Join(folders.install_path,
                              base::UTF8ToWide(destination.substr(
                                  sizeof(_7z::kInstallPathPlaceholder) - 1))));
@@ -242,10 +256,26 @@ PathScope FileRemovalScope(const _7z::FilesDocument& files_document,
 PathScope ModuleLaunchScope(std::wstring_view install_path,
                             std::wstring_view common_files) {
   PathScope scope;
-  if (!install_path.empty()) scope.AllowFolder(install_path);
+  if (!install_path.empty() && !base::IsRootPath(install_path))
+    scope.AllowFolder(install_path);
   if (!common_files.empty())
     scope.AllowFolder(Join(common_files, setup::kMakerName));
   return scope;
+}
+
+std::vector<std::wstring> UnregisterArguments(const tinyxml2::XMLElement* regsvr_root) {
+  std::vector<std::wstring> arguments;
+  if (!regsvr_root) return arguments;
+  for (const tinyxml2::XMLElement* row = regsvr_root->FirstChildElement(record::kModuleElement);
+       row; row = row->NextSiblingElement(record::kModuleElement)) {
+    const char* type = row->Attribute(record::kModuleTypeAttribute);
+    const char* argument = row->Attribute(record::kUninstallArgAttribute);
+    if (!type || std::string_view(type) != record::kExeModuleType || !argument) continue;
+    std::wstring wide = base::UTF8ToWide(argument);
+    if (std::find(arguments.begin(), arguments.end(), wide) == arguments.end())
+      arguments.push_back(std::move(wide));
+  }
+  return arguments;
 }
 
 void RegistryScope::AllowKey(RegistryRoot root, std::wstring_view subkey) {

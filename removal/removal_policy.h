@@ -34,13 +34,15 @@ struct ScopeVerdict {
 // trailing ones removed. Empty when it is not an absolute path of the form
 // "X:\..." or holds a component Windows would read differently from what it
 // says: "." or "..", or one that ends in a dot or a blank (which Windows
-// strips, so ".. " names the parent), or one with a wildcard or ':'.
+// strips, so ".. " names the parent), or one with a wildcard or ':'; and
+// when it holds a NUL, where Windows would stop reading it.
 std::wstring NormalizeAbsolutePath(std::wstring_view path);
 
 // Folders whose contents may go, and single files that may go. Comparison
-// ignores case and is by whole components ("C:\Vela" does not contain
-// "C:\Vela2"). A folder itself counts as inside (an empty installation
-// folder may be removed).
+// ignores case as the file system does and is by whole components
+// ("C:\Vela" does not contain "C:\Vela2"). A folder itself counts as
+// inside (an empty installation folder may be removed). A drive root is
+// never allowed as a folder.
 class PathScope {
  public:
   // A folder or file that does not normalise is not added (and logged).
@@ -74,7 +76,8 @@ struct DestinationFolders {
 // The files and folders a removal may delete, from the files document (as
 // parsed, placeholders unexpanded) and the archive item paths of the
 // payload ("Files\Bin\Vela.exe", ...):
-// - a mapping to "$intallpath$..." allows that folder of the installation;
+// - a mapping to "$intallpath$..." allows that folder of the installation,
+//   unless the installation folder is a drive root (then nothing of it);
 // - a mapping to "$appdata$", "$localappdata$" or "$common$" allows the
 //   maker's folder below it ("...\Orvane"), or the named folder below it
 //   when the mapping names one;
@@ -85,10 +88,18 @@ PathScope FileRemovalScope(const _7z::FilesDocument& files_document,
                            const DestinationFolders& folders,
                            const std::vector<std::wstring>& payload_items);
 
-// Where modules may be started from: the previous installation folder and
-// the maker's folder below the common files folder.
+// Where modules may be started from: the previous installation folder
+// (not when it is a drive root) and the maker's folder below the common
+// files folder.
 PathScope ModuleLaunchScope(std::wstring_view install_path,
                             std::wstring_view common_files);
+
+// The arguments an "EXE" row of a record may unregister its module with:
+// the "uninstall_arg" of every "EXE" row of the product's own registration
+// document (the "Regsvr" root of the regsvr document this executable
+// carries), in document order, each once. A record lies in a folder an
+// ordinary user may write; it names the module, never what it is told.
+std::vector<std::wstring> UnregisterArguments(const tinyxml2::XMLElement* regsvr_root);
 
 // Registry keys a removal may delete values and keys under: the keys a
 // registry document names, with their subkeys. Subkeys compare by whole

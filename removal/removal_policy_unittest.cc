@@ -118,6 +118,91 @@ TEST(RemovalPolicyTest, ModulesOnlyFromTheInstallationAndTheMakersCommonFolder) 
   }
 }
 
+// An installation in a drive root (which the path check refuses, but a
+// record or an earlier build may name) must not make the drive the
+// removal's: its documents, its programs.
+TEST(RemovalPolicyTest, ADriveRootIsNeverAnInstallationFolder) {
+  const struct {
+    const wchar_t* root;
+    const wchar_t* drive;  // the same place, spelled plainly
+  } kRoots[] = {{L"D:\\", L"D:"},
+                {L"D:", L"D:"},
+                {L"d:/", L"D:"},
+                {L"\\\\server\\share\\", L"\\\\server\\share"},
+                {L"\\\\server\\share", L"\\\\server\\share"}};
+  for (const auto& c : kRoots) {
+    const wchar_t* root = c.root;
+    SCOPED_TRACE(base::WideToUTF8(root));
+    DestinationFolders folders = Folders();
+    folders.install_path = root;
+    const PathScope files =
+        FileRemovalScope(ShippedFilesDocument(), folders, {L"Files\\Bin\\Vela.exe"});
+    const PathScope modules = ModuleLaunchScope(root, L"C:\\Program Files\\Common Files");
+    for (const wchar_t* name : {L"Users\\me\\thesis.docx", L"Bin\\Vela.exe",
+                                L"VelaUninst.exe", L""}) {
+      const std::wstring path = std::wstring(c.drive) + L"\\" + name;
+      SCOPED_TRACE(base::WideToUTF8(path));
+      EXPECT_FALSE(files.Check(path).allowed);
+      EXPECT_FALSE(modules.Check(path).allowed);
+    }
+    // The rest of the product's places are still the removal's.
+    EXPECT_TRUE(files.Check(L"C:\\users\\u\\AppData\\Roaming\\Orvane\\Vela\\e.txt").allowed);
+  }
+  PathScope scope;
+  scope.AllowFolder(L"C:\\");
+  scope.AllowFolder(L"C:\\Vela");
+  EXPECT_EQ(std::vector<std::wstring>{L"C:\\Vela"}, scope.folders());
+  EXPECT_FALSE(scope.Check(L"C:\\Windows\\win.ini").allowed);
+}
+
+// The fuzzer's reproducers: the system reads a path up to its NUL (here
+// the parent of the allowed folder), and compares names by upper-casing,
+// to which a dotted capital I is no "I".
+TEST(RemovalPolicyTest, WhatTheSystemWouldReadOtherwiseIsRefused) {
+  PathScope scope;
+  scope.AllowFolder(L"C:\\Program Files\\Vela");
+  const struct {
+    std::wstring path;
+    bool allowed;
+  } kCases[] = {
+      {std::wstring(L"C:\\Program Files\\Vela\\..") + L'\0' + L"x", false},
+      {std::wstring(L"C:\\Program Files\\Vela\\x.exe") + L'\0', false},
+      {std::wstring(L"C:\\Program Files\\Vela") + L'\0' + L"\\..\\..\\x", false},
+      {L"C:\\Program F\u0130les\\Vela\\x.exe", false},
+      {L"C:\\Program F\u0130les\\Vela", false},
+      {L"C:\\PROGRAM FILES\\vela\\x.exe", true},
+      {L"c:\\program files\\VELA", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(base::WideToUTF8(c.path));
+    EXPECT_EQ(c.allowed, scope.Check(c.path).allowed);
+  }
+  EXPECT_EQ(L"", NormalizeAbsolutePath(std::wstring(L"C:\\Vela") + L'\0'));
+  PathScope nul_folder;
+  nul_folder.AllowFolder(std::wstring(L"C:\\Vela") + L'\0' + L"\\..\\Windows");
+  EXPECT_TRUE(nul_folder.folders().empty());
+}
+
+// What a record's "EXE" row may be started with: only what the product's
+// own registration document unregisters its servers with.
+TEST(RemovalPolicyTest, UnregisterArgumentsComeFromTheRegistrationDocument) {
+  tinyxml2::XMLDocument document;
+  ASSERT_EQ(tinyxml2::XML_SUCCESS,
+            document.Parse(
+                "<Regsvr>"
+                "<Moudle type=\"EXE\" path=\"$intallpath$\\Bin\\A.exe\" "
+                "install_arg=\"/RegServer\" uninstall_arg=\"/UnregServer\"/>"
+                "<Moudle type=\"DLL\" path=\"$intallpath$\\Bin\\B.dll\" uninstall_arg=\"/evil\"/>"
+                "<Moudle type=\"exe\" path=\"x.exe\" uninstall_arg=\"/lower\"/>"
+                "<Moudle type=\"EXE\" path=\"$intallpath$\\Bin\\C.exe\"/>"
+                "<Moudle type=\"EXE\" path=\"$intallpath$\\Bin\\D.exe\" "
+                "uninstall_arg=\"/UnregServer\"/>"
+                "</Regsvr>"));
+  EXPECT_EQ(std::vector<std::wstring>{L"/UnregServer"},
+            UnregisterArguments(document.RootElement()));
+  EXPECT_TRUE(UnregisterArguments(nullptr).empty());
+}
+
 TEST(RemovalPolicyTest, RegistryScopeFromTheDocumentWithItsBoundary) {
   tinyxml2::XMLDocument document;
   ASSERT_EQ(tinyxml2::XML_SUCCESS,

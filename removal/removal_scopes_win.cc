@@ -8,6 +8,7 @@
 #include "base/shell_folder_win.h"
 #include "setup/resource_ids.h"
 #include "setup/xml_resource.h"
+#include "uninstall_record/uninstall_record_format.h"
 #include "tinyxml2.h"
 
 namespace install {
@@ -46,6 +47,17 @@ RemovalScopes BuildRemovalScopes(const std::wstring& install_path,
   } else {
     LOG(ERROR) << "registry document unreadable: no registry key of the old "
                   "version will be removed";
+  }
+
+  tinyxml2::XMLDocument regsvr_xml;
+  if (setup::ReadXmlResource(IDR_REGSVR_DOCUMENT, &bytes) &&
+      regsvr_xml.Parse(bytes.data(), bytes.size()) == tinyxml2::XML_SUCCESS &&
+      regsvr_xml.FirstChildElement(record::kRegsvrElement)) {
+    scopes.unregister_arguments =
+        UnregisterArguments(regsvr_xml.FirstChildElement(record::kRegsvrElement));
+  } else {
+    LOG(ERROR) << "regsvr document unreadable: no executable module of the old "
+                  "version will be unregistered";
   }
   return scopes;
 }

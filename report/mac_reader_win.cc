@@ -9,20 +9,11 @@
 
 #include "base/logging.h"
 #include "base/scoped_handle_win.h"
+#include "base/system_library_win.h"
 
 namespace data_report {
 
 namespace {
-
-using GetAdaptersInfoFunction = DWORD(WINAPI*)(PIP_ADAPTER_INFO, PULONG);
-
-struct LibraryTraits {
-  using Handle = HMODULE;
-  static Handle NullHandle() { return nullptr; }
-  static bool IsValid(Handle h) { return h != nullptr; }
-  static void Close(Handle h) { ::FreeLibrary(h); }
-};
-using ScopedLibrary = base::GenericScopedHandle<LibraryTraits>;
 
 constexpr DWORD kIpconfigTimeoutMs = 10000;
 constexpr DWORD kIpconfigPollMs = 50;
@@ -100,13 +91,8 @@ CMACReaderEx::~CMACReaderEx() = default;
 
 bool CMACReaderEx::ReadByAdapterInfo() {
   adapters_.clear();
-  ScopedLibrary library(::LoadLibraryW(L"iphlpapi.dll"));
-  if (!library.IsValid()) {
-    LOG(ERROR) << "load iphlpapi.dll failed, ErrorID = " << ::GetLastError();
-    return false;
-  }
-  auto get_adapters_info = reinterpret_cast<GetAdaptersInfoFunction>(
-      reinterpret_cast<void*>(::GetProcAddress(library.Get(), "GetAdaptersInfo")));
+  const base::SystemLibrary library(L"iphlpapi.dll");
+  auto* get_adapters_info = library.Find<decltype(::GetAdaptersInfo)>("GetAdaptersInfo");
   if (!get_adapters_info) return false;
   ULONG size = 0;
   if (get_adapters_info(nullptr, &size) != ERROR_BUFFER_OVERFLOW) return false;
@@ -144,17 +130,20 @@ bool CMACReaderEx::ReadByIpconfig() {
 
 bool CMACReaderEx::ReadByNetBios() {
   adapters_.clear();
+  const base::SystemLibrary library(L"netapi32.dll");
+  auto* netbios = library.Find<decltype(::Netbios)>("Netbios");
+  if (!netbios) return false;
   LANA_ENUM lanas = {};
   NCB ncb = {};
   ncb.ncb_command = NCBENUM;
   ncb.ncb_buffer = reinterpret_cast<UCHAR*>(&lanas);
   ncb.ncb_length = sizeof(lanas);
-  if (::Netbios(&ncb) != NRC_GOODRET) return false;
+  if (netbios(&ncb) != NRC_GOODRET) return false;
   for (UCHAR i = 0; i < lanas.length; ++i) {
     ncb = {};
     ncb.ncb_command = NCBRESET;
     ncb.ncb_lana_num = lanas.lana[i];
-    if (::Netbios(&ncb) != NRC_GOODRET) continue;
+    if (netbios(&ncb) != NRC_GOODRET) continue;
     uint8_t status[kAdapterStatusSize] = {};
     ncb = {};
     ncb.ncb_command = NCBASTAT;
@@ -163,7 +152,7 @@ bool CMACReaderEx::ReadByNetBios() {
     ncb.ncb_callname[0] = '*';
     ncb.ncb_buffer = status;
     ncb.ncb_length = sizeof(status);
-    if (::Netbios(&ncb) != NRC_GOODRET) continue;
+    if (netbios(&ncb) != NRC_GOODRET) continue;
     AdapterEntry entry;
     std::memcpy(entry.address.data(), status, 6);
     adapters_.push_back(std::move(entry));

@@ -9,10 +9,12 @@
 namespace data_report {
 
 // Finds the preferred network adapter's hardware address. Three methods in
-// turn, the first that works wins: the adapter information of iphlpapi.dll
-// (loaded at run time and released after each use), the output of
-// "ipconfig /all", and NetBIOS adapter status. Filters A and B choose among
-// the adapters found. One thread at a time.
+// turn, the first that works wins: the adapter information of iphlpapi.dll,
+// the output of "ipconfig /all", and NetBIOS adapter status (netapi32.dll).
+// Both libraries come from the system folder, loaded for each use and
+// released after it; a method whose library is missing does not work
+// (logged). Filters A and B choose among the adapters found. One thread at
+// a time.
 class CMACReaderEx {
  public:
   CMACReaderEx();

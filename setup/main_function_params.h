@@ -10,16 +10,16 @@ class CommandLine;
 
 namespace setup {
 
-// Writes the program's XML resource |resource_id| to |path| (the flow
-// documents). The executable's own resources on Windows; tests give their
-// own documents.
-using WriteXmlResourceFunction =
-    std::function<bool(const std::wstring& path, int resource_id)>;
+// Reads the program's XML resource |resource_id| (the flow documents) into
+// |*bytes|; false when there is none. The executable's own resources on
+// Windows; tests give their own documents.
+using ReadXmlResourceFunction =
+    std::function<bool(int resource_id, std::string* bytes)>;
 
 // What start-up hands to the runner.
 struct MainFunctionParams {
   const base::CommandLine* command_line = nullptr;
-  WriteXmlResourceFunction write_xml_resource;
+  ReadXmlResourceFunction read_xml_resource;
 };
 
 }  // namespace setup

@@ -20,12 +20,22 @@ inline constexpr char kSetupTempPathKey[] = "SetupTempPath";  // W
 inline constexpr char kSystemPathKey[] = "SystemPath";        // W
 inline constexpr char kInstallModeKey[] = "InstallMode";      // T
 inline constexpr char kTestModeKey[] = "TestMode";            // I
+// The log file this run writes (the default one, or the /log= switch's).
+inline constexpr char kLogFileKey[] = "LogFile";  // W
+
+// The deployment switches, stored at start-up: /norestart (never ask for
+// and never start a restart) and /suppressmsgboxes (in a silent run no
+// message box waits: each takes its unattended answer).
+inline constexpr char kNoRestartKey[] = "NoRestart";                // I
+inline constexpr char kSuppressMsgBoxesKey[] = "SuppressMsgBoxes";  // I
 
 // Results of the checks and of the wizard's navigation.
 inline constexpr char kCheckResultKey[] = "CheckResult";        // T
 inline constexpr char kChangeStateKey[] = "ChangeState";        // T
 inline constexpr char kIsValidPathKey[] = "IsValidPath";        // T
 inline constexpr char kInvalidWordingKey[] = "InvalidWording";  // W
+// "true" once the single-instance check found another setup running.
+inline constexpr char kSetupAlreadyRunningKey[] = "SetupAlreadyRunning";  // T
 
 // The installation folder, its size and the notify mode.
 inline constexpr char kInstallPathKey[] = "InstallPath";                // W, T

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/file_util.h"
@@ -62,14 +63,14 @@ TaskDispatcher::TaskDispatcher()
 
 TaskDispatcher::~TaskDispatcher() = default;
 
-void TaskDispatcher::Init(const std::wstring& flow_file) {
-  if (flow_file.empty() || !base::PathExists(flow_file)) {
-    DCHECK(false) << "no flow file";
-    EndRunWithoutFlow("flow file " + base::WideToUTF8(flow_file) +
-                      " does not exist");
+void TaskDispatcher::Init(const std::wstring& flow_copy, std::string document) {
+  if (document.empty()) {
+    base::DeleteFileNonRecursive(flow_copy);
+    EndRunWithoutFlow("no flow document");
     return;
   }
-  flow_file_ = flow_file;
+  flow_copy_ = flow_copy;
+  document_ = std::move(document);
   if (!setup::SetupThread::PostTask(
           setup::SetupThread::DISPATCH,
           FROM_HERE_WITH_EXPLICIT_FUNCTION("task::TaskDispatcher::Init"),
@@ -79,12 +80,14 @@ void TaskDispatcher::Init(const std::wstring& flow_file) {
 }
 
 void TaskDispatcher::InternalInit() {
-  if (!LoadTaskFlow(flow_file_, context_.get())) {
-    EndRunWithoutFlow("flow file " + base::WideToUTF8(flow_file_) +
+  const bool loaded = LoadTaskFlow(document_, flow_copy_, context_.get());
+  document_.clear();
+  if (!loaded) {
+    EndRunWithoutFlow("flow document " + base::WideToUTF8(flow_copy_) +
                       " could not be loaded");
     return;
   }
-  LOG(INFO) << "flow " << base::WideToUTF8(flow_file_) << " loaded: "
+  LOG(INFO) << "flow " << base::WideToUTF8(flow_copy_) << " loaded: "
             << context_->runtime_objects().size() << " runtime objects, start "
             << context_->start_object()->name();
   thread_checker_.DetachFromThread();

@@ -24,7 +24,7 @@ namespace task {
 // everything runs on the Dispatch thread, one completion at a time, so the
 // graph needs no lock.
 //
-// A flow that cannot start (no file, a document that does not load, a
+// A flow that cannot start (no document, a document that does not load, a
 // start node whose class is unknown) ends the run with
 // setup::kExitCodeFlowNotStarted and a log line saying why; so does a flow
 // that stops short of every exit (no step runs and none can start, e.g.
@@ -34,9 +34,10 @@ class TaskDispatcher {
  public:
   static TaskDispatcher* GetInstance();
 
-  // Main thread, once: remembers |flow_file| and continues on the Dispatch
-  // thread.
-  void Init(const std::wstring& flow_file);
+  // Main thread, once: remembers the flow |document| and continues on the
+  // Dispatch thread, which builds the graph from these bytes and deletes
+  // the document's copy |flow_copy| (written for the record, never read).
+  void Init(const std::wstring& flow_copy, std::string document);
 
   // Any thread: a step cannot be carried to its thread (the thread cannot
   // start, or a post to it fails). Its completion would never come and the
@@ -68,7 +69,8 @@ class TaskDispatcher {
   // True while some node's task has started and not yet completed.
   bool AnyTaskLive() const;
 
-  std::wstring flow_file_;
+  std::wstring flow_copy_;
+  std::string document_;
   bool exit_reached_ = false;
   base::scoped_refptr<task_object::TaskContext> context_;
   base::ThreadChecker thread_checker_;

@@ -206,7 +206,7 @@ class TaskEngineTest : public testing::Test {
           base::MessageLoop::current()->QuitAll();
         },
         base::MillisecondsToDelta(20000));
-    TaskDispatcher::GetInstance()->Init(flow_file);
+    TaskDispatcher::GetInstance()->Init(flow_file, document);
     main_loop_.RunMainMessageLoop();
     EXPECT_EQ(-1, journal_.IndexOf("timeout")) << "the flow did not end";
     EXPECT_FALSE(base::PathExists(flow_file));

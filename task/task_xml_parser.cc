@@ -1,6 +1,5 @@
 #include "task/task_xml_parser.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "base/file_util.h"
@@ -138,22 +137,19 @@ int ParseThreadName(const char* name) {
   return RuntimeObject::kNoFixedThread;
 }
 
-bool LoadTaskFlow(const std::wstring& path, TaskContext* context) {
-  tinyxml2::XMLDocument document;
-  tinyxml2::XMLError error = tinyxml2::XML_ERROR_FILE_NOT_FOUND;
-  if (FILE* file = base::OpenFile(path, "rb")) {
-    error = document.LoadFile(file);
-    std::fclose(file);
-  }
-  if (!base::DeleteFileNonRecursive(path)) {
-    LOG(ERROR) << "delete flow file " << base::WideToUTF8(path)
+bool LoadTaskFlow(const std::string& document, const std::wstring& copy_path,
+                  TaskContext* context) {
+  tinyxml2::XMLDocument parsed;
+  const tinyxml2::XMLError error = parsed.Parse(document.data(), document.size());
+  if (!base::DeleteFileNonRecursive(copy_path)) {
+    LOG(ERROR) << "delete flow file " << base::WideToUTF8(copy_path)
                << " failed, ErrorID = " << base::LastSystemError();
   }
   if (error != tinyxml2::XML_SUCCESS) {
     LOG(ERROR) << "ErrorID = " << static_cast<int>(error);
     return false;
   }
-  return ReadTaskFlow(document, context);
+  return ReadTaskFlow(parsed, context);
 }
 
 }  // namespace task

@@ -15,11 +15,13 @@ class XMLDocument;
 
 namespace task {
 
-// Loads the flow document in |path| into the empty |context| and deletes
-// the file, whether or not loading succeeded. False when the file cannot be
-// read or parsed ("ErrorID = " line), when a required attribute is missing,
-// or when a referenced name is never defined; the flow must not run then.
-bool LoadTaskFlow(const std::wstring& path, task_object::TaskContext* context);
+// Builds the flow |document| (the document's bytes) into the empty
+// |context| and deletes its copy at |copy_path|, whether or not loading
+// succeeded; the copy itself is never read. False when the document cannot
+// be parsed ("ErrorID = " line), when a required attribute is missing, or
+// when a referenced name is never defined; the flow must not run then.
+bool LoadTaskFlow(const std::string& document, const std::wstring& copy_path,
+                  task_object::TaskContext* context);
 
 // Builds the graph of a parsed flow document into the empty |context|; the
 // same checks as LoadTaskFlow, for tools that read documents they must not

@@ -72,14 +72,19 @@ TEST(TaskXmlParserTest, ThreadNamesAreMatchedExactly) {
   EXPECT_EQ(RuntimeObject::kNoFixedThread, ParseThreadName(nullptr));
 }
 
-// Writes a document to a temporary flow file and loads it.
+// What another process put in place of the flow document's copy.
+constexpr char kPlantedFlow[] =
+    R"(<Tasks start="Planted"><Task name="P" class="TaskExit"><RuntimeObject name="Planted"/></Task></Tasks>)";
+
+// Loads a document while its copy in the temp folder holds another one.
 class LoadTaskFlowTest : public testing::Test {
  protected:
   bool Load(const std::string& document) {
     path_ = base::JoinPath(dir_.path(), L"tasks.xml");
-    EXPECT_TRUE(base::WriteStringToFile(path_, document));
-    const bool loaded = LoadTaskFlow(path_, context_.get());
+    EXPECT_TRUE(base::WriteStringToFile(path_, kPlantedFlow));
+    const bool loaded = LoadTaskFlow(document, path_, context_.get());
     EXPECT_FALSE(base::PathExists(path_)) << "the flow file must be deleted";
+    EXPECT_EQ(nullptr, Node("Planted")) << "the copy was read";
     return loaded;
   }
 
@@ -176,8 +181,23 @@ TEST_F(LoadTaskFlowTest, MalformedFileLogsTheParserError) {
   EXPECT_EQ(1, capture_.CountLinesWith({":ERROR:", "] ErrorID = "}));
 }
 
-TEST_F(LoadTaskFlowTest, MissingFileIsRefused) {
-  EXPECT_FALSE(LoadTaskFlow(base::JoinPath(dir_.path(), L"none.xml"), context_.get()));
+TEST_F(LoadTaskFlowTest, EmptyDocumentIsRefused) {
+  EXPECT_FALSE(Load(""));
+}
+
+// The graph comes from the bytes handed over, whatever stands in the
+// copy's place, and a copy that was never written is no reason to refuse.
+TEST_F(LoadTaskFlowTest, TheCopyIsNeverRead) {
+  const std::string document =
+      R"(<Tasks start="Own"><Task name="T" class="TaskExit"><RuntimeObject name="Own"/></Task></Tasks>)";
+  ASSERT_TRUE(Load(document));
+  ASSERT_TRUE(Node("Own"));
+  EXPECT_EQ(Node("Own"), context_->start_object());
+  EXPECT_EQ(1u, context_->runtime_objects().size());
+
+  context_ = base::MakeRefCounted<TaskContext>();
+  EXPECT_TRUE(LoadTaskFlow(document, base::JoinPath(dir_.path(), L"none.xml"), context_.get()));
+  EXPECT_EQ(Node("Own"), context_->start_object());
 }
 
 TEST_F(LoadTaskFlowTest, ShippedDocumentsLoad) {

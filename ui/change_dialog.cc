@@ -9,6 +9,7 @@
 #include "task/runtime_object.h"
 #include "task/task_factory.h"
 #include "ui/dialog/page_table.h"
+#include "ui/dialog/page_util.h"
 #include "ui/skin/setup_messages.h"
 #include "ui/skin/wizard_state.h"
 
@@ -18,21 +19,16 @@ namespace {
 
 constexpr int kProgressPage = 2;
 
-// The new page takes the old one's place on the screen; the old one hides
-// once the new one is up.
+// The new page takes the old one's place on the screen, painted whole
+// before it is seen; the old one hides as it is uncovered.
 void SwitchPage(HWND old_page, HWND new_page) {
   if (old_page) {
     WINDOWPLACEMENT placement = {sizeof(placement)};
     ::GetWindowPlacement(old_page, &placement);
-    placement.showCmd = SW_SHOW;
+    placement.showCmd = SW_HIDE;  // placed only; ShowWindowPainted shows it
     ::SetWindowPlacement(new_page, &placement);
-    ::SetTimer(old_page, kHideTimer, 1, nullptr);
   }
-  // On top of the old page before anything paints, and painted whole: the
-  // controls must not keep what they drew while the old page covered them.
-  ::SetWindowPos(new_page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-  ::RedrawWindow(new_page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  ::SetForegroundWindow(new_page);
+  ShowWindowPainted(new_page, old_page);
 }
 
 void LogShown(int index) {
@@ -77,9 +73,7 @@ void ChangeDialog::Run(task_object::RuntimeObject* node) {
   if (state == setup::kStateFirst) {
     DCHECK(index == 0);
     SetCurrentPageIndex(0);
-    ::SetWindowPos(WizardPageAt(0).window, nullptr, 0, 0, 0, 0,
-                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
-    ::SetForegroundWindow(WizardPageAt(0).window);
+    ShowWindowPainted(WizardPageAt(0).window, nullptr);
     LogShown(0);
     DeliverHeldChoice(0);
   } else if (state == setup::kStatePrevious) {

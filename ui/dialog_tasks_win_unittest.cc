@@ -91,6 +91,16 @@ class PageSwitchTest : public testing::Test {
     return fired;
   }
 
+  // The visible page highest in the z-order.
+  HWND TopPage() const {
+    for (HWND window = ::GetTopWindow(nullptr); window;
+         window = ::GetWindow(window, GW_HWNDNEXT)) {
+      for (HWND page : pages_)
+        if (window == page && ::IsWindowVisible(page)) return page;
+    }
+    return nullptr;
+  }
+
   static bool Posted(HWND window, UINT message) {
     MSG msg;
     return ::PeekMessageW(&msg, window, message, message, PM_REMOVE) != FALSE;
@@ -115,7 +125,8 @@ TEST_F(PageSwitchTest, NextGoesOnlyForwards) {
   Change("SelectInstallDirDialogHandle", "Next");
   EXPECT_EQ(1, CurrentPageIndex());
   EXPECT_TRUE(::IsWindowVisible(pages_[1]));
-  EXPECT_TRUE(TimerFires(pages_[0], kHideTimer)) << "the old page hides";
+  EXPECT_FALSE(::IsWindowVisible(pages_[0])) << "the old page hides as the new one is up";
+  EXPECT_EQ(pages_[1], TopPage()) << "the new page is on top";
   EXPECT_FALSE(Posted(pages_[1], WM_SETUP_PROGRESS_START));
 
   Change("InstallProgressDialogHandle", "Next");
@@ -126,10 +137,12 @@ TEST_F(PageSwitchTest, NextGoesOnlyForwards) {
 TEST_F(PageSwitchTest, PreviousOnlyFromTheNextPageElseTheWaitEndsAtOnce) {
   Change("LicenseDialogHandle", "First");
   Change("SelectInstallDirDialogHandle", "Next");
-  ASSERT_TRUE(TimerFires(pages_[0], kHideTimer));
+  ASSERT_FALSE(::IsWindowVisible(pages_[0]));
   Change("LicenseDialogHandle", "Previous");
   EXPECT_EQ(0, CurrentPageIndex());
-  EXPECT_TRUE(TimerFires(pages_[1], kHideTimer));
+  EXPECT_TRUE(::IsWindowVisible(pages_[0]));
+  EXPECT_FALSE(::IsWindowVisible(pages_[1]));
+  EXPECT_EQ(pages_[0], TopPage());
 
   Change("SelectInstallDirDialogHandle", "Next");
   Change("InstallProgressDialogHandle", "Next");

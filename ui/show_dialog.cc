@@ -11,11 +11,10 @@ namespace ui {
 void ShowDialog::Run(task_object::RuntimeObject* node) {
   HWND hWnd = setup::WindowFromProperty(node->GetParam().c_str());
   DCHECK(hWnd);
-  ::ShowWindow(hWnd, SW_SHOW);
-  // Paint it and its controls now: the tasks posted to this thread next
+  // Painted with its controls at once: the tasks posted to this thread next
   // (the wizard's pages are built here) would otherwise keep the lower
   // priority paint messages waiting, and the window would stay half drawn.
-  ::UpdateWindow(hWnd);
+  ShowWindowPainted(hWnd, nullptr);
 }
 
 }  // namespace ui

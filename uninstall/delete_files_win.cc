@@ -168,6 +168,12 @@ void DeleteFiles::Run(task_object::RuntimeObject*) {
                << "\" is no absolute path: nothing removed";
     return;
   }
+  // All of a drive is nobody's installation to remove.
+  if (base::IsRootPath(previous_path)) {
+    LOG(ERROR) << "previous installation path \"" << Utf8(previous_path)
+               << "\" is a drive root: nothing removed";
+    return;
+  }
 
   const std::wstring common_files = base::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
   DCHECK(!common_files.empty());
@@ -196,7 +202,8 @@ void DeleteFiles::Run(task_object::RuntimeObject*) {
   rollback::Journal* undo = journal->active() ? journal : nullptr;
   install::UnregisterRecordedModules(record.modules,
                                      {previous_path, common_files, registrar},
-                                     scopes.modules, undo);
+                                     scopes.modules, scopes.unregister_arguments,
+                                     undo);
   install::RemoveRecordedKeys(record.keys, scopes.registry, undo);
   RemoveOldShortcuts(journal);
   const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);

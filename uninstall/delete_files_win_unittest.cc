@@ -339,6 +339,64 @@ TEST_F(OldInstallation, HostileRecordTouchesNothingOutsideTheProduct) {
   ::DeleteFileW(system_file.c_str());
 }
 
+// A record row names its module inside the installation but chooses the
+// argument: anything but the registration document's own unregister
+// argument is refused, and the program never runs (it would leave its
+// command line in its marker).
+TEST_F(OldInstallation, ARecordRowCannotChooseTheArgument) {
+  ASSERT_TRUE(test::CopyInto(test::StagedPayloadPath(101, L"Files/Bin/VelaUpdate.exe"),
+                             base::JoinPath(install_, L"Tools\\VelaUpdate.exe")));
+  const std::string rows =
+      "<Regsvr>"
+      "<Moudle type=\"EXE\" path=\"$intallpath$\\Tools\\VelaUpdate.exe\""
+      " uninstall_arg=\"/install C:\\evil.exe\"/>"
+      "<Moudle type=\"EXE\" path=\"$intallpath$\\Tools\\VelaUpdate.exe\" uninstall_arg=\"\"/>"
+      "<Moudle type=\"EXE\" path=\"$intallpath$\\Tools\\VelaUpdate.exe\""
+      " uninstall_arg=\"/unregserver\"/>"
+      "</Regsvr>";
+  ASSERT_TRUE(
+      test::WriteFile(base::JoinPath(install_, L"Uninstall.xml"), Record(ProductRows() + rows)));
+  base::DeleteFileNonRecursive(test::SampleMarkerPath(L"VelaUpdate.exe"));
+  test::ScopedLogCapture log;
+  test::RunTask("DeleteFiles");
+
+  ExpectProductRemoved();  // the document's own "/UnregServer" still runs
+  EXPECT_EQ("", test::SampleMarker(L"VelaUpdate.exe"));
+  for (const char* argument : {"\"/install C:\\evil.exe\"", "\"\"", "\"/unregserver\""}) {
+    SCOPED_TRACE(argument);
+    EXPECT_EQ(1, log.CountLinesWith({"removal refused: module", "VelaUpdate.exe",
+                                     std::string("argument ") + argument,
+                                     "no unregister argument"}));
+  }
+}
+
+// A previous installation said to lie in a drive or share root, with a
+// record there that names the product's files and one of the drive's own:
+// the whole drive would be the removal's, so nothing at all is removed.
+TEST_F(OldInstallation, APreviousInstallationInARootRemovesNothing) {
+  const std::wstring victim = L"C:\\thesis_of_the_user.docx";
+  ASSERT_TRUE(test::WriteFile(victim));
+  ASSERT_TRUE(test::WriteFile(L"C:\\Uninstall.xml",
+                              Record(ProductRows() + "<File path=\"" + Attr(victim) + "\"/>")));
+  for (const wchar_t* root : {L"C:\\", L"C:\\\\", L"c:/", L"\\\\server\\share\\"}) {
+    SCOPED_TRACE(base::WideToUTF8(root));
+    setup::SetupContext::SetWString("PreviousInstallPath", root);
+    base::DeleteFileNonRecursive(test::SampleMarkerPath(L"VelaPlatform.exe"));
+    test::ScopedLogCapture log;
+    test::RunTask("DeleteFiles");
+    EXPECT_TRUE(base::PathExists(victim));
+    EXPECT_TRUE(base::PathExists(base::JoinPath(bin_, L"VelaChat.dll")));
+    EXPECT_EQ(base::WideToUTF8(base::JoinPath(bin_, L"VelaChat.dll")),
+              base::WideToUTF8(Registered(L"VelaChat.dll")));
+    EXPECT_EQ("", test::SampleMarker(L"VelaPlatform.exe")) << "unregistered from a root";
+    // A share's root is not even taken for an absolute path here.
+    EXPECT_EQ(1, log.CountLinesWith({":ERROR:", "] previous installation path \"",
+                                     "nothing removed"}));
+  }
+  base::DeleteFileNonRecursive(L"C:\\Uninstall.xml");
+  base::DeleteFileNonRecursive(victim);
+}
+
 TEST_F(OldInstallation, MissingRecordUsesTheBackupOfTheInstalledVersionAndKeepsIt) {
   ASSERT_TRUE(SetValue(HKEY_LOCAL_MACHINE, L"Software\\Orvane\\Vela2012", L"version"));
   base::RegKey key;

@@ -122,7 +122,7 @@ bool UninstallXMLBuilder::OpenRecord(const std::wstring& record_path) {
     return true;
   }
   opened_ = true;
-  if (record_path.empty()) return false;
+  if (record_path.empty() || !TakesPath(record_path)) return false;
 
   record_path_ = record_path;
   document_ = std::make_unique<tinyxml2::XMLDocument>();
@@ -140,7 +140,7 @@ bool UninstallXMLBuilder::OpenRecord(const std::wstring& record_path) {
 
 void UninstallXMLBuilder::AddFile(const std::wstring& path) {
   std::lock_guard<std::mutex> hold(lock_);
-  if (!TakesAdditions()) return;
+  if (!TakesAdditions() || !TakesPath(path)) return;
   tinyxml2::XMLElement* file_node = document_->NewElement(kFileElement);
   DCHECK(file_node != NULL);
   file_node->SetAttribute(kPathAttribute, base::WideToUTF8(path).c_str());
@@ -160,7 +160,7 @@ void UninstallXMLBuilder::AddFile(const std::wstring& path, uint64_t size,
 
 void UninstallXMLBuilder::AddDirectory(const std::wstring& path) {
   std::lock_guard<std::mutex> hold(lock_);
-  if (!TakesAdditions()) return;
+  if (!TakesAdditions() || !TakesPath(path)) return;
   tinyxml2::XMLElement* dir_node = document_->NewElement(kDirElement);
   DCHECK(dir_node != NULL);
   dir_node->SetAttribute(kPathAttribute, base::WideToUTF8(path).c_str());
@@ -251,6 +251,16 @@ bool UninstallXMLBuilder::TakesAdditions() const {
     return false;
   }
   return true;
+}
+
+bool UninstallXMLBuilder::TakesPath(const std::wstring& path) {
+  // XML cannot hold the NUL: the text would be cut there, naming another
+  // place (often a parent folder) for the removal to delete.
+  if (!base::ContainsNul(path)) return true;
+  LOG(ERROR) << "uninstall record: path \""
+             << base::WideToUTF8(path.substr(0, path.find(L'\0')))
+             << "\" followed by a NUL is not recorded";
+  return false;
 }
 
 tinyxml2::XMLElement* UninstallXMLBuilder::RegistrySection() {

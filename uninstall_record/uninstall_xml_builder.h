@@ -34,9 +34,11 @@ class UninstallXMLBuilder {
   // Fixes the record's file on the first call; later calls with the same
   // path (or an empty one) are accepted, a different path is refused.
   // Drive letters compare without case, the rest of the path exactly. A
-  // first call with an empty path returns false and leaves the builder
-  // opened without a record.
+  // first call with an empty path, or one holding a NUL, returns false and
+  // leaves the builder opened without a record.
   bool OpenRecord(const std::wstring& record_path);
+  // A path holding a NUL is refused (logged): written, it would be cut
+  // short at the NUL and name another place.
   void AddFile(const std::wstring& path);
   // A file with its size and SHA-256 as installed (a data file the next
   // upgrade compares; uninstall_record_format.h).
@@ -68,6 +70,9 @@ class UninstallXMLBuilder {
 
   // Lock held. True when an addition may go in; logs the refusal otherwise.
   bool TakesAdditions() const;
+  // False, logged, for a path holding a NUL, which the record could only
+  // keep cut short.
+  static bool TakesPath(const std::wstring& path);
   // Lock held. The "Registry" section, created on first use.
   tinyxml2::XMLElement* RegistrySection();
   void SaveLocked();

@@ -193,6 +193,35 @@ TEST_F(UninstallXMLBuilderTest, FilesOnlyRecordHasNoRegistryOrRegsvrSection) {
       Contents(record_path_));
 }
 
+// The fuzzer's reproducer: written, the NUL would cut the value short and
+// the removal would read the folder above the installation.
+TEST_F(UninstallXMLBuilderTest, APathWithANulIsNotRecordedAtAll) {
+  const std::wstring escaping = std::wstring(L"C:\\Vela\\..") + L'\0' + L"\\x.txt";
+  ASSERT_TRUE(builder()->OpenRecord(record_path_));
+  builder()->AddFile(L"C:\\Vela\\Bin\\Vela.exe");
+  builder()->AddFile(escaping);
+  builder()->AddDirectory(escaping);
+  builder()->AddDirectory(std::wstring(L"C:\\Vela") + L'\0');
+  builder()->Save();
+  EXPECT_EQ(
+      "<Uninstall>\n"
+      "    <Version versionnum=\"1.0\"/>\n"
+      "    <Files>\n"
+      "        <File path=\"C:\\Vela\\Bin\\Vela.exe\"/>\n"
+      "    </Files>\n"
+      "</Uninstall>\n",
+      Contents(record_path_));
+  EXPECT_EQ(3, log_.CountLinesWith({"followed by a NUL is not recorded"}));
+}
+
+TEST_F(UninstallXMLBuilderTest, ARecordPathWithANulOpensNothing) {
+  const std::wstring path = record_path_ + L'\0' + L"x";
+  EXPECT_FALSE(builder()->OpenRecord(path));
+  builder()->AddFile(L"C:\\Vela\\Bin\\Vela.exe");
+  builder()->Save();
+  EXPECT_FALSE(base::PathExists(record_path_));
+}
+
 TEST_F(UninstallXMLBuilderTest, ProductValuesNeedTheExactRootKeyName) {
   tinyxml2::XMLDocument registry;
   // "hklm" is not the product key's root as the record spells it.

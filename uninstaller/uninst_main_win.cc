@@ -1,7 +1,7 @@
 // VelaUninst.exe: removes the installation it lies in, from the uninstall
 // record beside it. Started plainly (from the system's list of programs)
 // it asks once; with "/S" (also "/s", "-S", "--s", ...) it asks nothing.
-// Exit codes: uninstaller_win.h.
+// Switches and exit codes: uninstaller_options.h.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -9,22 +9,22 @@
 
 #include "base/at_exit.h"
 #include "base/command_line.h"
+#include "base/dll_search_win.h"
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
+#include "deploy/deploy_switches.h"
 #include "removal/removal_scopes_win.h"
 #include "removal/rollback_places_win.h"
 #include "rollback/interrupted_runs_win.h"
 #include "setup/product_names.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_util.h"
+#include "uninstaller/uninstaller_options.h"
 #include "uninstaller/uninstaller_win.h"
 
 namespace {
-
-constexpr char kSilentSwitch[] = "S";
-constexpr char kSetupSilentSwitch[] = "s";
 
 constexpr wchar_t kCaption[] = L"[ProductName] 卸载";
 constexpr wchar_t kQuestion[] =
@@ -34,11 +34,14 @@ constexpr wchar_t kNothingToRemove[] =
 constexpr wchar_t kInterruptedUndone[] =
     L"[ProductName]未完成的安装已撤销，已从此计算机中删除。";
 
-void InitUninstallLogging() {
+void InitUninstallLogging(const std::wstring& log_file) {
   logging::LoggingSettings settings;
   settings.logging_dest = logging::LOG_TO_ALL;
   const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
-  if (!appdata.empty()) {
+  if (!log_file.empty()) {
+    ::SHCreateDirectoryExW(nullptr, base::DirName(log_file).c_str(), nullptr);
+    settings.log_file = log_file;
+  } else if (!appdata.empty()) {
     const std::wstring folder = base::JoinPath(appdata, setup::kLogFolder);
     ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
     settings.log_file = base::JoinPath(folder, setup::kUninstallerLogFileName);
@@ -74,13 +77,13 @@ int Ask(const wchar_t* text, UINT type) {
   return ui::SkinMessageBox(text, kCaption, nullptr, type);
 }
 
-int Run() {
+uninstaller::ExitCode Run(const uninstaller::UninstallerOptions& options) {
+  const bool silent = options.silent;
+  for (const std::string& problem : options.problems) LOG(WARNING) << problem;
+  if (options.no_restart) LOG(INFO) << "norestart: nothing here restarts the computer";
   // A setup run that was cut off is put back first, so that what follows
   // sees the installation as it was before that run.
   const rollback::InterruptedRuns undone = install::RollBackInterruptedRuns();
-  const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
-  const bool silent = command_line.HasSwitch(kSilentSwitch) ||
-                      command_line.HasSwitch(kSetupSilentSwitch);
   const std::wstring exe_path = OwnPath();
   LOG(INFO) << "uninstaller " << base::WideToUTF8(exe_path)
             << (silent ? " (silent)" : "");
@@ -115,9 +118,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   int exit_code = 0;
   {
     base::AtExitManager exit_manager;
-    base::CommandLine::Init();
-    InitUninstallLogging();
-    exit_code = Run();
+    base::CommandLine::Init(deploy::PathSwitchNames());
+    const uninstaller::UninstallerOptions options =
+        uninstaller::ReadUninstallerOptions(*base::CommandLine::ForCurrentProcess());
+    InitUninstallLogging(options.log_file);
+    // The entry point has restricted the search already; this says how.
+    base::RestrictDllSearchAndLog();
+    exit_code = uninstaller::UninstallerExitCode(Run(options), options.exit_codes);
+    LOG(INFO) << "exit code " << exit_code;
   }
   base::CommandLine::Reset();
   return exit_code;

@@ -113,7 +113,7 @@ void DeleteProductKeys() {
 bool ReadInstallationRecord(const std::wstring& install_path,
                             install::UninstallRecord* record) {
   const std::wstring folder = install::NormalizeAbsolutePath(install_path);
-  if (folder.empty() || folder.find(L'\\') == std::wstring::npos) {
+  if (folder.empty() || base::IsRootPath(folder)) {
     LOG(ERROR) << "\"" << Utf8(install_path)
                << "\" is a drive root or no plain folder: not taken for an "
                   "installation, nothing removed";
@@ -164,7 +164,8 @@ void RemoveInstallation(const std::wstring& exe_path,
   module_paths.install_path = install_path;
   module_paths.common_files = base::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
   module_paths.registrar = base::JoinPath(SystemFolder(), L"regsvr32.exe");
-  install::UnregisterRecordedModules(record.modules, module_paths, scopes.modules);
+  install::UnregisterRecordedModules(record.modules, module_paths, scopes.modules,
+                                     scopes.unregister_arguments);
 
   install::RemoveRecordedKeys(record.keys, scopes.registry);
   ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST | SHCNF_FLUSHNOWAIT, nullptr,

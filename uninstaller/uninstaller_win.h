@@ -4,15 +4,9 @@
 #include <string>
 
 #include "uninstall_record/uninstall_record_reader.h"
+#include "uninstaller/uninstaller_options.h"
 
 namespace uninstaller {
-
-// The exit codes of VelaUninst.exe.
-enum ExitCode {
-  kExitRemoved = 0,      // the installation was removed (refusals logged)
-  kExitDeclined = 1,     // the user answered "no": nothing was touched
-  kExitNothingToDo = 2,  // no usable record beside the uninstaller
-};
 
 // Reads the uninstall record (setup::kRecordFileName) in |install_path|,
 // the uninstaller's own folder. False, logged, when the folder is a drive

@@ -6,9 +6,11 @@
 namespace setup {
 
 // The whole run of the setup process: command line, paths, logging, then
-// the runner's Initialize / Run / Shutdown. |write_xml_resource| writes the
-// flow document the mode asks for. Returns the process exit code.
-int SetupMain(WriteXmlResourceFunction write_xml_resource);
+// the runner's Initialize / Run / Shutdown, with the deployment switches
+// (deploy/deploy_run.h) applied around them; "/?" shows the switch table
+// instead and returns 0. |read_xml_resource| reads the flow document the
+// mode asks for. Returns the process exit code.
+int SetupMain(ReadXmlResourceFunction read_xml_resource);
 
 }  // namespace setup
 

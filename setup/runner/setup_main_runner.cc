@@ -1,16 +1,21 @@
 #include "setup/runner/setup_main_runner.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "base/command_line.h"
+#include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/utf_string_conversions.h"
 #include "base/scoped_com_apartment.h"
 #include "setup/resource_ids.h"
 #include "setup/run_mode.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/setup_main_loop.h"
+#include "setup/setup_switches.h"
 #include "task/task_dispatcher.h"
 
 namespace setup {
@@ -18,10 +23,6 @@ namespace setup {
 const wchar_t kFlowFileName[] = L"tasks.xml";
 
 namespace {
-
-const char kSilentSwitch[] = "s";
-const char kNoInteractionSwitch[] = "NI";
-const char kTestSwitch[] = "test";
 
 // How long the end of a run waits for steps still working on their own
 // threads.
@@ -50,23 +51,31 @@ class SetupMainRunnerImpl : public SetupMainRunner {
     const std::wstring flow_file = base::JoinPath(temp_path, kFlowFileName);
 
     const base::CommandLine& command_line = *parameters.command_line;
-    // The write result is not checked here: a flow file that is missing or
-    // unusable is found, logged and ends the run in the dispatcher.
+    int flow_resource = IDR_FLOW_INTERACTIVE;
     if (command_line.HasSwitch(kSilentSwitch)) {
       SetupContext::SetString(setup::kInstallModeKey, kInstallModeSilent);
-      parameters.write_xml_resource(flow_file, IDR_FLOW_SILENT);
+      flow_resource = IDR_FLOW_SILENT;
       LOG(INFO) << "install mode: silent";
       SetRunModeCode(kRunModeSilent);
     } else {
       SetupContext::SetString(setup::kInstallModeKey, kInstallModeNormal);
       SetRunModeCode(kRunModeNormal);
-      parameters.write_xml_resource(flow_file, IDR_FLOW_INTERACTIVE);
     }
     if (command_line.HasSwitch(kNoInteractionSwitch))
       SetRunModeCode(kRunModeNoInteraction);
     SetupContext::SetInt(setup::kTestModeKey, command_line.HasSwitch(kTestSwitch) ? 1 : 0);
 
-    task::TaskDispatcher::GetInstance()->Init(flow_file);
+    // The flow runs from these bytes. The temp folder gets only a copy:
+    // any process of the user may write there, and what it put in place of
+    // the copy must not steer the elevated run. A missing document is
+    // found, logged and ends the run in the dispatcher.
+    std::string flow_document;
+    if (!parameters.read_xml_resource(flow_resource, &flow_document))
+      flow_document.clear();
+    if (!base::WriteStringToFile(flow_file, flow_document))
+      LOG(WARNING) << "copy of the flow document " << base::WideToUTF8(flow_file)
+                   << " not written, ErrorID = " << base::LastSystemError();
+    task::TaskDispatcher::GetInstance()->Init(flow_file, std::move(flow_document));
     return -1;
   }
 

@@ -41,13 +41,14 @@ std::string FakeDocument(int resource_id) {
 
 std::string* g_written = nullptr;
 
-// Keeps a copy of what start-up wrote: the dispatcher deletes the file.
-bool WriteFakeResource(const std::wstring& path, int resource_id) {
+// Keeps a copy of what start-up read: the dispatcher deletes the file.
+bool ReadFakeResource(int resource_id, std::string* bytes) {
   if (g_written) *g_written = FakeDocument(resource_id);
-  return base::WriteStringToFile(path, FakeDocument(resource_id));
+  *bytes = FakeDocument(resource_id);
+  return true;
 }
 
-bool FailToWrite(const std::wstring&, int) { return false; }
+bool FailToRead(int, std::string*) { return false; }
 
 struct RunResult {
   int exit_code = -1;
@@ -91,7 +92,7 @@ class Watchdog {
 
 // One whole start-up, run and shutdown, as the process entry does it.
 RunResult RunSetup(const std::vector<std::wstring>& switches,
-                   bool (*writer)(const std::wstring&, int) = &WriteFakeResource,
+                   bool (*reader)(int, std::string*) = &ReadFakeResource,
                    const std::function<void()>& before = [] {},
                    const std::function<void()>& after = [] {}) {
   RunResult result;
@@ -109,7 +110,7 @@ RunResult RunSetup(const std::vector<std::wstring>& switches,
 
   MainFunctionParams parameters;
   parameters.command_line = &command_line;
-  parameters.write_xml_resource = writer;
+  parameters.read_xml_resource = reader;
   {
     std::unique_ptr<SetupMainRunner> runner = SetupMainRunner::Create();
     result.exit_code = runner->Initialize(parameters);
@@ -161,30 +162,32 @@ TEST(SetupMainRunnerTest, RunModesFollowTheSwitches) {
   }
 }
 
-bool WriteShortFlow(const std::wstring& path, int) {
-  return base::WriteStringToFile(path, R"(<Tasks start="Start">
+bool ReadShortFlow(int, std::string* bytes) {
+  *bytes = R"(<Tasks start="Start">
   <Task name="SelectTask" class="SelectTask">
     <RuntimeObject name="Start"><Out object="Exit"/></RuntimeObject>
   </Task>
   <Task name="TaskExit" class="TaskExit"><RuntimeObject name="Exit"/></Task>
-</Tasks>)");
+</Tasks>)";
+  return true;
 }
 
 TEST(SetupMainRunnerTest, FlowThatReachesTaskExitEndsWithExitCodeZero) {
-  const RunResult result = RunSetup({L"/s"}, &WriteShortFlow);
+  const RunResult result = RunSetup({L"/s"}, &ReadShortFlow);
   EXPECT_EQ(kExitCodeRunEnded, result.exit_code);
   EXPECT_EQ("", result.flow_document) << "the flow file is deleted once loaded";
   EXPECT_EQ(1, test::CountLinesWith(result.lines, {"] flow ends at Exit"}));
 }
 
-bool WriteFlowWithSlowSideStep(const std::wstring& path, int) {
-  return base::WriteStringToFile(path, R"(<Tasks start="Start">
+bool ReadFlowWithSlowSideStep(int, std::string* bytes) {
+  *bytes = R"(<Tasks start="Start">
   <Task name="SelectTask" class="SelectTask">
     <RuntimeObject name="Start"><Out object="Slow;Exit"/></RuntimeObject>
   </Task>
   <Task name="SlowStep" class="SlowStep"><RuntimeObject name="Slow"/></Task>
   <Task name="TaskExit" class="TaskExit"><RuntimeObject name="Exit"/></Task>
-</Tasks>)");
+</Tasks>)";
+  return true;
 }
 
 // A step that is still working when the flow reaches its exit.
@@ -201,7 +204,7 @@ TEST(SetupMainRunnerTest, EndOfRunWaitsForStepsStillRunningOnTheirThreads) {
       &task::CreateTaskInstance<SlowStep>, "SlowStep"};
   std::string slow_step;
   const RunResult result =
-      RunSetup({L"/s"}, &WriteFlowWithSlowSideStep, [&] {
+      RunSetup({L"/s"}, &ReadFlowWithSlowSideStep, [&] {
         task::TaskFactory::GetInstance()->Register(&kSlowStep);
       }, [&] { SetupContext::GetString("SlowStep", &slow_step); });
   EXPECT_EQ(kExitCodeRunEnded, result.exit_code);
@@ -215,13 +218,12 @@ TEST(SetupMainRunnerTest, DocumentThatDoesNotLoadEndsTheRun) {
                    result.lines, {"could not be loaded; the flow does not run"}));
 }
 
-TEST(SetupMainRunnerTest, UnwritableFlowFileEndsTheRunInsteadOfWaiting) {
-  const RunResult result = RunSetup({}, &FailToWrite);
+TEST(SetupMainRunnerTest, MissingFlowDocumentEndsTheRunInsteadOfWaiting) {
+  const RunResult result = RunSetup({}, &FailToRead);
   EXPECT_EQ(kExitCodeFlowNotStarted, result.exit_code);
   EXPECT_EQ("Normal", result.install_mode);
   EXPECT_EQ(1, test::CountLinesWith(
-                   result.lines,
-                   {":ERROR:", "does not exist; the flow does not run"}));
+                   result.lines, {":ERROR:", "] no flow document; the flow does not run"}));
 }
 
 // Without the File or the Dispatch thread no step or no completion could
@@ -233,7 +235,7 @@ TEST(SetupMainRunnerTest, SetupThreadThatCannotStartEndsTheRun) {
     refused = name;
     base::Thread::SetStartRefusalForTesting(
         [](const std::string& thread) { return thread == refused; });
-    const RunResult result = RunSetup({L"/s"}, &WriteShortFlow);
+    const RunResult result = RunSetup({L"/s"}, &ReadShortFlow);
     base::Thread::SetStartRefusalForTesting(nullptr);
     EXPECT_EQ(kExitCodeFlowNotStarted, result.exit_code);
     EXPECT_EQ(1, test::CountLinesWith(
@@ -292,14 +294,15 @@ class SendToWindowStep : public task::TaskBase {
   }
 };
 
-bool WriteFlowWithSendingSideStep(const std::wstring& path, int) {
-  return base::WriteStringToFile(path, R"(<Tasks start="Start">
+bool ReadFlowWithSendingSideStep(int, std::string* bytes) {
+  *bytes = R"(<Tasks start="Start">
   <Task name="SelectTask" class="SelectTask">
     <RuntimeObject name="Start"><Out object="Sender;Exit"/></RuntimeObject>
   </Task>
   <Task name="SendToWindowStep" class="SendToWindowStep"><RuntimeObject name="Sender"/></Task>
   <Task name="TaskExit" class="TaskExit"><RuntimeObject name="Exit"/></Task>
-</Tasks>)");
+</Tasks>)";
+  return true;
 }
 
 TEST(SetupMainRunnerTest, EndOfRunKeepsPumpingForAStepThatSendsToAWindow) {
@@ -308,7 +311,7 @@ TEST(SetupMainRunnerTest, EndOfRunKeepsPumpingForAStepThatSendsToAWindow) {
   std::unique_ptr<ScopedMainThreadWindow> window;
   std::string answer;
   const RunResult result = RunSetup(
-      {L"/s"}, &WriteFlowWithSendingSideStep,
+      {L"/s"}, &ReadFlowWithSendingSideStep,
       [&] {
         task::TaskFactory::GetInstance()->Register(&kSendToWindowStep);
         window = std::make_unique<ScopedMainThreadWindow>();
@@ -335,13 +338,14 @@ class ApartmentProbeStep : public task::TaskBase {
   }
 };
 
-bool WriteFlowWithApartmentProbe(const std::wstring& path, int) {
-  return base::WriteStringToFile(path, R"(<Tasks start="Probe">
+bool ReadFlowWithApartmentProbe(int, std::string* bytes) {
+  *bytes = R"(<Tasks start="Probe">
   <Task name="ApartmentProbeStep" class="ApartmentProbeStep">
     <RuntimeObject name="Probe" thread="UI"><Out object="Exit"/></RuntimeObject>
   </Task>
   <Task name="TaskExit" class="TaskExit"><RuntimeObject name="Exit"/></Task>
-</Tasks>)");
+</Tasks>)";
+  return true;
 }
 
 TEST(SetupMainRunnerTest, MainThreadRunsInASingleThreadedApartmentUntilShutdown) {
@@ -349,7 +353,7 @@ TEST(SetupMainRunnerTest, MainThreadRunsInASingleThreadedApartmentUntilShutdown)
       &task::CreateTaskInstance<ApartmentProbeStep>, "ApartmentProbeStep"};
   int32_t during_run = 0;
   const RunResult result = RunSetup(
-      {L"/s"}, &WriteFlowWithApartmentProbe,
+      {L"/s"}, &ReadFlowWithApartmentProbe,
       [] { task::TaskFactory::GetInstance()->Register(&kApartmentProbeStep); },
       [&] { SetupContext::GetInt("MainThreadApartment", &during_run); });
   EXPECT_EQ(kExitCodeRunEnded, result.exit_code);

@@ -4,5 +4,5 @@
 #include "setup/xml_resource.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  return setup::SetupMain(&setup::WriteXmlResourceToFile);
+  return setup::SetupMain(&setup::ReadXmlResource);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real setup exe in fresh Wine prefixes: what it is, what start-up does
-# with each switch, and how it treats its log and folders.
+# The real setup exe in fresh Wine prefixes: what it and the uninstaller
+# are, what start-up does with each switch, and how it treats its log and
+# folders.
 # Usage: setup_exe_test.sh PATH_TO_SETUP_EXE
 set -euo pipefail
 # shellcheck source=../wine/lib.sh
@@ -8,29 +9,49 @@ source "${ORVANE_WINE_LIB:?}"
 
 exe=$1
 helper_exe=${ORVANE_EXE_E2E_HELPER:?}
+uninstaller_exe=${ORVANE_EXE_VELAUNINST:?}
 # A silent run installs the product and ends with exit code 0 (what it
 # installs is shipped_silent_test.sh's to judge). An interactive run waits
 # for the user on the licence page; the test ends it there.
 expected_rc=0
 line_format='^\[[0-9]+:[0-9]+:[0-9]{4}/[0-9]{6}:[0-9]+:(INFO|WARNING|ERROR|ERROR_REPORT|FATAL):[^()]+\([0-9]+\)\] '
 
-echo "== the executable"
-headers=$(i686-w64-mingw32-objdump -f -p "$exe")
-grep -q 'file format pei-i386' <<<"$headers" || fail "not a PE32 i386 image"
-grep -Eq '^Magic\s+010b\s' <<<"$headers" || fail "not a PE32 image"
-grep -Eq '^Subsystem\s+0+2\s' <<<"$headers" || fail "not a Windows GUI program"
-allowed=" advapi32.dll comctl32.dll comdlg32.dll crypt32.dll gdi32.dll gdiplus.dll \
-iphlpapi.dll kernel32.dll msvcrt.dll netapi32.dll ole32.dll oleaut32.dll psapi.dll \
-shell32.dll shlwapi.dll user32.dll version.dll wintrust.dll ws2_32.dll "
-imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
-[[ -n $imports ]] || fail "no imports found"
-for dll in $imports; do
-    [[ $allowed == *" $dll "* ]] || fail "imports a DLL that is not part of Windows: $dll"
+echo "== the executables"
+# What the loader resolves before any code of a program runs: only DLLs
+# that Windows always takes from the system folder (KnownDLLs), never one a
+# file beside the program could stand in for. comctl32 comes through the
+# manifest; every other DLL is loaded at run time by its full path.
+allowed=" advapi32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll \
+oleaut32.dll shell32.dll shlwapi.dll user32.dll ws2_32.dll "
+for program in "$exe" "$uninstaller_exe"; do
+    headers=$(i686-w64-mingw32-objdump -f -p "$program")
+    grep -q 'file format pei-i386' <<<"$headers" || fail "$program: not a PE32 i386 image"
+    grep -Eq '^Magic\s+010b\s' <<<"$headers" || fail "$program: not a PE32 image"
+    grep -Eq '^Subsystem\s+0+2\s' <<<"$headers" || fail "$program: not a Windows GUI program"
+    imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
+    [[ -n $imports ]] || fail "$program: no imports found"
+    for dll in $imports; do
+        [[ $allowed == *" $dll "* ]] ||
+            fail "$program imports $dll, which Windows may take from the program's folder"
+    done
+    echo "$(basename "$program") imports: $(echo "$imports" | tr '\n' ' ')"
 done
-echo "imports: $(echo "$imports" | tr '\n' ' ')"
 
 wine_prefix_new
 appdata=$(wine_appdata_dir)
+
+# The windows scale themselves by the screen's DPI, which the system reports
+# only to a program its manifest declares aware (a program that is not gets
+# 96 DPI and is stretched as a bitmap). Wine 8 ignores the declaration, so
+# it is read as Windows reads it: the manifest's activation context.
+echo "== both programs with windows declare DPI awareness"
+dpi_settings='http://schemas.microsoft.com/SMI/2005/WindowsSettings'
+for program in "$exe" "${ORVANE_EXE_VELAUNINST:?}"; do
+    wine "$helper_exe" window-setting "Z:${program//\//\\}" "$dpi_settings" dpiAware \
+        </dev/null >"$WINEPREFIX/setting.txt" 2>/dev/null ||
+        fail "the manifest of $program does not declare dpiAware"
+    assert_eq true "$(tr -d '\r' <"$WINEPREFIX/setting.txt")" "dpiAware of $(basename "$program")"
+done
 log=$appdata/Orvane/Logs/vela_setup.log
 flow_file=$appdata/Orvane/Vela/STemp/tasks.xml
 

@@ -2,9 +2,10 @@
 # The skinned wizard walked as a person would, with real mouse and keyboard
 # input (xdotool) under Xvfb, through a test flow document
 # (tests/e2e/wizard/wizard_flow.xml) whose stand-in tasks play the checks and
-# the installation around the pages. Screenshots of every window, at 96 and
-# at 120 DPI, go to $ORVANE_BUILD_DIR/wizard_screenshots/<dpi>/. It runs on
-# an Xvfb of its own.
+# the installation around the pages. Screenshots of every window, at 96,
+# 120, 144 and 192 DPI, go to $ORVANE_BUILD_DIR/wizard_screenshots/<dpi>/,
+# with the frames of the step bar taken right after each page switch. It
+# runs on an Xvfb of its own, large enough for the 192-DPI pages.
 # The message box of every button set and the continue prompt
 # (WIZARD_BOXES_EXE) are answered with the real Enter and Escape keys, and
 # each box is measured as it shows on screen.
@@ -12,7 +13,7 @@
 set -euo pipefail
 # An X server of its own: other tests' windows must not catch its clicks.
 if [[ "${ORVANE_WIZARD_OWN_DISPLAY:-}" != 1 ]]; then
-    export ORVANE_WIZARD_OWN_DISPLAY=1 ORVANE_FORCE_XVFB=1
+    export ORVANE_WIZARD_OWN_DISPLAY=1 ORVANE_FORCE_XVFB=1 ORVANE_XVFB_SCREEN=2048x1536x24
     exec bash "${ORVANE_SOURCE_DIR:?}/tests/wine/with_display.sh" bash "$0" "$@"
 fi
 # shellcheck source-path=SCRIPTDIR source=../wine/lib.sh
@@ -26,6 +27,7 @@ shots_root="${ORVANE_BUILD_DIR:?}/wizard_screenshots"
 
 log_file=""
 driver_pid=""
+release=""
 shots=""
 dpi=96
 # shellcheck source=wizard/wizard_lib.sh
@@ -72,6 +74,7 @@ check_box_geometry() {
         is_frame_edge "$(pixel $at)" || fail "no frame edge at $at of the box ($(pixel $at))"
     done
     ! is_frame_edge "$(pixel 0 0)" || fail "the box's top left corner is not cut"
+    check_title_whole
     # The rightmost button's own border, not the white body behind it.
     at=$(pixel $((rightmost - 1)) $((row_bottom - $(scale 11))))
     [[ $at != "255 255 255" && $at != "0 0 0" ]] || fail "the rightmost button's edge does not show ($at)"
@@ -80,7 +83,7 @@ check_box_geometry() {
 # Every button set answered with Enter, then with Escape, and the continue
 # prompt likewise: the answers are the system message box's.
 walk_boxes() {
-    wine_prefix_new
+    new_session
     if [[ $dpi != 96 ]]; then
         wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
             </dev/null >/dev/null 2>&1
@@ -103,7 +106,7 @@ walk_boxes() {
             check_box_geometry "$width" "$height"
             [[ $key == Return ]] && shot "box_set_$set" "$width" "$height"
             xdotool key "$key"
-            for i in $(seq 50); do
+            for i in $(seq 600); do
                 grep -q "^box $n answer" "$answers" 2>/dev/null && break
                 sleep 0.1
             done
@@ -117,6 +120,14 @@ walk_boxes() {
     wine_prefix_drop
 }
 
+# A new prefix whose desktop is up before the programs the test watches
+# make their windows: when a loaded machine starts it slowly, the first
+# program's windows fail and no window of the session ever shows.
+new_session() {
+    wine_prefix_new
+    wine_desktop_up "${ORVANE_EXE_E2E_HELPER:?}" || fail "the session's desktop did not start"
+}
+
 use_shots_dir() {
     shots="$shots_root/$dpi"
     # Each DPI's folder starts empty once per run of this script.
@@ -128,7 +139,7 @@ use_shots_dir() {
 }
 
 start_driver() {
-    wine_prefix_new
+    new_session
     if [[ $dpi != 96 ]]; then
         wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
             </dev/null >/dev/null 2>&1
@@ -137,14 +148,15 @@ start_driver() {
     use_shots_dir
     local flow_win
     flow_win="Z:${flow_unix//\//\\}"
-    wine "$driver" "--flow=$flow_win" --hold=1500 "$@" </dev/null \
+    release="$WINEPREFIX/drive_c/release"
+    wine "$driver" "--flow=$flow_win" --hold=1500 '--release=C:\release' "$@" </dev/null \
         >"$WINEPREFIX/driver.out" 2>"$WINEPREFIX/driver.err" &
     driver_pid=$!
 }
 
 wait_driver_exit() {
     local i
-    for i in $(seq 100); do
+    for i in $(seq 600); do
         kill -0 "$driver_pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -165,11 +177,13 @@ walk_everything() {
 
     echo "== [$dpi] check-system window"
     wait_log 'skin loaded: 26 images, 2 slides'
-    local geometry
+    local geometry=""
     for _ in $(seq 50); do
         geometry=$(probe window) && break
+        kill -0 "$driver_pid" 2>/dev/null || fail "the wizard ended before its first window"
         sleep 0.1
     done
+    [[ -n $geometry ]] || fail "no check-system window appeared"
     window_x=$(cut -d' ' -f1 <<<"$geometry"); window_y=$(cut -d' ' -f2 <<<"$geometry")
     sleep 0.3
     shot check_system "$(cut -d' ' -f3 <<<"$geometry")" "$(cut -d' ' -f4 <<<"$geometry")"
@@ -177,8 +191,13 @@ walk_everything() {
     echo "== [$dpi] licence: next without agreement blinks and stays"
     wait_log 'wizard page 0 shown'
     wait_window "$page_w" "$page_h"
+    check_page_client
+    check_title_whole
     check_step_labels
+    check_bottom_buttons "$IDCANCEL" "$IDC_NEXT" "$IDC_PREVIOUS"
     shot license "$page_w" "$page_h"
+    local steps
+    steps=$(step_label_rects)
     local agreement_bottom heading_top
     agreement_bottom=$(probe rect "$IDC_AGREEMENT" | cut -d' ' -f4)
     heading_top=$(probe rect "$IDC_HEADING" | cut -d' ' -f2)
@@ -190,26 +209,36 @@ walk_everything() {
     banner_x=$(scale 470); banner_y=$(( $(cut -d' ' -f2 <<<"$box") - window_y ))
     before=$(pixel "$banner_x" "$banner_y")
     click_control "$IDC_NEXT"
-    sleep 0.25
-    during=$(pixel "$banner_x" "$banner_y")
-    shot license_blink "$page_w" "$page_h"
+    # The band lights up and goes out again, as fast as the machine lets
+    # the page's timer run.
+    for _ in $(seq 100); do
+        during=$(pixel "$banner_x" "$banner_y")
+        [[ "$before" != "$during" ]] && break
+    done
     [[ "$before" != "$during" ]] || fail "the agreement band did not light up ($before)"
-    sleep 1.2
-    after=$(pixel "$banner_x" "$banner_y")
+    shot license_blink "$page_w" "$page_h"
+    for _ in $(seq 300); do
+        after=$(pixel "$banner_x" "$banner_y")
+        [[ "$before" == "$after" ]] && break
+        sleep 0.1
+    done
     assert_eq "$before" "$after" "the band after the blink"
     assert_eq 0 "$(grep -c 'wizard page 1 shown' "$log_file" || true)" "pages shown after next without agreement"
 
     echo "== [$dpi] licence: with agreement Alt+N goes on; back and forward again"
     click_check_box "$IDC_AGREEMENT" 1
     # The access key: the keyboard hook gives the page dialog keys.
-    xdotool key alt+n
+    switch_and_watch_steps directory 1 "$steps" xdotool key alt+n
     wait_log 'wizard page 1 shown'
     wait_window "$page_w" "$page_h"
+    check_page_client
+    check_title_whole
     check_step_labels
+    check_bottom_buttons "$IDCANCEL" "$IDC_INSTALL" "$IDC_PREVIOUS"
     shot directory "$page_w" "$page_h"
-    click_control "$IDC_PREVIOUS"
+    switch_and_watch_steps back_to_license 0 "$steps" click_control "$IDC_PREVIOUS"
     wait_log 'wizard page 0 shown' 2
-    click_control "$IDC_NEXT"
+    switch_and_watch_steps directory_again 1 "$steps" click_control "$IDC_NEXT"
     wait_log 'wizard page 1 shown' 2
     wait_window "$page_w" "$page_h"
 
@@ -235,16 +264,18 @@ walk_everything() {
     echo "== [$dpi] directory: a valid path goes to the progress page"
     click_control "$IDC_INSTALL_PATH"
     xdotool key End shift+Home BackSpace type 'C:\Program Files\Orvane\Vela2013'
-    click_control "$IDC_INSTALL"
+    switch_and_watch_steps progress 2 "$steps" click_control "$IDC_INSTALL"
     wait_log 'wizard page 2 shown'
     wait_window "$page_w" "$page_h"
-    sleep 0.8
+    check_page_client
+    check_title_whole
     check_step_labels
+    check_bottom_buttons "$IDCANCEL" "$IDC_INSTALL" "$IDC_PREVIOUS"
     shot progress "$page_w" "$page_h"
     wait_log 'test install: half way'
     # The bar fills as the page repaints; a loaded machine may take a while.
     local bar filled=0
-    for _ in $(seq 30); do
+    for _ in $(seq 300); do
         sleep 0.2
         bar=$(pixel "$(scale 100)" "$(( $(scale 361) + $(scale 10) / 2 ))")
         read -r red green blue <<<"$bar"
@@ -254,9 +285,14 @@ walk_everything() {
     (( filled )) || fail "the bar is not filled half way ($bar)"
 
     echo "== [$dpi] completed page"
+    # The installation goes on from half way, and the page switches.
+    switch_and_watch_steps completed 3 "$steps" touch "$release"
     wait_log 'wizard page 3 shown'
     wait_window "$page_w" "$page_h"
+    check_page_client
+    check_title_whole
     check_step_labels
+    check_bottom_buttons "$IDC_FINISH" "$IDCANCEL" "$IDC_PREVIOUS"
     shot completed "$page_w" "$page_h"
     click_check_box "$IDC_NEW_FEATURES" 0
     click_control "$IDC_FINISH"
@@ -289,6 +325,15 @@ assert_eq 1 "$(grep -c 'test result: NeedRunExe=false' "$log_file")" \
     "NeedRunExe when a restart is needed"
 assert_eq 1 "$(grep -c 'WM_NEEDRESTART' "$log_file")" "the restart notice"
 wine_prefix_drop
+
+# The setup declares DPI awareness (setup_exe_e2e reads it from the manifest),
+# so on a 150 % or 200 % screen the system reports these and the pages draw
+# themselves 1.5 and 2 times as large.
+for dpi in 144 192; do
+    echo "== $dpi DPI"
+    walk_everything
+    wine_prefix_drop
+done
 
 echo "== cancel on the licence page, yes, ends the run"
 dpi=96

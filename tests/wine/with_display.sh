@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command with an X display, so every wineserver it starts can make
-# windows. Starts a private Xvfb when DISPLAY is unset or ORVANE_FORCE_XVFB=1.
+# windows. Starts a private Xvfb when DISPLAY is unset or ORVANE_FORCE_XVFB=1,
+# its screen ORVANE_XVFB_SCREEN (default 1024x768x24).
 # Usage: with_display.sh COMMAND [ARGS...]; exits with the command's code.
 set -euo pipefail
 
@@ -29,7 +30,7 @@ trap 'exit 143' TERM
 
 # -displayfd lets Xvfb pick a free display itself and report it when it is
 # ready to accept clients, which avoids racing other X servers for a number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" \
+Xvfb -displayfd 3 -screen 0 "${ORVANE_XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" \
     </dev/null >/dev/null 2>"$fd_file.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do

@@ -206,6 +206,60 @@ TEST(FlowSimulatorTest, TheTableCoversEveryScenarioFile) {
   EXPECT_EQ(on_disk, listed);
 }
 
+// A silent run started with /suppressmsgboxes (or /norestart): every step
+// that shows a box takes its unattended answer (what the Wine test of those
+// steps shows each one writing): the running client is closed, an unusable
+// folder's message is only logged, the restart is declined. Every
+// combination of what the machine and the checks can decide then still
+// reaches an exit, and none restarts the computer.
+TEST(FlowSimulatorTest, SilentFlowWithUnattendedAnswersEndsOnEveryRoute) {
+  const std::vector<std::string> answers = {
+      "CheckLumoRunning.CheckResult=ResultOK",
+      "CheckPathFailed.ChangeState=Again",
+      "CheckNeedReboot.Reboot=false",
+  };
+  // What is not the user's to answer: the machine's state and the checks'
+  // own findings, each with every value it can take.
+  const std::vector<std::vector<std::string>> decided = {
+      {"CheckSetupTrusted.CheckResult=ResultOK",
+       "CheckSetupTrusted.CheckResult=ResultFailedToCheckTrusted"},
+      {"CheckRunningMutex.CheckResult=ResultOK", "CheckRunningMutex.CheckResult=ResultCancel"},
+      {"CheckSystemVersion.CheckResult=ResultOK", "CheckSystemVersion.CheckResult=ResultCancel"},
+      // A newer version installed is answered "no": cancelled.
+      {"CheckCurrentVersion.CheckResult=ResultOK",
+       "CheckCurrentVersion.CheckResult=ResultCancel"},
+      {"CheckSystem.PreviousInstallType=None", "CheckSystem.PreviousInstallType=NewSetup"},
+      {"ExtractComponent.ComponentExtractResult=ResultOK",
+       "ExtractComponent.ComponentExtractResult=ResultFailed"},
+      {"CheckPath.IsValidPath=true", "CheckPath.IsValidPath=false"},
+      // A client still running before the install is answered "cancel".
+      {"CheckLumoRunningBeforeInstall.CheckResult=ResultOK",
+       "CheckLumoRunningBeforeInstall.CheckResult=ResultCancel"},
+      {"ExtractFiles.ExtractFilesResult=ResultSuccess",
+       "ExtractFiles.ExtractFilesResult=ResultFailed"},
+  };
+  std::set<std::string> exits;
+  for (unsigned route = 0; route < (1u << decided.size()); ++route) {
+    std::vector<std::string> writes = answers;
+    for (size_t i = 0; i < decided.size(); ++i)
+      writes.push_back(decided[i][(route >> i) & 1]);
+    SCOPED_TRACE(testing::Message() << "route " << route);
+    std::string error;
+    std::unique_ptr<FlowGraph> graph =
+        FlowGraph::ReadFile(test::SourcePath("resources/flows/silent_flow.xml"), &error);
+    ASSERT_TRUE(graph) << error;
+    Scenario scenario;
+    for (const std::string& write : writes) ASSERT_TRUE(scenario.AddWrite(write, &error));
+    ASSERT_EQ("", FirstUnknownTarget(scenario, *graph));
+    const Simulated run = Simulate(graph.get(), scenario);
+    ASSERT_EQ(SimulationResult::kExit, run.result.outcome) << run.trace;
+    EXPECT_FALSE(run.started.contains("ExecuteReboot")) << run.trace;
+    exits.insert(run.result.exit_node);
+  }
+  EXPECT_EQ((std::set<std::string>{"Exit", "Exit_NotNeedReboot", "Exit_FailedToCheckTrusted"}),
+            exits);
+}
+
 // Page is one class with two objects; each object's run writes "S".
 constexpr char kTwoPages[] = R"(<Tasks start="A">
   <Task name="A" class="SelectTask"><RuntimeObject name="A"><Out object="P1"/></RuntimeObject></Task>

@@ -93,8 +93,11 @@ void OnInit(HWND page) {
   ::SetWindowPos(::GetDlgItem(page, IDC_TEXT), nullptr, welcome.left + ScaleX(3),
                  bar_rect.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-  Slides() = SlideShow();
-  if (!SkinResources::GetInstance()->slides().empty()) Slides().current = 0;
+  // The first slide is up when the page is: a page that first fades in
+  // from its bare background looks empty, as if nothing were happening.
+  Slides() = SkinResources::GetInstance()->slides().empty()
+                 ? SlideShow()
+                 : SlideShow{0, kFadeInTicks, 1.0f};
 }
 
 void OnAnimationTick(HWND page) {

@@ -87,6 +87,19 @@ void DrawPageSteps(HDC dc, HWND page, int step) {
   DrawStepUnderline(dc, DrawStepBar(page, step));
 }
 
+void ShowWindowPainted(HWND window, HWND replaced) {
+  constexpr UINT kKeepPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  ::SetWindowPos(window, replaced ? replaced : HWND_TOP, 0, 0, 0, 0,
+                 kKeepPlace | SWP_SHOWWINDOW);
+  ::RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  if (replaced) {
+    ::ShowWindow(replaced, SW_HIDE);
+    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kKeepPlace);
+  }
+  ::SetForegroundWindow(window);
+}
+
 void ChooseAndEndRun(HWND page, const char* state) {
   base::MessageLoop* loop = base::MessageLoop::current();
   if (!loop || !loop->IsNested()) {

@@ -56,6 +56,17 @@ void LayoutBottomButtons(HWND page, std::initializer_list<int> right_to_left);
 void DrawPageBackground(HDC dc, int background);
 void DrawPageSteps(HDC dc, HWND page, int step);
 
+// Shows |window| painted whole, on top, and gives it the foreground. With
+// |replaced|, |window| takes its place on the screen: it goes up behind
+// |replaced|, is painted there, and is uncovered when |replaced| hides, so
+// the screen shows one of the two whole at every moment. UI thread.
+// Under Wine on an X display without a window manager, hiding one of the
+// setup's windows (popups with a system menu, which Wine hands to the
+// window manager) holds the thread two seconds waiting for a manager's
+// answer; |replaced| stays on the screen meanwhile, |window| is not seen
+// half drawn and starts its work the moment it is uncovered.
+void ShowWindowPainted(HWND window, HWND replaced);
+
 // The user's choice on |page|: writes "ChangeState" = |state| and ends the
 // nested loop run the page's task waits in. With no task waiting, the
 // choice is held for the next wait instead (ChangeDialog delivers it when

@@ -183,45 +183,46 @@ TEST_P(ProgressPageTest, BarCreepsOnlyBeforeTheFirstStage) {
   EXPECT_TRUE(SentPositions().empty()) << "ticks moved the bar during a stage";
 }
 
-// Each slide fades in over ten ticks, holds, fades out from tick 60 and
-// gives way to the next at tick 70, the last to the first; without slides
-// the page shows its background alone.
-TEST_P(ProgressPageTest, SlidesFadeInHoldFadeOutAndWrap) {
+// The first slide is up as soon as the page is; each slide holds, fades
+// out from tick 60 and gives way to the next at tick 70, which fades in
+// over ten ticks; after the last slide comes the first. Without slides the
+// page shows its background alone.
+TEST_P(ProgressPageTest, SlidesAreUpAtOnceThenFadeOutAndInAndWrap) {
+  const std::vector<uint32_t> first = SlideArea();
+  Tick(49);
+  const std::vector<uint32_t> held = SlideArea();
+  Tick(5);
+  const std::vector<uint32_t> half_out = SlideArea();
+  Tick(5);
   const std::vector<uint32_t> background = SlideArea();
+  Tick(1);
+  const std::vector<uint32_t> next_begins = SlideArea();
   Tick(5);
   const std::vector<uint32_t> half_in = SlideArea();
   Tick(5);
-  const std::vector<uint32_t> first = SlideArea();
-  Tick(40);
-  const std::vector<uint32_t> held = SlideArea();
-  Tick(15);
-  const std::vector<uint32_t> half_out = SlideArea();
-  Tick(5);
-  const std::vector<uint32_t> gone = SlideArea();
-  Tick(10);
   const std::vector<uint32_t> second = SlideArea();
-  Tick(70);
+  Tick(80);
   const std::vector<uint32_t> wrapped = SlideArea();
   if (GetParam().slides == 0) {
-    for (const auto* area : {&half_in, &first, &held, &half_out, &gone, &second, &wrapped})
-      EXPECT_EQ(background, *area) << "a slide was drawn without slides";
+    for (const auto* area : {&held, &half_out, &background, &next_begins, &half_in, &second,
+                             &wrapped})
+      EXPECT_EQ(first, *area) << "a slide was drawn without slides";
     return;
   }
-  EXPECT_NE(background, half_in);
-  EXPECT_NE(first, half_in) << "the slide was at full strength after five ticks";
-  EXPECT_NE(background, first);
+  EXPECT_NE(background, first) << "the page showed its bare background first";
   EXPECT_EQ(first, held) << "the slide changed while held";
   EXPECT_NE(first, half_out);
   EXPECT_NE(background, half_out);
-  EXPECT_EQ(background, gone) << "the slide did not fade out by tick 70";
+  EXPECT_EQ(background, next_begins) << "the next slide did not start from nothing";
+  EXPECT_NE(background, half_in);
+  EXPECT_NE(second, half_in) << "the slide was at full strength after five ticks";
   if (GetParam().slides == 1) {
     EXPECT_EQ(first, second) << "the only slide comes back";
   } else {
     EXPECT_NE(first, second) << "the second slide did not follow";
     EXPECT_NE(background, second);
   }
-  EXPECT_EQ(first, wrapped)
-      << "after the last slide the first comes back";
+  EXPECT_EQ(first, wrapped) << "after the last slide the first comes back";
 }
 
 INSTANTIATE_TEST_SUITE_P(SlideCounts, ProgressPageTest,

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-namespace ui {
+#include "ui/skin/gdiplus_api.h"
 
-namespace gdip = Gdiplus::DllExports;
+namespace ui {
 
 // Owners of GDI+ flat-API handles; each frees with its own Gdip call.
 struct GpImageDeleter {

@@ -4,8 +4,10 @@
 
 #include <functional>
 
+#include "base/launch_command_line.h"
 #include "base/logging.h"
 #include "base/scoped_handle_win.h"
+#include "base/system_program_win.h"
 #include "setup/resource_ids.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/gdi_raii.h"
@@ -99,8 +101,11 @@ void OpenLink(HWND box, const BoxState& state) {
   }
   STARTUPINFOW startup = {sizeof(startup)};
   PROCESS_INFORMATION process = {};
-  std::wstring command = kCleanupTool;
-  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  // The system's own tool, never one of that name beside the setup.
+  const std::wstring program = base::SystemProgramPath(kCleanupTool);
+  std::wstring command = base::QuoteArgument(program);
+  if (program.empty() ||
+      !::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process)) {
     LOG(ERROR) << "start cleanmgr.exe failed, ErrorID = " << ::GetLastError();
     return;

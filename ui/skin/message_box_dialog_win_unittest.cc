@@ -10,9 +10,12 @@
 #include <tuple>
 
 #include "base/at_exit.h"
+#include "base/path_util.h"
 #include "gtest/gtest.h"
 #include "setup/resource_ids.h"
 #include "tests/test_support/message_box_win.h"
+#include "tests/test_support/sample_payload_win.h"
+#include "tests/test_support/scoped_temp_dir.h"
 #include "tests/test_support/wait_until.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/skin.h"
@@ -188,6 +191,33 @@ TEST_F(SkinnedBoxTest, InstallFileErrorShowsItsFeedbackLink) {
   EXPECT_FALSE(test::ControlShown(box, IDC_MESSAGE_CANCEL));
   ::PostMessageW(box, WM_COMMAND, IDC_MESSAGE_OK, 0);
   EXPECT_EQ(IDOK, shown.Join());
+}
+
+// The disk-cleanup link starts the system's own tool: a program of that
+// name in the current folder, where a bare name is looked for first, never
+// runs (its marker would name it).
+TEST_F(SkinnedBoxTest, TheCleanupLinkStartsTheSystemsToolOnly) {
+  test::ScopedTempDir planted;
+  ASSERT_TRUE(::CopyFileW(test::SampleProductPath(L"out/sample_orvanedl/Orvanedl.exe").c_str(),
+                          base::JoinPath(planted.path(), L"cleanmgr.exe").c_str(), FALSE));
+  wchar_t previous[MAX_PATH] = {};
+  ::GetCurrentDirectoryW(MAX_PATH, previous);
+  ASSERT_TRUE(::SetCurrentDirectoryW(planted.path().c_str()));
+
+  test::MessageBoxThread shown([] {
+    return SkinMessageBox(L"磁盘空间不足", L"[ProductName] 安装向导", nullptr, MB_OK,
+                          MessageBoxLink{L"清理磁盘", L"cleanmgr.exe"});
+  });
+  HWND box = test::WaitForMessageBox(test::kSetupCaption);
+  ASSERT_TRUE(box);
+  ASSERT_TRUE(test::ControlShown(box, IDC_LINK));
+  ::SendMessageW(box, WM_COMMAND, MAKEWPARAM(IDC_LINK, STN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(box, IDC_LINK)));
+  ::PostMessageW(box, WM_COMMAND, IDC_MESSAGE_OK, 0);
+  EXPECT_EQ(IDOK, shown.Join());
+  ::SetCurrentDirectoryW(previous);
+  EXPECT_EQ("", test::SampleMarker(L"cleanmgr.exe"))
+      << "the cleanmgr.exe of the current folder was started";
 }
 
 TEST_F(SkinnedBoxTest, ContinuePromptAnswersContinueOrCancel) {

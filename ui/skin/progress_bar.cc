@@ -8,11 +8,11 @@
 #include "ui/skin/skin.h"
 #include "ui/skin/skin_layout.h"
 #include "ui/skin/skin_resources.h"
+#include "ui/skin/skin_util.h"
 
 namespace ui {
 
 namespace {
-
 
 struct BarState {
   WNDPROC previous = nullptr;
@@ -78,6 +78,9 @@ LRESULT CALLBACK ProgressBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM l
       return 0;
     case WM_SETUP_PROGRESS_POS:
       SetPosition(bar, *state, static_cast<int>(wparam));
+      return 0;
+    case WM_SETUP_PROGRESS_REPORTED:
+      SetPosition(bar, *state, static_cast<int>(TakeReportedPosition()));
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;

@@ -11,6 +11,9 @@ namespace ui {
 inline constexpr unsigned int WM_SETUP_PROGRESS_POS = 0x0464;
 // Progress bar control: wParam is the minimum, lParam the maximum.
 inline constexpr unsigned int WM_SETUP_PROGRESS_RANGE = 0x0465;
+// Progress bar control: move to the position the installation reported
+// last (TakeReportedPosition); posted by the progress reporting.
+inline constexpr unsigned int WM_SETUP_PROGRESS_REPORTED = 0x0466;
 inline constexpr unsigned int WM_SETUP_RUNTIME_RESULT = 0x0800;
 inline constexpr unsigned int WM_SETUP_TRAY = 0x2B12;
 inline constexpr unsigned int WM_SETUP_DELAY_INIT = 0x2B13;
@@ -21,10 +24,9 @@ inline constexpr unsigned int WM_SETUP_PROGRESS_DONE = 0x2B16;
 inline constexpr unsigned int WM_SETUP_PROGRESS_FAIL = 0x2B17;
 
 // Timer ids a skinned window acts on: hide itself, end the nested run that
-// waits on it, repaint once after being shown.
+// waits on it.
 inline constexpr unsigned int kHideTimer = 1002;
 inline constexpr unsigned int kEndNestedRunTimer = 1003;
-inline constexpr unsigned int kRepaintTimer = 1004;
 
 }  // namespace ui
 

@@ -124,7 +124,9 @@ void LayoutFrame(const SkinnedWindow& record) {
     RECT bounds;
     ::GetWindowRect(window, &bounds);
     const POINT at = record.framed ? POINT{25, 6} : POINT{9, 7};
-    ::SetWindowPos(title, nullptr, at.x, at.y, bounds.right - bounds.left - 107, 25,
+    // As tall as the title font grows with the DPI: 25 pixels hold it up to
+    // 144 DPI and cut it off at 192.
+    ::SetWindowPos(title, nullptr, at.x, at.y, bounds.right - bounds.left - 107, ScaleY(25),
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }

@@ -93,13 +93,13 @@ SkinResources::SkinResources() = default;
 SkinResources::~SkinResources() {
   images_.clear();
   slides_.clear();
-  if (gdiplus_token_) Gdiplus::GdiplusShutdown(gdiplus_token_);
+  if (gdiplus_token_) gdip::GdiplusShutdown(gdiplus_token_);
 }
 
 bool SkinResources::StartGdiPlus() {
   if (gdiplus_token_) return true;
   Gdiplus::GdiplusStartupInput input;
-  const Gdiplus::Status status = Gdiplus::GdiplusStartup(&gdiplus_token_, &input, nullptr);
+  const Gdiplus::Status status = gdip::GdiplusStartup(&gdiplus_token_, &input, nullptr);
   if (status != Gdiplus::Ok) {
     LOG(ERROR) << "GdiplusStartup failed, status " << status;
     gdiplus_token_ = 0;

@@ -16,6 +16,7 @@
 #include "ui/skin/progress_stages.h"
 #include "ui/skin/setup_messages.h"
 #include "ui/skin/skin_resources.h"
+#include "ui/skin/unattended_answer.h"
 
 namespace ui {
 
@@ -38,7 +39,7 @@ constexpr wchar_t kContinueQuote[] = L"「继续」";
 constexpr wchar_t kOkQuote[] = L"「确定」";
 
 // The progress state. Written by the installation tasks' thread and read by
-// the UI thread's idle-animation timer, hence atomics.
+// the UI thread's idle-animation timer and bar, hence atomics.
 class ProgressState {
  public:
   static ProgressState* Get() { return base::Singleton<ProgressState>::get(); }
@@ -47,6 +48,10 @@ class ProgressState {
   std::atomic<HWND> bar{nullptr};
   std::atomic<uint32_t> idle_position{0};
   std::atomic<int> stage_changes{0};
+  // The bar's position as reported last, and whether the bar has been told
+  // and not yet taken it.
+  std::atomic<uint32_t> reported_position{0};
+  std::atomic<bool> bar_told{false};
 
  private:
   friend class base::Singleton<ProgressState>;
@@ -63,10 +68,32 @@ bool IsSkinFrameLoaded() {
   return SkinResources::GetInstance()->Image(IDB_FRAME) != nullptr;
 }
 
-void SendBarPosition(uint32_t position) {
-  HWND bar = ProgressState::Get()->bar;
-  if (bar && ::IsWindow(bar))
-    ::SendMessageW(bar, WM_SETUP_PROGRESS_POS, position, 0);
+// A silent run started with /suppressmsgboxes: no box may wait.
+bool MessageBoxesSuppressed() {
+  std::string mode;
+  int32_t suppress = 0;
+  return setup::SetupContext::GetString(setup::kInstallModeKey, &mode) &&
+         mode == setup::kInstallModeSilent &&
+         setup::SetupContext::GetInt(setup::kSuppressMsgBoxesKey, &suppress) &&
+         suppress != 0;
+}
+
+int TakeUnattendedAnswer(const UnattendedAnswer& answer) {
+  LOG(INFO) << "message box not shown (suppressmsgboxes), answer taken: "
+            << answer.name;
+  return answer.result;
+}
+
+// Posted, never sent: a sent message would hold the installation until the
+// UI thread is free to draw. A bar already told takes this position with the
+// one it was told about.
+void PostBarPosition(uint32_t position) {
+  ProgressState* state = ProgressState::Get();
+  state->reported_position = position;
+  if (state->bar_told.exchange(true)) return;
+  HWND bar = state->bar;
+  if (!bar || !::PostMessageW(bar, WM_SETUP_PROGRESS_REPORTED, 0, 0))
+    state->bar_told = false;
 }
 
 }  // namespace
@@ -94,6 +121,7 @@ int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
   const std::wstring shown_caption =
       Truncated(WithProductName(caption), kCaptionBufferLength);
   LOG(INFO) << "message box: " << base::WideToUTF8(shown_text);
+  if (MessageBoxesSuppressed()) return TakeUnattendedAnswer(UnattendedAnswerFor(type));
   int answer = 0;
   if (IsSkinFrameLoaded()) {
     answer = RunSkinnedMessageBox(owner, shown_text, shown_caption, type,
@@ -116,6 +144,10 @@ int SkinContinuePrompt(const std::wstring& text) {
       Truncated(WithProductName(text), kTextBufferLength);
   const std::wstring shown_caption =
       Truncated(WithProductName(kSetupCaption), kCaptionBufferLength);
+  if (MessageBoxesSuppressed()) {
+    LOG(INFO) << "message box: " << base::WideToUTF8(shown_text);
+    return TakeUnattendedAnswer(UnattendedContinueAnswer());
+  }
   if (IsSkinFrameLoaded())
     return RunSkinnedContinuePrompt(shown_text, shown_caption);
   // The system box names its OK button differently.
@@ -158,7 +190,7 @@ void BeginProgressStage(int stage) {
   else
     ++state->stage_changes;
   state->stage = stage;
-  SendBarPosition(0);
+  PostBarPosition(0);
 }
 
 void ReportProgress(uint32_t done, uint32_t total) {
@@ -170,12 +202,25 @@ void ReportProgress(uint32_t done, uint32_t total) {
                          NotifyWindowProgress(state->stage, done, total).value);
     return;
   }
-  SendBarPosition(
+  PostBarPosition(
       ProgressPagePosition(state->stage, state->idle_position, done, total)
           .value);
 }
 
-void SetProgressBarWindow(HWND bar) { ProgressState::Get()->bar = bar; }
+uint32_t TakeReportedPosition() {
+  ProgressState* state = ProgressState::Get();
+  // Cleared before the position is read: a report after the read tells the
+  // bar again.
+  state->bar_told = false;
+  return state->reported_position;
+}
+
+void SetProgressBarWindow(HWND bar) {
+  ProgressState* state = ProgressState::Get();
+  state->bar = bar;
+  // What was posted to an earlier bar went with it.
+  state->bar_told = false;
+}
 
 int GetProgressStage() { return ProgressState::Get()->stage; }
 

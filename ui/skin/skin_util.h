@@ -25,7 +25,9 @@ struct MessageBoxLink {
 // skin's frame is loaded, else the system message box (system-modal). "[ProductName]" in either text is
 // shown as the product name; the text is cut to 781 characters, the caption
 // to 261. Runs modally on the calling thread. Returns IDOK, IDCANCEL,
-// IDYES, ...
+// IDYES, ... In a silent run with /suppressmsgboxes ("InstallMode" Silent,
+// "SuppressMsgBoxes" non-zero) nothing is shown: the text and the answer
+// taken (unattended_answer.h) are logged and that answer is returned.
 int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
                    HWND owner, UINT type);
 // The same with a link below the text. The system message box has no room
@@ -36,6 +38,7 @@ int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
 // The continue/cancel question of the setup: 1 continue, 2 cancel. The
 // skinned prompt when the skin is loaded; else the system message box with
 // OK and cancel (system-modal), where "「继续」" in the text reads "「确定」".
+// With /suppressmsgboxes in a silent run: logged, and continue is taken.
 int SkinContinuePrompt(const std::wstring& text);
 
 // The progress page, which owns the installation's message boxes; null when
@@ -47,24 +50,33 @@ int ShowInstallFileError(HWND owner);
 
 // Progress reporting for installation tasks on any thread: they only touch
 // the process-wide progress state (stage, bar window, idle-animation
-// position, stage-change count) and send or post messages to the UI
-// windows, whose threads do every drawing.
+// position, stage-change count, the position reported last) and post
+// messages to the UI windows, whose threads do every drawing. None of them
+// waits for the UI thread, so a page that is busy or stalled never holds
+// the installation up.
 //
 // Stores the progress page's title in "ProcressTitle" and tells the page
 // ("InstallProgressDialogHandle") with WM_SETUP_PROGRESS_TITLE; null is
 // ignored.
 void SetProgressTitle(const wchar_t* text);
-// Starts stage 7 (removing), 9 (extracting) or 11 (registering) and sends
-// the bar 0. The first stage keeps what the idle animation showed as its
+// Starts stage 7 (removing), 9 (extracting) or 11 (registering) and moves
+// the bar to 0. The first stage keeps what the idle animation showed as its
 // own first part; every later stage starts from nothing.
 void BeginProgressStage(int stage);
 // Moves the bar to |done| of |total| of the current stage, or in notify
-// mode ("NotifyMode" non-zero) passes the overall value to the notify
-// window instead. Sent, so it returns once the bar has moved.
+// mode ("NotifyMode" non-zero) sends the overall value to the notify
+// window instead (WM_COPYDATA, so that one call waits for its receiver).
+// The bar's position is kept as the one reported last and the bar is told
+// with a posted WM_SETUP_PROGRESS_REPORTED, once until it has taken it: a
+// quick run of reports costs the UI thread one paint, and the bar always
+// ends at the last one.
 void ReportProgress(uint32_t done, uint32_t total);
+// UI thread, the bar on WM_SETUP_PROGRESS_REPORTED: the position reported
+// last; a report after this call tells the bar again.
+uint32_t TakeReportedPosition();
 
 // The progress page's bar while the page exists (null when it goes); it
-// receives WM_SETUP_PROGRESS_POS.
+// receives WM_SETUP_PROGRESS_REPORTED.
 void SetProgressBarWindow(HWND bar);
 // The stage begun last; 0 before the first.
 int GetProgressStage();

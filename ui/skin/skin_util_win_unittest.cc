@@ -9,6 +9,8 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,6 +27,8 @@ namespace ui {
 namespace {
 
 constexpr UINT kSentinel = WM_APP + 1;
+// lParam: an event the window's thread waits for before it goes on.
+constexpr UINT kBusy = WM_APP + 2;
 
 struct Received {
   UINT message = 0;
@@ -56,6 +60,7 @@ class RecordingWindow {
     std::lock_guard<std::mutex> hold(lock_);
     return received_;
   }
+  // The positions the bar took, in order.
   std::vector<WPARAM> positions() const {
     std::vector<WPARAM> values;
     for (const Received& r : received())
@@ -65,10 +70,11 @@ class RecordingWindow {
   // Posted messages arrive in order: once a sentinel posted after them is
   // in, everything posted before it is too.
   void Flush() {
+    const size_t before = Sentinels();
     ::PostMessageW(hwnd_, kSentinel, 0, 0);
     std::unique_lock<std::mutex> hold(lock_);
-    ASSERT_TRUE(changed_.wait_for(hold, std::chrono::seconds(10), [this] {
-      return !received_.empty() && received_.back().message == kSentinel;
+    ASSERT_TRUE(changed_.wait_for(hold, std::chrono::seconds(10), [this, before] {
+      return SentinelsLocked() > before;
     }));
   }
 
@@ -78,7 +84,14 @@ class RecordingWindow {
     auto* self = reinterpret_cast<RecordingWindow*>(
         ::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     switch (message) {
-      case WM_SETUP_PROGRESS_POS:
+      case WM_SETUP_PROGRESS_REPORTED:
+        // What the bar does: take the position reported last.
+        self->Record({WM_SETUP_PROGRESS_POS, TakeReportedPosition(), 0, {}});
+        return 0;
+      case kBusy:
+        // Keeps this thread from its messages, as a busy UI thread would.
+        ::WaitForSingleObject(reinterpret_cast<HANDLE>(lparam), INFINITE);
+        return 0;
       case WM_SETUP_PROGRESS_TITLE:
       case kSentinel:
         self->Record({message, wparam, 0, {}});
@@ -116,6 +129,16 @@ class RecordingWindow {
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
   }
 
+  size_t Sentinels() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return SentinelsLocked();
+  }
+  size_t SentinelsLocked() const {
+    size_t count = 0;
+    for (const Received& r : received_) count += r.message == kSentinel;
+    return count;
+  }
+
   void Record(Received received) {
     {
       std::lock_guard<std::mutex> hold(lock_);
@@ -140,33 +163,65 @@ TEST_F(SkinUtilTest, TheBarFollowsTheStageFromAnotherThread) {
   RecordingWindow bar;
   SetProgressBarWindow(bar.hwnd());
   BeginProgressStage(9);
-  ReportProgress(0, 100);
-  ReportProgress(50, 100);
-  ReportProgress(100, 100);
-  ReportProgress(3, 0);
-  // Sent, not posted: each value is in before the call returns.
+  bar.Flush();
+  const struct {
+    uint32_t done, total;
+  } kReports[] = {{0, 100}, {50, 100}, {100, 100}, {3, 0}};
+  for (const auto& report : kReports) {
+    ReportProgress(report.done, report.total);
+    bar.Flush();  // The bar has taken the report once the sentinel is in.
+  }
   EXPECT_EQ((std::vector<WPARAM>{0, 300, 15150, 30000, 300}), bar.positions());
 
   SetProgressBarWindow(nullptr);
   ReportProgress(50, 100);
+  bar.Flush();
   EXPECT_EQ(5u, bar.positions().size()) << "no bar, no message";
+}
+
+// The installation's thread goes on while the UI thread is busy, and the
+// bar, once free, catches up with one paint at the last position.
+TEST_F(SkinUtilTest, ReportsNeverWaitForTheUiThread) {
+  RecordingWindow bar;
+  SetProgressBarWindow(bar.hwnd());
+  BeginProgressStage(9);
+  bar.Flush();
+  HANDLE free_again = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ::PostMessageW(bar.hwnd(), kBusy, 0, reinterpret_cast<LPARAM>(free_again));
+  std::future<void> reports = std::async(std::launch::async, [] {
+    for (uint32_t done = 0; done <= 1000; ++done) ReportProgress(done, 1000);
+  });
+  const bool returned = reports.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  ::SetEvent(free_again);
+  reports.wait();
+  ::CloseHandle(free_again);
+  ASSERT_TRUE(returned) << "the reports waited for the busy UI thread";
+  bar.Flush();
+  EXPECT_EQ((std::vector<WPARAM>{0, 30000}), bar.positions());
 }
 
 TEST_F(SkinUtilTest, OnlyTheFirstStageKeepsTheIdleAnimation) {
   RecordingWindow bar;
   SetProgressBarWindow(bar.hwnd());
-  SetIdleProgressPosition(15000);  // Half the bar went by while waiting.
-  BeginProgressStage(7);
-  EXPECT_EQ(15000u, GetIdleProgressPosition());
-  ReportProgress(0, 100);  // Half of the stage counts as done.
-  BeginProgressStage(9);
-  EXPECT_EQ(0u, GetIdleProgressPosition());
-  ReportProgress(0, 100);
-  SetIdleProgressPosition(6000);
-  BeginProgressStage(11);
-  EXPECT_EQ(0u, GetIdleProgressPosition());
-  ReportProgress(0, 100);
-  EXPECT_EQ((std::vector<WPARAM>{0, 15150, 0, 300, 0, 300}), bar.positions());
+  const struct {
+    int stage;
+    uint32_t idle_before;  // what the idle animation reached meanwhile
+    uint32_t idle_after;
+    WPARAM position;  // of the stage's first report, 0 of 100
+  } kStages[] = {{7, 15000, 15000, 15150},  // half of the stage counts as done
+                 {9, 15000, 0, 300},
+                 {11, 6000, 0, 300}};
+  for (const auto& stage : kStages) {
+    SCOPED_TRACE(stage.stage);
+    SetIdleProgressPosition(stage.idle_before);
+    BeginProgressStage(stage.stage);
+    bar.Flush();
+    EXPECT_EQ(stage.idle_after, GetIdleProgressPosition());
+    EXPECT_EQ(0u, bar.positions().back()) << "a stage starts from an empty bar";
+    ReportProgress(0, 100);
+    bar.Flush();
+    EXPECT_EQ(stage.position, bar.positions().back());
+  }
 }
 
 TEST_F(SkinUtilTest, TheTitleIsStoredAndThePageToldOnce) {
@@ -194,6 +249,7 @@ TEST_F(SkinUtilTest, NotifyModeSendsTheOverallValueToTheNotifyWindow) {
   ReportProgress(50, 100);
   ReportProgress(100, 100);
   NotifyExternalWindow(kNotifyCompleted, 0);
+  bar.Flush();
 
   const std::vector<Received> received = notify.received();
   ASSERT_EQ(3u, received.size());
@@ -215,6 +271,7 @@ TEST_F(SkinUtilTest, NotifyModeSendsTheOverallValueToTheNotifyWindow) {
 
   setup::SetupContext::SetInt("NotifyMode", 0);
   ReportProgress(100, 100);
+  bar.Flush();
   EXPECT_EQ((std::vector<WPARAM>{0, 30000}), bar.positions());
   EXPECT_EQ(3u, notify.received().size());
 }

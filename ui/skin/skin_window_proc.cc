@@ -13,7 +13,6 @@ namespace ui {
 
 namespace {
 
-constexpr UINT kRepaintDelayMs = 100;
 constexpr int kEnterScanCode = 28;
 // The step labels' ids are one run of numbers.
 constexpr int kStepLabelFirst = IDC_STEP_FINISH;
@@ -136,18 +135,7 @@ LRESULT CALLBACK SkinWindowProc(HWND window, UINT message, WPARAM wparam,
       } else if (wparam == kHideTimer) {
         ::ShowWindow(window, SW_HIDE);
         ::KillTimer(window, kHideTimer);
-      } else if (wparam == kRepaintTimer) {
-        ::KillTimer(window, kRepaintTimer);
-        ::RedrawWindow(window, nullptr, nullptr,
-                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       }
-      break;
-    case WM_WINDOWPOSCHANGED:
-      // A window just shown can miss the paint of some of its controls
-      // (seen under X11); paint it whole again once it is up. Shown by
-      // ShowWindow or SetWindowPos alike.
-      if (reinterpret_cast<const WINDOWPOS*>(lparam)->flags & SWP_SHOWWINDOW)
-        ::SetTimer(window, kRepaintTimer, kRepaintDelayMs, nullptr);
       break;
     case WM_CTLCOLORSTATIC:
       return OnCtlColorStatic(*record, reinterpret_cast<HDC>(wparam),

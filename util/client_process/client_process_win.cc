@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/scoped_handle_win.h"
+#include "base/system_library_win.h"
+#include "base/version_resource_win.h"
 #include "setup/product_names.h"
 
 namespace client_process {
@@ -16,17 +18,29 @@ namespace {
 
 constexpr wchar_t kOldGenerationYear[] = L"2008";
 
-std::wstring ExecutablePath(DWORD process_id) {
+// The functions of psapi.dll that name a process's executable, from the
+// system folder; null when missing (logged).
+struct ProcessModuleFunctions {
+  base::SystemLibrary library{L"psapi.dll"};
+  decltype(::EnumProcessModules)* enum_process_modules =
+      library.Find<decltype(::EnumProcessModules)>("EnumProcessModules");
+  decltype(::GetModuleFileNameExW)* get_module_file_name =
+      library.Find<decltype(::GetModuleFileNameExW)>("GetModuleFileNameExW");
+};
+
+// Empty when the process cannot be asked, as for one that cannot be opened.
+std::wstring ExecutablePath(const ProcessModuleFunctions& psapi, DWORD process_id) {
+  if (!psapi.enum_process_modules || !psapi.get_module_file_name) return std::wstring();
   base::ScopedHandle process(::OpenProcess(
       PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id));
   if (!process.IsValid()) return std::wstring();
   HMODULE module = nullptr;
   DWORD needed = 0;
-  if (!::EnumProcessModules(process.Get(), &module, sizeof(module), &needed))
+  if (!psapi.enum_process_modules(process.Get(), &module, sizeof(module), &needed))
     return std::wstring();
   wchar_t path[MAX_PATH] = {};
   const DWORD length =
-      ::GetModuleFileNameExW(process.Get(), module, path, MAX_PATH);
+      psapi.get_module_file_name(process.Get(), module, path, MAX_PATH);
   return std::wstring(path, length);
 }
 
@@ -41,12 +55,13 @@ std::vector<Process> ProcessesNamed(const wchar_t* exe_name) {
   std::vector<Process> found;
   base::ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot.IsValid()) return found;
+  const ProcessModuleFunctions psapi;
   PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof(entry);
   for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
        more = ::Process32NextW(snapshot.Get(), &entry)) {
     if (_wcsicmp(entry.szExeFile, exe_name) == 0)
-      found.push_back({entry.th32ProcessID, ExecutablePath(entry.th32ProcessID)});
+      found.push_back({entry.th32ProcessID, ExecutablePath(psapi, entry.th32ProcessID)});
   }
   return found;
 }
@@ -82,18 +97,14 @@ bool IsMakerProcessRunning(const wchar_t* exe_name, std::wstring* path) {
 }
 
 std::wstring VersionString(const std::wstring& exe, const wchar_t* name) {
-  DWORD handle = 0;
-  const DWORD size = ::GetFileVersionInfoSizeW(exe.c_str(), &handle);
-  if (size == 0) return std::wstring();
-  std::vector<BYTE> data(size);
-  if (!::GetFileVersionInfoW(exe.c_str(), 0, size, data.data())) return std::wstring();
+  const base::VersionResource resource(exe);
   struct Translation {
     WORD language;
     WORD code_page;
   }* translations = nullptr;
   UINT length = 0;
-  if (!::VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation",
-                        reinterpret_cast<void**>(&translations), &length) ||
+  if (!resource.Query(L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
+                      &length) ||
       length < sizeof(Translation)) {
     return std::wstring();
   }
@@ -101,8 +112,7 @@ std::wstring VersionString(const std::wstring& exe, const wchar_t* name) {
   swprintf(query, 64, L"\\StringFileInfo\\%04x%04x\\%ls",
            translations[0].language, translations[0].code_page, name);
   wchar_t* value = nullptr;
-  if (!::VerQueryValueW(data.data(), query, reinterpret_cast<void**>(&value),
-                        &length) ||
+  if (!resource.Query(query, reinterpret_cast<void**>(&value), &length) ||
       !value || length == 0) {
     return std::wstring();
   }

@@ -2,10 +2,16 @@
 //   install_probe com <server file path>   the path the server's object
 //                                           reports, created by class id
 //   install_probe link <.lnk path>          the link's target
-// Prints one UTF-8 line; exit code 0, or 1 with the reason.
+//   install_probe acl <path>                the access list as the system
+//                                           reads it: its SDDL, then
+//                                           "protected" or "inherits", then
+//                                           the SIDs its entries let write
+// Prints UTF-8 lines; exit code 0, or 1 with the reason.
 
 #include <windows.h>
+#include <aclapi.h>
 #include <oleauto.h>
+#include <sddl.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -62,14 +68,53 @@ int ProbeLink(const std::wstring& path) {
   return 0;
 }
 
+int ProbeAccessList(const std::wstring& path) {
+  constexpr ACCESS_MASK kAnyWrite = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA |
+                                    FILE_WRITE_ATTRIBUTES | FILE_DELETE_CHILD | DELETE |
+                                    WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  const DWORD error = ::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT,
+                                              DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                              &dacl, nullptr, &descriptor);
+  if (error != ERROR_SUCCESS) return Fail("GetNamedSecurityInfo", HRESULT_FROM_WIN32(error));
+  wchar_t* text = nullptr;
+  ::ConvertSecurityDescriptorToStringSecurityDescriptorW(
+      descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr);
+  std::printf("%s\n", base::WideToUTF8(text ? text : L"").c_str());
+  ::LocalFree(text);
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  ::GetSecurityDescriptorControl(descriptor, &control, &revision);
+  std::printf("%s\n", (control & SE_DACL_PROTECTED) ? "protected" : "inherits");
+  std::string writers;
+  for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    if (!::GetAce(dacl, i, &ace)) continue;
+    auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+    if (allowed->Header.AceType != ACCESS_ALLOWED_ACE_TYPE || !(allowed->Mask & kAnyWrite))
+      continue;
+    wchar_t* sid = nullptr;
+    if (::ConvertSidToStringSidW(&allowed->SidStart, &sid)) {
+      writers += (writers.empty() ? "" : " ") + base::WideToUTF8(sid);
+      ::LocalFree(sid);
+    }
+  }
+  std::printf("writers: %s\n", writers.c_str());
+  ::LocalFree(descriptor);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) return Fail("usage: install_probe com|link path", E_INVALIDARG);
+  if (argc != 3) return Fail("usage: install_probe com|link|acl path", E_INVALIDARG);
   if (FAILED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
     return Fail("CoInitializeEx", E_FAIL);
   const std::wstring mode = argv[1];
-  const int code = mode == L"com" ? ProbeServer(argv[2]) : ProbeLink(argv[2]);
+  const int code = mode == L"com"   ? ProbeServer(argv[2])
+                   : mode == L"acl" ? ProbeAccessList(argv[2])
+                                    : ProbeLink(argv[2]);
   ::CoUninitialize();
   return code;
 }

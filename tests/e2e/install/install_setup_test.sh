@@ -36,7 +36,7 @@ assert_reg_eq 'HKCR\Vela.Message\shell\open\command' '' "\"$install_win\\Bin\\Ve
 assert_reg_eq 'HKCR\Orvane' 'URL Protocol' "$install_win\\Bin\\Vela.exe"
 assert_reg_eq 'HKCR\VelaPlugin' 'URL Protocol' "$install_win\\Plugin\\VelaLink.exe"
 uninstall='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Vela2012'
-assert_reg_eq "$uninstall" UninstallString "$install_win\\VelaUninst.exe"
+assert_reg_eq "$uninstall" UninstallString "\"$install_win\\VelaUninst.exe\""
 # The unpacked size of the product's files, in KiB.
 size=$(find "${ORVANE_BUILD_DIR:?}/sample_product/payload101" -type f -printf '%s\n' |
        awk '{ s += $1 } END { print s }')
@@ -74,7 +74,11 @@ for _ in $(seq 100); do
     [[ -f $markers/KZSSOSetup.exe.log && -f $markers/Orvanedl.exe.log ]] && break
     sleep 0.1
 done
-assert_file_contains "$markers/KZSSOSetup.exe.log" "-DIR=\"$install_win\\Bin\""
+# The folder as it stands, blanks and all: the installer reads its raw
+# command line.
+sso_line=$(tail -n 1 "$markers/KZSSOSetup.exe.log")
+[[ $sso_line == *"\" -DIR=$install_win\\Bin" ]] ||
+    fail "the single sign-on installer's command line reads [$sso_line]"
 assert_file_contains "$markers/Orvanedl.exe.log" '" /install'
 grep -q 'KB2412687 is for Windows XP SP3 only' "$log" || fail "the XP update was not declined"
 echo "install setup: ok"

@@ -78,7 +78,7 @@ installed_as_expected() {
     done
     assert_file_exists "$WINEPREFIX/drive_c/Program Files/Common Files/Orvane/VelaShared/VelaShared.dll"
     assert_reg_eq "$product" Install "$install_win"
-    assert_reg_eq "$uninstall" UninstallString "$install_win\\VelaUninst.exe"
+    assert_reg_eq "$uninstall" UninstallString "\"$install_win\\VelaUninst.exe\""
     # The silent run records the shortcut choices it made.
     wine_reg_query "$product" nShortcutDesktop | grep -q '^0x[01]$' ||
         fail "$what: no nShortcutDesktop choice recorded"
@@ -111,6 +111,12 @@ start_client() {
 # Whether a process of the installed client runs (Wine's processes carry
 # their Windows command line).
 client_running() { pgrep -f 'Vela\\Bin\\Vela\.exe' >/dev/null; }
+# The setup's watcher sees the Windows process end; Wine's Unix process may
+# linger a moment after it, however long the machine takes.
+client_gone() {
+    local deadline=$((SECONDS + 60))
+    while client_running; do ((SECONDS < deadline)) || return 1; sleep 0.2; done
+}
 
 echo "== an earlier build installs"
 run_silent "$earlier_exe" Exit_NotNeedReboot
@@ -142,7 +148,7 @@ assert_file_contains "$appdata/Orvane/Vela/Emoticons/mine.txt" mine
 grep -q 'VelaWhatsnew.txt' "$install/Uninstall.xml" || fail "the new record misses a new file"
 installed_as_expected "upgrade"
 assert_file_contains "$markers/Vela.exe.log" '[WM_ENDSESSION]'
-client_running && fail "the client still runs after the upgrade"
+client_gone || fail "the client still runs after the upgrade"
 assert_eq 3 "$(requests)" "reports after the upgrade (removal and install)"
 
 echo "== a held file asks for a restart, answered no; a stubborn client is ended"
@@ -162,7 +168,7 @@ wait "$dismisser" || fail "the restart question was not asked"
 rm -f "$ready"; wait "$holder" || true
 assert_file_contains "$work/box.txt" '需要您重启电脑'
 grep -q 'WM_ENDSESSION ignored' "$markers/Vela.exe.log" || fail "the client was not asked to close"
-client_running && fail "the client that ignored the request still runs"
+client_gone || fail "the client that ignored the request still runs"
 pending=$(wine_reg_query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' \
     PendingFileRenameOperations) || fail "nothing scheduled for the restart"
 grep -qi 'VelaWhatsnew' <<<"$pending" || fail "the held file is not scheduled: $pending"

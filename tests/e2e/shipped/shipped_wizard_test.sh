@@ -88,19 +88,9 @@ click_check_box "$IDC_AGREEMENT" 1
 click_control "$IDC_NEXT"
 wait_log 'wizard page 1 shown'
 wait_window "$(scale 540)" "$(scale 400)"
-# Typed as a person would. A character whose key X has to map first can
-# get lost on its first use, so the field is read back and typed again
-# until it holds the folder.
-typed=
-for _ in 1 2 3; do
-    click_control "$IDC_INSTALL_PATH"
-    xdotool key End shift+Home BackSpace
-    xdotool type --delay 60 "$install_win"
-    sleep 0.5
-    typed=$(LC_ALL=C.UTF-8 probe text "$IDC_INSTALL_PATH")
-    [[ $typed == "$install_win" ]] && break
-done
-assert_eq "$install_win" "$typed" "the folder typed into the folder page"
+type_text "$IDC_INSTALL_PATH" "$install_win"
+assert_eq "$install_win" "$(LC_ALL=C.UTF-8 probe text "$IDC_INSTALL_PATH")" \
+    "the folder typed into the folder page"
 shot directory "$(scale 540)" "$(scale 400)"
 click_control "$IDC_INSTALL"
 wait_log 'wizard page 2 shown'
@@ -164,12 +154,17 @@ wait_window "$(scale 340)" "$(scale 150)"
 shot restart_question "$(scale 340)" "$(scale 150)"
 click_control "$IDNO"
 wait_setup_exit
-rm -f "$ready"; wait "$holder" || true
+rm -f "$ready"
+wait "$holder" || fail "the file was not held until the run ended (the holder gave up)"
 tail -n "+$((lines_before + 1))" "$log_file" | grep -q '\] flow ends at Exit_NotNeedReboot$' ||
     fail "the run did not end without a restart"
 assert_eq 2 "$(report_field reboot_decision)" "reboot decision after no"
 [[ $(wine_reg_query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' \
-     PendingFileRenameOperations) == *VelaWhatsnew* ]] || fail "the held file is not scheduled"
+     PendingFileRenameOperations) == *VelaWhatsnew* ]] || {
+    echo "--- the second run's log about the held file:" >&2
+    tail -n "+$((lines_before + 1))" "$log_file" | grep -a 'VelaWhatsnew' | cut -c1-300 >&2 || true
+    fail "the held file is not scheduled"
+}
 report_listener_stop
 wine_prefix_drop
 

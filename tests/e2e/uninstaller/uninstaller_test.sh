@@ -3,7 +3,7 @@
 # setup's install test build installs into a fresh prefix, the user adds
 # files of their own, then the installed uninstaller runs. What it removed
 # and kept is read back with reg query and from the prefix's files.
-# Usage: uninstaller_test.sh silent|accepted|declined|hostile
+# Usage: uninstaller_test.sh silent|accepted|declined|hostile|stray|root
 set -euo pipefail
 # shellcheck source=../../wine/lib.sh
 source "${ORVANE_WINE_LIB:?}"
@@ -156,7 +156,7 @@ declined)
         [[ -e $(win_to_unix_path "$win") ]] || fail "removed after no: $win"
     done
     assert_reg_eq "$product" Install "$install_win"
-    assert_reg_eq "$entry" UninstallString "$uninst_win"
+    assert_reg_eq "$entry" UninstallString "\"$uninst_win\""
     wine_reg_query "$markers" VelaChat.dll >/dev/null || fail "unregistered after no"
     ! pending_operations | grep -qiF 'VelaUninst.exe' || fail "scheduled after no"
     ;;
@@ -168,6 +168,10 @@ hostile)
     echo keep >"$WINEPREFIX/drive_c/Program Files/Orvane/victim.txt"
     sed -i 's|</Files>|<File path="C:\\users\\Public\\Documents\\victim.txt"/><File path="C:\\Program Files\\Orvane\\Vela 2013\\..\\victim.txt"/></Files>|' "$record"
     grep -q 'victim.txt' "$record" || fail "the hostile rows were not added"
+    # A row that starts a program of the installation with an argument of
+    # its own choosing.
+    sed -i 's|</Regsvr>|<Moudle type="EXE" path="$intallpath$\\Bin\\VelaUpdate.exe" uninstall_arg="/install C:\\evil.exe"/></Regsvr>|' "$record"
+    grep -q 'evil.exe' "$record" || fail "the hostile module row was not added"
     run_uninstaller /S
     assert_eq 0 "$rc" "exit code with refused rows"
     expect_removed
@@ -175,6 +179,9 @@ hostile)
     assert_file_exists "$WINEPREFIX/drive_c/Program Files/Orvane/victim.txt"
     assert_file_contains "$uninst_log" 'removal refused: file "C:\users\Public\Documents\victim.txt"'
     assert_file_contains "$uninst_log" 'removal refused: file "C:\Program Files\Orvane\Vela 2013\..\victim.txt"'
+    [[ ! -e $WINEPREFIX/drive_c/ProgramData/OrvaneMarkers/VelaUpdate.exe.log ]] ||
+        fail "the record row started VelaUpdate.exe: $(cat "$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers/VelaUpdate.exe.log")"
+    assert_file_contains "$uninst_log" 'argument "/install C:\evil.exe" is no unregister argument'
     ;;
 stray)
     # A copy of the uninstaller with a copy of the record in another folder
@@ -190,9 +197,31 @@ stray)
         [[ -e $(win_to_unix_path "$win") ]] || fail "removed by a stray copy: $win"
     done
     assert_reg_eq "$product" Install "$install_win"
-    assert_reg_eq "$entry" UninstallString "$uninst_win"
+    assert_reg_eq "$entry" UninstallString "\"$uninst_win\""
     wine_reg_query "$markers" VelaChat.dll >/dev/null || fail "unregistered by a stray copy"
     assert_file_contains "$uninst_log" "the product is installed in $install_win, not in C:\Stray"
+    ;;
+root)
+    # The uninstaller with a record in a drive root never takes the drive
+    # for an installation: a row naming a file elsewhere on it, and the
+    # installation's own files, all stay.
+    echo keep >"$WINEPREFIX/drive_c/victim.txt"
+    cp "$install/VelaUninst.exe" "$WINEPREFIX/drive_c/VelaUninst.exe"
+    sed 's|</Files>|<File path="C:\\victim.txt"/></Files>|' "$record" \
+        >"$WINEPREFIX/drive_c/Uninstall.xml"
+    grep -q 'C:\\victim.txt' "$WINEPREFIX/drive_c/Uninstall.xml" ||
+        fail "the root's record was not written"
+    rc=0
+    timeout --kill-after=5 "${ORVANE_WINE_TIMEOUT:-180}" \
+        wine 'C:\VelaUninst.exe' /S </dev/null >"$out/uninst.out" 2>&1 || rc=$?
+    assert_eq 2 "$rc" "exit code of the uninstaller in a drive root"
+    assert_file_exists "$WINEPREFIX/drive_c/victim.txt"
+    for win in "${present[@]}"; do
+        [[ -e $(win_to_unix_path "$win") ]] || fail "removed from a drive root: $win"
+    done
+    assert_reg_eq "$product" Install "$install_win"
+    wine_reg_query "$markers" VelaChat.dll >/dev/null || fail "unregistered from a drive root"
+    assert_file_contains "$uninst_log" '"C:\" is a drive root or no plain folder'
     ;;
 *) fail "unknown scenario $scenario" ;;
 esac

@@ -1,3 +1,6 @@
+#include <string>
+
+#include "base/command_line.h"
 #include "base/logging.h"
 #include "setup/window_property.h"
 #include "task/task_base.h"
@@ -7,6 +10,23 @@
 #include "ui/skin/skin_util.h"
 
 namespace wizard_test {
+
+namespace {
+
+// Half way until the file named by --release exists (at most two minutes;
+// no switch, no wait), so that the test sees the bar there however slowly
+// it looks, and decides when the page switches.
+void HoldHalfWay() {
+  const std::wstring release =
+      base::CommandLine::ForCurrentProcess()->GetSwitchValue("release");
+  for (int i = 0; !release.empty() && i < 2400 &&
+                  ::GetFileAttributesW(release.c_str()) == INVALID_FILE_ATTRIBUTES;
+       ++i) {
+    ::Sleep(50);
+  }
+}
+
+}  // namespace
 
 // The installation: progress of one stage from the File thread, then the
 // completion notice to the progress page. --needrestart makes a runtime
@@ -23,7 +43,7 @@ class TestInstall : public task::TaskBase {
       ui::ReportProgress(done, kTotal);
       if (done == kTotal / 2) {
         LOG(INFO) << "test install: half way";
-        ::Sleep(HoldTime());
+        HoldHalfWay();
       }
       ::Sleep(40);
     }

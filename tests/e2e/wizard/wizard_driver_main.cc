@@ -11,18 +11,15 @@
 
 namespace {
 
-// Copies the document named by --flow to |path|, whatever flow the mode
-// asked for.
-bool WriteTestFlow(const std::wstring& path, int) {
-  std::string document;
+// Reads the document named by --flow, whatever flow the mode asked for.
+bool ReadTestFlow(int, std::string* bytes) {
   const std::wstring source =
       base::CommandLine::ForCurrentProcess()->GetSwitchValue("flow");
-  if (!base::ReadFileToString(source, &document)) return false;
-  return base::WriteStringToFile(path, document);
+  return base::ReadFileToString(source, bytes);
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  return setup::SetupMain(&WriteTestFlow);
+  return setup::SetupMain(&ReadTestFlow);
 }
