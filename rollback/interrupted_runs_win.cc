@@ -60,9 +60,11 @@ void KeepAside(const std::wstring& path, const std::string& reason) {
   }
 }
 
+// The journal and the setup's copy its RunOnce entry starts.
 void DeleteJournal(const std::wstring& path) {
   if (!::DeleteFileW(path.c_str()))
     LOG(ERROR) << "delete " << Utf8(path) << " failed, ErrorID = " << ::GetLastError();
+  DeleteResumeProgram(ResumeProgramPath(path));
 }
 
 }  // namespace
@@ -129,7 +131,10 @@ InterruptedRuns RollBackInterruptedRuns(const std::wstring& folder,
     DeleteJournal(path);
     ++result.rolled_back;
   }
-  if (JournalFiles(folder).empty()) RemoveResumeEntry();
+  if (JournalFiles(folder).empty()) {
+    RemoveResumeEntry();
+    DeleteResumePrograms(folder);
+  }
   return result;
 }
 

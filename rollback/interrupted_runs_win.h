@@ -36,7 +36,9 @@ inline constexpr wchar_t kRefusedSuffix[] = L".refused";
 // why: a journal whose owner is no trusted account (|owner|, see
 // IsTrustedOwner), that does not read (ParseJournal), that another
 // account wrote, or that acts outside the product's places
-// (CheckJournal). Once no journal is left, the RunOnce entry goes.
+// (CheckJournal). A journal deleted takes the setup's copy beside it
+// (run_once_win.h) along; once no journal is left, the RunOnce entry and
+// every copy left go.
 InterruptedRuns RollBackInterruptedRuns(const std::wstring& folder,
                                         const PlacesForRun& places_for,
                                         const OwnerReader& owner = FileOwnerSid);

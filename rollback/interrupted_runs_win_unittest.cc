@@ -1,6 +1,7 @@
 // Journals found at start that must not be played: each is kept aside as
 // "<name>.refused" and nothing it names is touched; and a journal that
-// ends in its commit only has its clean-up finished.
+// ends in its commit only has its clean-up finished. The setup's copy
+// beside a journal goes whichever way it ends.
 
 #include "rollback/interrupted_runs_win.h"
 
@@ -48,9 +49,11 @@ class InterruptedRunsTest : public testing::Test {
     move.aside = aside;
     return move;
   }
+  // The journal, with the setup's copy its RunOnce entry starts beside it.
   std::wstring Write(const std::string& text) const {
     const std::wstring path = base::JoinPath(journals_, L"00000001.journal");
     EXPECT_TRUE(test::WriteFile(path, text));
+    EXPECT_TRUE(test::WriteFile(copy_, "the setup"));
     return path;
   }
   InterruptedRuns Play(const OwnerReader& owner = FileOwnerSid) const {
@@ -71,6 +74,7 @@ class InterruptedRunsTest : public testing::Test {
   const std::wstring journals_;
   const std::wstring original_;
   const std::wstring aside_;
+  const std::wstring copy_ = base::JoinPath(journals_, L"00000001.exe");
 };
 
 TEST_F(InterruptedRunsTest, JournalsThatMustNotBePlayedAreKeptAsideUntouched) {
@@ -108,6 +112,7 @@ TEST_F(InterruptedRunsTest, JournalsThatMustNotBePlayedAreKeptAsideUntouched) {
     EXPECT_EQ(c.text, test::ReadFileOrEmpty(path + kRefusedSuffix));
     EXPECT_FALSE(base::PathExists(original_)) << "a refused journal was played";
     EXPECT_EQ("the old a.dll", test::ReadFileOrEmpty(aside_));
+    EXPECT_FALSE(base::PathExists(copy_)) << "the refused run's setup copy was left";
     ASSERT_TRUE(base::DeleteFileNonRecursive(path + kRefusedSuffix));
   }
 }
@@ -121,6 +126,7 @@ TEST_F(InterruptedRunsTest, AnUnfinishedJournalIsPlayedBack) {
   EXPECT_FALSE(base::PathExists(aside_));
   EXPECT_TRUE(test::ReadFileOrEmpty(journals_).empty());
   EXPECT_FALSE(base::PathExists(base::JoinPath(journals_, L"00000001.journal")));
+  EXPECT_FALSE(base::PathExists(copy_));
 }
 
 // Killed after its commit record, before the clean-up ended: the run had
@@ -137,6 +143,7 @@ TEST_F(InterruptedRunsTest, ACommittedJournalOnlyHasItsCleanUpFinished) {
   EXPECT_EQ("the new a.dll", test::ReadFileOrEmpty(original_));
   EXPECT_FALSE(base::PathExists(aside_));
   EXPECT_FALSE(base::PathExists(path));
+  EXPECT_FALSE(base::PathExists(copy_));
 }
 
 TEST(AccountTest, OnlyTheRunsAccountAdministratorsAndSystemAreTrustedOwners) {

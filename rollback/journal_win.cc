@@ -109,7 +109,10 @@ bool Journal::Begin(Start start) {
   header.previous_path = start_.previous_path;
   active_ = true;
   if (!AppendLocked({header})) return false;
-  if (!start_.resume_command.empty()) WriteResumeEntry(start_.resume_command);
+  if (!start_.resume_program.empty()) {
+    const std::wstring copy = ResumeProgramPath(file_path_);
+    if (WriteResumeEntry(start_.resume_program, copy)) resume_copy_ = copy;
+  }
   LOG(INFO) << "rollback journal started: " << Utf8(file_path_);
   BeforeChangeLocked(header);
   return true;
@@ -424,7 +427,11 @@ void Journal::EndLocked() {
   file_.Close();
   if (!::DeleteFileW(file_path_.c_str()))
     LOG(ERROR) << "delete " << Utf8(file_path_) << " failed, ErrorID = " << ::GetLastError();
-  if (!start_.resume_command.empty()) RemoveResumeEntry();
+  if (!resume_copy_.empty()) {
+    RemoveResumeEntry();
+    DeleteResumeProgram(resume_copy_);
+    resume_copy_.clear();
+  }
   asides_.clear();
   saved_values_.clear();
   active_ = false;

@@ -54,9 +54,10 @@ class Journal {
     std::wstring install_path;
     std::wstring previous_path;  // empty for a fresh installation
     Places places;
-    // The command that plays an interrupted run back at the next logon
-    // (HKLM RunOnce, run_once_win.h); empty: none.
-    std::wstring resume_command;
+    // The running setup: copied beside the journal, where the RunOnce
+    // entry that plays an interrupted run back at the next logon starts it
+    // (run_once_win.h); empty: no entry.
+    std::wstring resume_program;
   };
 
   Journal();
@@ -69,7 +70,8 @@ class Journal {
   // A fresh id for a run (eight hex digits from the time and the process).
   static std::string NewRunId();
 
-  // Creates the journal file with its header (and the RunOnce entry).
+  // Creates the journal file with its header (and the setup's copy with
+  // the RunOnce entry that starts it).
   // False, logged, when the file cannot be written: the journal stays
   // inactive and the run goes on as it would without one.
   bool Begin(Start start);
@@ -129,7 +131,8 @@ class Journal {
   bool IsKeptFile(const std::wstring& path) const;
 
   // The run completed: a commit record, then the asides are deleted (at
-  // the restart when busy), the journal file and the RunOnce entry go.
+  // the restart when busy), the journal file, the RunOnce entry and the
+  // setup's copy go.
   void Commit();
   // The run ended any other way: plays the journal back, last change
   // first, each undo named in the log, then deletes it. Returns whether a
@@ -154,7 +157,8 @@ class Journal {
   std::wstring FreeAsideLocked(const std::wstring& path) const;
   bool WithinPlacesLocked(const JournalRecord& record) const;
   void BeforeChangeLocked(const JournalRecord& record) const;
-  // Lock held: the journal file and the RunOnce entry go; inactive after.
+  // Lock held: the journal file, the RunOnce entry and the setup's copy
+  // go; inactive after.
   void EndLocked();
   // Lock held: the record saving one value, unless it was saved before in
   // this run or lies outside the places.
@@ -167,6 +171,8 @@ class Journal {
   Start start_;
   std::wstring file_path_;
   base::ScopedHandle file_;
+  // The setup's copy the RunOnce entry starts; empty when there is none.
+  std::wstring resume_copy_;
   // What the commit deletes.
   std::vector<std::wstring> asides_;
   std::set<std::wstring> kept_files_;  // folded

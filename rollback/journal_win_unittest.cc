@@ -180,7 +180,8 @@ TEST_F(JournalTest, ACommitDeletesWhatWasMovedAsideAndTheJournal) {
   LayOutPreviousVersion();
   Journal journal;
   Journal::Start start = StartFor("0000000b");
-  start.resume_command = L"\"C:\\setup.exe\" /rollback";
+  start.resume_program = base::JoinPath(temp_.path(), L"setup.exe");
+  ASSERT_TRUE(test::WriteFile(start.resume_program, "the setup"));
   ASSERT_TRUE(journal.Begin(std::move(start)));
   base::RegKey run_once;
   ASSERT_EQ(ERROR_SUCCESS, run_once.Open(HKEY_LOCAL_MACHINE, kRunOnceKey, KEY_READ));
@@ -224,9 +225,16 @@ TEST_F(JournalTest, WhatLiesOutsideThePlacesIsDeletedNotJournaled) {
   EXPECT_FALSE(base::PathExists(outside));
 }
 
-// Run only as a child of the test below: begins a journal in the folder
+// Where the user started the setup from, in the tests of its copy.
+constexpr wchar_t kDownloadedSetup[] = L"Downloads\\setup.exe";
+constexpr wchar_t kExportedRunOnce[] =
+    L"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+
+// Run only as a child of the tests below: begins a journal in the folder
 // |kChildEnv| names ("<temp>|<n>") and carries out the upgrade until the
 // n-th change, where the process is killed as a user or a power cut would.
+// When "<temp>\Downloads\setup.exe" exists, the journal's RunOnce entry
+// is made for it.
 TEST(KilledRunChild, DiesBeforeItsNthChange) {
   const std::string value = test::GetEnv(kChildEnv);
   if (value.empty()) GTEST_SKIP() << "only run as a child of the test below";
@@ -242,6 +250,8 @@ TEST(KilledRunChild, DiesBeforeItsNthChange) {
   start.user_sid = CurrentUserSid();
   start.install_path = install;
   start.places = PlacesBelow(temp);
+  const std::wstring downloaded = base::JoinPath(temp, kDownloadedSetup);
+  if (base::PathExists(downloaded)) start.resume_program = downloaded;
   ASSERT_TRUE(PrepareJournalFolder(start.folder));
   int changes = 0;
   journal.SetBeforeChangeHookForTesting([&](const JournalRecord&) {
@@ -270,6 +280,69 @@ TEST_F(JournalTest, ARunKilledAtAnyChangeIsPutBackByTheNextStart) {
     ExpectPreviousVersion();
     EXPECT_FALSE(base::PathExists(At(L"New")));
     EXPECT_TRUE(Listing(journals_).empty());
+    base::DeletePathRecursively(install_);
+    base::RegKey::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
+  }
+}
+
+// The RunOnce entry starts the setup's copy in the administrators-only
+// journal folder, never the setup where the user started it (a folder
+// anyone may write to); the copy is there exactly as long as the journal,
+// however the run ends. The entry is read back through "reg export".
+TEST_F(JournalTest, TheRunOnceEntryStartsTheSetupsCopyBesideTheJournal) {
+  enum class End { kCommit, kRollBack, kKilledThenNextStart };
+  const struct {
+    const char* name;
+    End end;
+  } kCases[] = {
+      {"committed", End::kCommit},
+      {"rolled back", End::kRollBack},
+      {"killed, played back by the next start", End::kKilledThenNextStart},
+  };
+  const std::wstring downloaded = base::JoinPath(temp_.path(), kDownloadedSetup);
+  ASSERT_TRUE(test::WriteFile(downloaded, std::string("MZ the setup\0 image", 19)));
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    LayOutPreviousVersion();
+    const std::string run_id = "0000001" + std::to_string(static_cast<int>(c.end));
+    const std::wstring copy =
+        base::JoinPath(journals_, base::UTF8ToWide(run_id) + L".exe");
+    const std::wstring expected_command = L"\"" + copy + L"\" /rollback";
+
+    Journal journal;
+    if (c.end == End::kKilledThenNextStart) {
+      test::RunChildTests("KilledRunChild.*", 1, kChildEnv,
+                          base::WideToUTF8(temp_.path()) + "|100");
+      const std::wstring child_copy = base::JoinPath(journals_, L"000000c0.exe");
+      EXPECT_EQ((std::vector<std::wstring>{L"000000c0.exe", L"000000c0.journal"}),
+                Listing(journals_));
+      EXPECT_EQ(L"\"" + child_copy + L"\" /rollback",
+                test::ExportedValue(test::ExportRegistryKey(kExportedRunOnce),
+                                    kExportedRunOnce, kResumeValueName));
+      EXPECT_EQ(test::ReadFileOrEmpty(downloaded), test::ReadFileOrEmpty(child_copy));
+      const InterruptedRuns played = RollBackInterruptedRuns(
+          journals_, [&](const JournalRecord&) { return PlacesBelow(temp_.path()); });
+      EXPECT_EQ(1, played.rolled_back);
+    } else {
+      Journal::Start start = StartFor(run_id);
+      start.resume_program = downloaded;
+      ASSERT_TRUE(journal.Begin(std::move(start)));
+      EXPECT_EQ(expected_command,
+                test::ExportedValue(test::ExportRegistryKey(kExportedRunOnce),
+                                    kExportedRunOnce, kResumeValueName));
+      EXPECT_EQ(test::ReadFileOrEmpty(downloaded), test::ReadFileOrEmpty(copy));
+      Upgrade(&journal, install_);
+      EXPECT_TRUE(base::PathExists(copy)) << "the copy went before the journal";
+      if (c.end == End::kCommit) {
+        journal.Commit();
+      } else {
+        EXPECT_TRUE(journal.RollBack());
+      }
+    }
+    EXPECT_TRUE(Listing(journals_).empty()) << "journal or copy left";
+    EXPECT_EQ(L"<absent>", test::ExportedValue(test::ExportRegistryKey(kExportedRunOnce),
+                                              kExportedRunOnce, kResumeValueName));
+    EXPECT_EQ(std::string("MZ the setup\0 image", 19), test::ReadFileOrEmpty(downloaded));
     base::DeletePathRecursively(install_);
     base::RegKey::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
   }

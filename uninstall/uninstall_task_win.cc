@@ -6,15 +6,12 @@
 
 #include <string>
 
-#include "base/launch_command_line.h"
 #include "base/logging.h"
 #include "base/path_util.h"
-#include "base/utf_string_conversions.h"
 #include "removal/rollback_places_win.h"
 #include "rollback/account_win.h"
 #include "rollback/journal_folder_win.h"
 #include "rollback/journal_win.h"
-#include "rollback/run_once_win.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "setup/window_property.h"
@@ -62,11 +59,7 @@ void StartJournal() {
   start.install_path = base::StripTrailingSeparators(install_path);
   start.previous_path = base::StripTrailingSeparators(previous_path);
   start.places = install::ProductPlaces(start.install_path, start.previous_path);
-  const std::wstring own_path = OwnPath();
-  if (!own_path.empty()) {
-    start.resume_command = base::BuildCommandLine(
-        own_path, {L"/" + base::ASCIIToWide(rollback::kResumeSwitch)});
-  }
+  start.resume_program = OwnPath();
   // The record of this run is written only once the run has completed.
   if (rollback::Journal::ForThisRun()->Begin(std::move(start)))
     install::UninstallXMLBuilder::GetInstance()->Hold();

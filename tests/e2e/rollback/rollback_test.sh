@@ -434,6 +434,22 @@ case_cancel_at_client() {
     return 0
 }
 
+# A killed run's RunOnce entry, read back with "reg query": it starts the
+# setup's copy beside the journal in the administrators-only journal
+# folder (never the setup where it was started), and that copy is the
+# setup that ran.
+expect_resume_copy() {
+    local journal id entry
+    journal=$(find "$journals" -name '*.journal' | head -n 1)
+    id=$(basename "$journal" .journal)
+    entry=$(wine_reg_query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunOnce' \
+        OrvaneVela2013Rollback) || fail "the killed run left no RunOnce entry"
+    assert_eq "\"C:\\ProgramData\\Orvane\\Vela\\Rollback\\$id.exe\" /rollback" "$entry" \
+        "the RunOnce entry"
+    cmp -s "$hold_exe" "$journals/$id.exe" ||
+        fail "the RunOnce entry's program is no copy of the setup that ran"
+}
+
 case_killed() {  # hold point, what follows
     local hold=$1 after=$2 from
     snapshot "$work/before.txt"
@@ -443,6 +459,7 @@ case_killed() {  # hold point, what follows
     wait_log_after "test hold at ${hold/:/ }" "$from" 180
     [[ $table == upgrade ]] && { wait "$dismisser" || fail "the running client was not asked about"; }
     kill_held_run "$from"
+    expect_resume_copy
     if [[ $after == logon ]]; then
         logon
         restart_and_cancel played
