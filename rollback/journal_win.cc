@@ -159,18 +159,65 @@ std::vector<bool> Journal::RemoveAll(
   for (size_t m = 0; m < moves.size(); ++m) {
     const JournalRecord& record = moves[m];
     BeforeChangeLocked(record);
-    // A rename only: MOVEFILE_COPY_ALLOWED is not given, so nothing is
-    // ever copied to another volume.
-    if (::MoveFileExW(record.path.c_str(), record.aside.c_str(), 0)) {
+    if (RenameLocked(record.path, record.aside)) {
       removed[move_index[m]] = true;
       asides_.push_back(record.aside);
     } else {
       LOG(WARNING) << "move " << Utf8(record.path) << " aside failed, ErrorID = "
                    << ::GetLastError();
+      // A folder with a file in use somewhere inside cannot be renamed on
+      // Windows: what can move goes one by one.
+      if (IsFolder(record.path)) removed[move_index[m]] = MoveContentsAsideLocked(record.path);
     }
     if (progress) progress(move_index[m], paths.size());
   }
   return removed;
+}
+
+bool Journal::RenameLocked(const std::wstring& path, const std::wstring& aside) {
+  if (rename_hook_) return rename_hook_(path, aside);
+  // A rename only: MOVEFILE_COPY_ALLOWED is not given, so nothing is ever
+  // copied to another volume.
+  return ::MoveFileExW(path.c_str(), aside.c_str(), 0) != FALSE;
+}
+
+bool Journal::MoveContentsAsideLocked(const std::wstring& folder) {
+  LOG(INFO) << "moving what " << Utf8(folder) << " holds aside one by one";
+  std::vector<std::wstring> entries;
+  WIN32_FIND_DATAW found;
+  const HANDLE find = ::FindFirstFileW(base::JoinPath(folder, L"*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..") entries.push_back(base::JoinPath(folder, name));
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+  }
+  bool all_moved = true;
+  for (const std::wstring& entry : entries) {
+    // A link is renamed itself, never entered.
+    const DWORD attributes = ::GetFileAttributesW(entry.c_str());
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      all_moved &= MoveContentsAsideLocked(entry);
+      continue;
+    }
+    JournalRecord record = PathRecord(RecordKind::kMove, entry);
+    record.aside = FreeAsideLocked(entry);
+    if (!WithinPlacesLocked(record)) {
+      all_moved = false;
+      continue;
+    }
+    if (!AppendLocked({record})) return false;
+    BeforeChangeLocked(record);
+    if (RenameLocked(entry, record.aside)) {
+      asides_.push_back(record.aside);
+    } else {
+      LOG(WARNING) << "move " << Utf8(entry) << " aside failed, ErrorID = "
+                   << ::GetLastError() << ": it stays";
+      all_moved = false;
+    }
+  }
+  return all_moved;
 }
 
 void Journal::KeepOriginal(const std::wstring& path) {
@@ -385,6 +432,12 @@ void Journal::SetBeforeChangeHookForTesting(
     std::function<void(const JournalRecord&)> hook) {
   std::lock_guard<std::mutex> hold(lock_);
   before_change_hook_ = std::move(hook);
+}
+
+void Journal::SetRenameHookForTesting(
+    std::function<bool(const std::wstring& path, const std::wstring& aside)> rename) {
+  std::lock_guard<std::mutex> hold(lock_);
+  rename_hook_ = std::move(rename);
 }
 
 bool Journal::AppendLocked(const std::vector<JournalRecord>& records, bool flush) {

@@ -80,7 +80,10 @@ class Journal {
   // Files and folders. Takes |path| out of the way: moved aside while
   // active, else deleted (a folder with all it holds). True when nothing
   // is left at |path| (also when nothing was there). A file that cannot be
-  // moved (in use) stays, and false lets the caller apply its own rule.
+  // moved (in use) stays, and false lets the caller apply its own rule. A
+  // folder that cannot be renamed whole (a file in use inside it) has what
+  // it holds moved aside file by file (the asides stay inside until the
+  // commit); true when every file went.
   bool Remove(const std::wstring& path);
   // The same for many paths, written with one flush; |progress| is called
   // after each path with its index and the count.
@@ -144,6 +147,11 @@ class Journal {
   void SetBeforeChangeHookForTesting(
       std::function<void(const JournalRecord&)> hook);
 
+  // For tests of renames the system refuses: called instead of the rename
+  // that moves a path aside; returns whether it happened.
+  void SetRenameHookForTesting(
+      std::function<bool(const std::wstring& path, const std::wstring& aside)> rename);
+
   const std::wstring& file_path() const { return file_path_; }
 
  private:
@@ -155,6 +163,13 @@ class Journal {
   bool AppendLocked(const std::vector<JournalRecord>& records, bool flush = true);
   // Lock held: a free aside name for |path|.
   std::wstring FreeAsideLocked(const std::wstring& path) const;
+  // Lock held: renames |path| to |aside| (never a copy).
+  bool RenameLocked(const std::wstring& path, const std::wstring& aside);
+  // Lock held: the fallback for a folder that cannot be renamed whole:
+  // each file inside (below its subfolders too) is journaled and moved
+  // aside beside itself. True when every one moved; one that cannot move
+  // (in use) stays.
+  bool MoveContentsAsideLocked(const std::wstring& folder);
   bool WithinPlacesLocked(const JournalRecord& record) const;
   void BeforeChangeLocked(const JournalRecord& record) const;
   // Lock held: the journal file, the RunOnce entry and the setup's copy
@@ -179,6 +194,7 @@ class Journal {
   // Values saved once per run: playing back restores the first state.
   std::set<std::wstring> saved_values_;
   std::function<void(const JournalRecord&)> before_change_hook_;
+  std::function<bool(const std::wstring&, const std::wstring&)> rename_hook_;
 };
 
 }  // namespace rollback

@@ -348,6 +348,61 @@ TEST_F(JournalTest, TheRunOnceEntryStartsTheSetupsCopyBesideTheJournal) {
   }
 }
 
+// A folder the system will not rename whole (a file in use inside it on
+// Windows) has its files moved aside one by one; a file that cannot move
+// either stays where it is. Either way the way back is exact, and the
+// commit leaves none of the old files.
+TEST_F(JournalTest, AFolderThatCannotBeRenamedWholeHasItsFilesMovedOneByOne) {
+  const struct {
+    const char* name;
+    std::vector<std::wstring> refused;  // relative paths the rename fails for
+    bool removed;
+    std::vector<std::wstring> left_in_bin;  // besides the asides
+    bool commit;
+  } kCases[] = {
+      {"folder refused, rolled back", {L"Bin"}, true, {}, false},
+      {"folder refused, committed", {L"Bin"}, true, {}, true},
+      {"folder and a file in use refused, rolled back", {L"Bin", L"Bin\\b.dll"}, false,
+       {L"b.dll"}, false},
+      {"folder and a file in use refused, committed", {L"Bin", L"Bin\\b.dll"}, false,
+       {L"b.dll"}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    LayOutPreviousVersion();
+    Journal journal;
+    std::vector<std::wstring> refused;
+    for (const std::wstring& relative : c.refused) refused.push_back(At(relative.c_str()));
+    journal.SetRenameHookForTesting([refused](const std::wstring& path,
+                                              const std::wstring& aside) {
+      for (const std::wstring& no : refused) {
+        if (base::PathsEqual(no, path)) {
+          ::SetLastError(ERROR_ACCESS_DENIED);
+          return false;
+        }
+      }
+      return ::MoveFileExW(path.c_str(), aside.c_str(), 0) != FALSE;
+    });
+    ASSERT_TRUE(journal.Begin(StartFor("0000002" + std::to_string(&c - kCases))));
+    EXPECT_EQ(c.removed, journal.Remove(At(L"Bin")));
+    std::vector<std::wstring> in_bin = Listing(At(L"Bin"));
+    std::erase_if(in_bin, [](const std::wstring& name) {
+      return name.find(L".~rb") != std::wstring::npos;
+    });
+    EXPECT_EQ(c.left_in_bin, in_bin);
+    if (c.commit) {
+      journal.Commit();
+      EXPECT_EQ(c.left_in_bin, Listing(At(L"Bin"))) << "an old file was left";
+      EXPECT_TRUE(Listing(journals_).empty());
+    } else {
+      EXPECT_TRUE(journal.RollBack());
+      ExpectPreviousVersion();
+    }
+    base::DeletePathRecursively(install_);
+    base::RegKey::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
+  }
+}
+
 // A journal a running setup holds open is its own business.
 TEST_F(JournalTest, TheJournalOfARunningSetupIsLeftAlone) {
   LayOutPreviousVersion();
