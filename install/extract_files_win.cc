@@ -99,6 +99,9 @@ void ExtractFiles::Run(task_object::RuntimeObject*) {
   rollback::Journal* journal = rollback::Journal::ForThisRun();
   journal->WillChangeRestartOperations();
   ClearPendingFileOperationsBelow(install_path);
+  // The installation folder (and any parent) this run makes goes again
+  // when the run is undone.
+  if (!install_path.empty()) journal->WillCreate({}, {install_path});
   PrepareInstallFolder(install_path);
 
   auto* console = new _7z::CExtractCallbackConsole();
