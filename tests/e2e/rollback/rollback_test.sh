@@ -476,16 +476,19 @@ case_killed() {  # hold point, what follows
 # plays the journal back first, and that is the whole removal (exit code 0); the uninstaller itself, in use, goes at the
 # restart, and so does its folder.
 case_killed_then_uninstall() {
-    local hold=$1 from entry rc=0
+    local hold=$1 from
     snapshot "$work/before.txt"
     from=$(log_lines)
     ORVANE_TEST_HOLD=$hold start_silent "$hold_exe"
     wait_log_after "test hold at ${hold/:/ }" "$from" 180
     kill_held_run "$from"
-    entry=$(wine_reg_query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Vela2012' \
-        UninstallString) || fail "the killed run left no uninstall entry"
-    timeout --kill-after=5 300 wine "$entry" /S </dev/null >"$work/uninstall.out" 2>&1 || rc=$?
-    assert_eq 0 "$rc" "exit code of the uninstaller"
+    # The entry's quiet uninstall command, run as a deployment tool runs it.
+    timeout --kill-after=5 330 wine "$helper_exe" run-value \
+        'SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Vela2012' \
+        QuietUninstallString 300 </dev/null >"$work/uninstall.out" 2>/dev/null ||
+        fail "the killed run left no quiet uninstall command, or it did not end: $(cat "$work/uninstall.out")"
+    tr -d '\r' <"$work/uninstall.out" | grep -qx 'exit 0' ||
+        fail "exit code of the uninstaller: $(cat "$work/uninstall.out")"
     grep -q 'run .* rolled back' "$appdata/Orvane/Logs/vela_uninst.log" ||
         fail "the uninstaller did not play the journal back"
     # Windows' next start: what was in use goes.
