@@ -561,7 +561,7 @@ resume)
         assert_file_exists "$install/$file"
     done
     [[ ! -e $install/Bin/VelaLegacy.txt ]] || fail "the earlier build's own file is still there"
-    assert_eq "$install_win\\VelaUninst.exe" \
+    assert_eq "\"$install_win\\VelaUninst.exe\"" \
         "$(wine_reg_query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Vela2012' UninstallString)" \
         "the uninstall entry"
     assert_eq "$install_win\\Bin\\VelaChat.dll" \
