@@ -148,14 +148,29 @@ Z7_COM7F_IMF(CArchiveExtractCallback::GetStream(
   DWORD last_error = 0;
   int error_type = 0;
   std::wstring failing_path;
-  if (!CreateDirectoryWithError(directory, &last_error, &error_type,
-                                &failing_path, access_api_)) {
+  std::vector<std::wstring> created;
+  const bool made = CreateDirectoryWithError(directory, &last_error, &error_type,
+                                             &failing_path, access_api_, &created);
+  RecordCreatedFolders(created);
+  if (!made) {
     LOG(ERROR) << "Create directory : " << Utf8(directory)
                << " failed, error path : " << Utf8(failing_path);
     return Report(failing_path, error_type);
   }
   if (is_directory_) return S_OK;
   return OpenDestination(out_stream);
+}
+
+// Only what this extraction made goes into the uninstall record: a folder
+// that was there before (the user's, another program's, a shell folder)
+// must survive the removal even when it is empty then.
+void CArchiveExtractCallback::RecordCreatedFolders(
+    const std::vector<std::wstring>& folders) {
+  for (const std::wstring& folder : folders) {
+    bool permanent = false;
+    rules_->IsPermanent(folder.c_str(), &permanent);
+    if (!permanent) console_->RecordCreatedFolder(folder);
+  }
 }
 
 HRESULT CArchiveExtractCallback::OpenDestination(

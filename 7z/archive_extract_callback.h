@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "7z/file_replacement.h"
 #include "7z/ifile_path_callback.h"
@@ -66,6 +67,9 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
 
  private:
   HRESULT ReadItem(uint32_t index);
+  // Hands the folders an item's placement made to the console, but for
+  // those below a permanent path.
+  void RecordCreatedFolders(const std::vector<std::wstring>& folders);
   HRESULT OpenDestination(ISequentialOutStream** out_stream);
   // The recovery ladder, entered when the destination cannot be created.
   HRESULT RecoverDestination(ISequentialOutStream** out_stream);

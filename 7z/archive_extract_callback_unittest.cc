@@ -1,5 +1,6 @@
 #include "7z/archive_extract_callback.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tests/test_support/archives/main_extraction_test.h"
 #include "tests/test_support/file_fixture.h"
 #include "tests/test_support/log_capture.h"
+#include "uninstall_record/uninstall_record_reader.h"
 #include "util/extracted_files/extracted_file_digests.h"
 
 namespace _7z {
@@ -25,7 +27,17 @@ using testing_support::FakeAccessRightApi;
 using testing_support::ListFiles;
 
 class ArchiveExtractCallbackTest
-    : public testing_support::MainExtractionTest {};
+    : public testing_support::MainExtractionTest {
+ protected:
+  // The record's "Created" folders, read back once saved.
+  std::vector<std::wstring> CreatedFolders() {
+    RecordEntries();
+    install::UninstallRecord record;
+    EXPECT_EQ(install::RecordReadResult::kOk,
+              install::ReadUninstallRecord(Install(L"Uninstall.xml"), &record));
+    return record.created_dirs;
+  }
+};
 
 TEST_F(ArchiveExtractCallbackTest, PlacesItemsWhereTheRulesSayAndRecordsThem) {
   testing_support::ProgressRecorder recorder;
@@ -57,6 +69,10 @@ TEST_F(ArchiveExtractCallbackTest, PlacesItemsWhereTheRulesSayAndRecordsThem) {
         L"Dir " + AppData(L"Orvane\\SafeBase")}) {
     EXPECT_EQ(1u, recorded.count(entry)) << base::WideToUTF8(entry);
   }
+  // The folder above the installation folder the extraction made goes into
+  // the record's own section, not among the rows an upgrade removes.
+  EXPECT_EQ(0u, recorded.count(L"Dir " + base::DirName(install_)));
+  EXPECT_EQ(std::vector<std::wstring>{base::DirName(install_)}, CreatedFolders());
   // Permanent items are placed but never listed for removal.
   for (const std::wstring& entry : record) {
     EXPECT_EQ(std::wstring::npos, entry.find(common_))
@@ -81,6 +97,26 @@ TEST_F(ArchiveExtractCallbackTest, PlacesItemsWhereTheRulesSayAndRecordsThem) {
   std::string restart;
   EXPECT_FALSE(setup::SetupContext::GetString("NeedRestart", &restart));
   EXPECT_EQ(L"", MessageError());
+}
+
+// A folder that was there before the extraction is never listed: it is
+// not the product's to remove, even when it ends up empty. Those it made
+// are, wherever the item that needed them lies.
+TEST_F(ArchiveExtractCallbackTest, OnlyFoldersTheExtractionMadeAreRecorded) {
+  for (const std::wstring& folder : {AppData(L"Orvane"), Install(L"Bin")})
+    ASSERT_TRUE(base::CreateDirectoryAndParents(folder));
+  ASSERT_EQ(S_OK, Extract());
+  std::vector<std::wstring> folders;
+  for (const std::wstring& entry : RecordEntries()) {
+    if (entry.rfind(L"Dir ", 0) == 0) folders.push_back(entry.substr(4));
+  }
+  std::vector<std::wstring> expected = {AppData(L"Orvane\\SafeBase"),
+                                       AppData(L"Orvane\\Skins"), Install(L"Data"),
+                                       Install(L"Data\\Empty")};
+  std::sort(folders.begin(), folders.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, folders);
+  EXPECT_TRUE(CreatedFolders().empty()) << "the installation folder was there";
 }
 
 TEST_F(ArchiveExtractCallbackTest, HostileItemNamesStayInTheirFolder) {

@@ -19,11 +19,18 @@ bool Fail(const std::wstring& path, int type, DWORD error, DWORD* last_error,
   return false;
 }
 
+// |path| made now: noted for the caller.
+bool Made(const std::wstring& path, std::vector<std::wstring>* created) {
+  if (created) created->push_back(path);
+  return true;
+}
+
 }  // namespace
 
 bool CreateDirectoryWithError(const std::wstring& path, DWORD* last_error,
                               int* error_type, std::wstring* failing_path,
-                              file_security::AccessRightApi* access_api) {
+                              file_security::AccessRightApi* access_api,
+                              std::vector<std::wstring>* created) {
   const std::string path_utf8 = base::WideToUTF8(path);
   if (base::DirectoryExists(path)) return true;
   if (base::PathExists(path)) {
@@ -35,11 +42,11 @@ bool CreateDirectoryWithError(const std::wstring& path, DWORD* last_error,
   const std::wstring parent = base::DirName(path);
   if (!parent.empty() && parent != path &&
       !CreateDirectoryWithError(parent, last_error, error_type, failing_path,
-                                access_api)) {
+                                access_api, created)) {
     LOG(ERROR) << "Failed to create one of the parent directories.";
     return false;
   }
-  if (::CreateDirectoryW(path.c_str(), nullptr)) return true;
+  if (::CreateDirectoryW(path.c_str(), nullptr)) return Made(path, created);
   DWORD error = ::GetLastError();
   if (error == ERROR_ALREADY_EXISTS && base::DirectoryExists(path))
     return true;
@@ -54,7 +61,7 @@ bool CreateDirectoryWithError(const std::wstring& path, DWORD* last_error,
       file_security::kRepaired)
     return Fail(parent, kDirectoryNotWritable, error, last_error, error_type,
                 failing_path);
-  if (::CreateDirectoryW(path.c_str(), nullptr)) return true;
+  if (::CreateDirectoryW(path.c_str(), nullptr)) return Made(path, created);
   error = ::GetLastError();
   LOG(ERROR) << "CreateDirectory(" << path_utf8 << ") failed again with "
              << error;

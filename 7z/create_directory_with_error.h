@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace file_security {
 class AccessRightApi;
@@ -17,10 +18,13 @@ namespace _7z {
 // folder could not be created), |*failing_path| names the path that failed
 // (|path| or one of its parents) and |*last_error| holds the Win32 error
 // when there was one. An access denial is met by repairing the parent's
-// rights through |access_api| and trying once more.
+// rights through |access_api| and trying once more. Each folder this call
+// made (not those that were there) is appended to |*created| when given,
+// parents first, also when a deeper one then fails.
 bool CreateDirectoryWithError(const std::wstring& path, DWORD* last_error,
                               int* error_type, std::wstring* failing_path,
-                              file_security::AccessRightApi* access_api);
+                              file_security::AccessRightApi* access_api,
+                              std::vector<std::wstring>* created = nullptr);
 
 }  // namespace _7z
 

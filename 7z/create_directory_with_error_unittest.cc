@@ -1,6 +1,7 @@
 #include "7z/create_directory_with_error.h"
 
 #include <string>
+#include <vector>
 
 #include "base/file_util.h"
 #include "base/path_util.h"
@@ -36,6 +37,34 @@ TEST(CreateDirectoryWithErrorTest, CreatesMissingParentsAndAcceptsExisting) {
   EXPECT_TRUE(base::DirectoryExists(deep));
   EXPECT_TRUE(Create(deep).created);
   EXPECT_TRUE(Create(temp.path()).created);
+}
+
+// The caller learns which folders are its own: those made now, parents
+// first, never one that was there.
+TEST(CreateDirectoryWithErrorTest, NamesTheFoldersItMade) {
+  test::ScopedTempDir temp;
+  testing_support::FakeAccessRightApi access;
+  Outcome outcome;
+  const std::wstring a = base::JoinPath(temp.path(), L"a");
+  std::vector<std::wstring> created;
+  ASSERT_TRUE(CreateDirectoryWithError(base::JoinPath(a, L"b\\c"), &outcome.last_error,
+                                       &outcome.error_type, &outcome.failing_path,
+                                       &access, &created));
+  EXPECT_EQ((std::vector<std::wstring>{a, base::JoinPath(a, L"b"),
+                                       base::JoinPath(a, L"b\\c")}),
+            created);
+  created.clear();
+  ASSERT_TRUE(CreateDirectoryWithError(base::JoinPath(a, L"b\\d"), &outcome.last_error,
+                                       &outcome.error_type, &outcome.failing_path,
+                                       &access, &created));
+  EXPECT_EQ(std::vector<std::wstring>{base::JoinPath(a, L"b\\d")}, created);
+  // A folder made before a deeper one fails is still named.
+  ASSERT_TRUE(test::WriteFile(base::JoinPath(a, L"x\\file"), "in the way"));
+  created.clear();
+  EXPECT_FALSE(CreateDirectoryWithError(base::JoinPath(a, L"y\\in|valid"),
+                                        &outcome.last_error, &outcome.error_type,
+                                        &outcome.failing_path, &access, &created));
+  EXPECT_EQ(std::vector<std::wstring>{base::JoinPath(a, L"y")}, created);
 }
 
 TEST(CreateDirectoryWithErrorTest, FileInTheWayIsTypeOneAtThatPath) {

@@ -83,13 +83,9 @@ HRESULT CExtractCallbackConsole::SetOperationResult(int32_t result,
     ++num_archive_errors_;
     return E_FAIL;
   }
-  if (path.empty() || permanent) return S_OK;
+  if (path.empty() || permanent || is_directory) return S_OK;
   install::UninstallXMLBuilder* record =
       install::UninstallXMLBuilder::GetInstance();
-  if (is_directory) {
-    record->AddDirectory(path);
-    return S_OK;
-  }
   if (IsDataFile(path)) {
     // What the next upgrade compares to tell whether the user changed it.
     if (const std::optional<rollback::FileDigest> digest = rollback::DigestFile(path)) {
@@ -101,6 +97,18 @@ HRESULT CExtractCallbackConsole::SetOperationResult(int32_t result,
   }
   record->AddFile(path);
   return S_OK;
+}
+
+void CExtractCallbackConsole::RecordCreatedFolder(const std::wstring& folder) {
+  install::UninstallXMLBuilder* record =
+      install::UninstallXMLBuilder::GetInstance();
+  std::wstring install_path;
+  setup::SetupContext::GetWString(setup::kInstallPathKey, &install_path);
+  install_path = base::StripTrailingSeparators(install_path);
+  if (!install_path.empty() && base::IsPathInside(install_path, folder))
+    record->AddCreatedDirectory(folder);
+  else
+    record->AddDirectory(folder);
 }
 
 bool CExtractCallbackConsole::IsDataFile(const std::wstring& path) const {

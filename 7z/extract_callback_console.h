@@ -53,12 +53,18 @@ class CExtractCallbackConsole final : public IProgress, public CMyUnknownImp {
   // the installation folder, which would not help with a damaged setup.
   HRESULT ReportDamagedItem(const std::wstring& path, int32_t result);
   // A non-zero |result| counts an error and is E_FAIL. Otherwise a placed
-  // item that is not |permanent| goes into the uninstall record as a file
-  // or directory entry; a data file (below the user's roaming or local
-  // application data, outside the installation folder) with its size and
-  // SHA-256, which the next upgrade compares.
+  // file that is not |permanent| goes into the uninstall record as a file
+  // entry; a data file (below the user's roaming or local application data,
+  // outside the installation folder) with its size and SHA-256, which the
+  // next upgrade compares. Folders are recorded when they are made
+  // (RecordCreatedFolder).
   HRESULT SetOperationResult(int32_t result, const std::wstring& path,
                              bool is_directory, bool permanent);
+  // A folder the extraction made (not below a permanent path): a directory
+  // entry of the uninstall record, or, when it lies above the installation
+  // folder (setup property "InstallPath"), an entry of the record's
+  // "Created" section, which only the uninstaller removes.
+  void RecordCreatedFolder(const std::wstring& folder);
   // Counts an archive and starts its error count afresh.
   HRESULT BeforeOpen();
   // Names the uninstall record: setup::kRecordFileName in the folder of

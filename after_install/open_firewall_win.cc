@@ -17,15 +17,9 @@ namespace after_install {
 
 namespace {
 
-constexpr wchar_t kUpdater[] = L"Bin\\VelaUpdate.exe";
-// Where earlier versions kept the protection service.
+// Where earlier versions kept the protection service, and its rule's name
+// then: the service's file name.
 constexpr wchar_t kOldProtection[] = L"Bin\\LumoProtect\\Bin\\LumoProtect.exe";
-
-// The rules' names: the client's is the product's name, the old protection
-// rule's the service's file name.
-constexpr const wchar_t* kClientRule = setup::kProductName;
-constexpr wchar_t kUpdaterRule[] = L"LumoUpdate";
-constexpr wchar_t kProtectionRule[] = L"LumoProtect";
 constexpr const wchar_t* kOldProtectionRule = setup::kProtectionExeName;
 
 std::wstring NormalizedFolder(const std::wstring& path) {
@@ -58,12 +52,12 @@ void OpenFirewall::Run(task_object::RuntimeObject*) {
     policy_->RemoveApplication(base::JoinPath(previous, kOldProtection),
                                kOldProtectionRule);
     policy_->RemoveApplication(base::JoinPath(previous, setup::kProtectionExe),
-                               kProtectionRule);
+                               setup::kProtectionFirewallRule);
   }
   if (install.empty()) return;
   const std::wstring protection = base::JoinPath(install, setup::kProtectionExe);
   if (base::PathExists(protection))
-    policy_->AuthorizeApplication(protection, kProtectionRule);
+    policy_->AuthorizeApplication(protection, setup::kProtectionFirewallRule);
 
   // The same folder only when spelled the same, but for the drive letter's
   // case.
@@ -71,10 +65,11 @@ void OpenFirewall::Run(task_object::RuntimeObject*) {
       !base::PathsEqualExceptDriveLetterCase(previous, install)) {
     if (!previous.empty())
       policy_->RemoveApplication(base::JoinPath(previous, setup::kClientExe),
-                                 kClientRule);
+                                 setup::kClientFirewallRule);
     policy_->AuthorizeApplication(base::JoinPath(install, setup::kClientExe),
-                                  kClientRule);
-    policy_->AuthorizeApplication(base::JoinPath(install, kUpdater), kUpdaterRule);
+                                  setup::kClientFirewallRule);
+    policy_->AuthorizeApplication(base::JoinPath(install, setup::kUpdaterExe),
+                                  setup::kUpdaterFirewallRule);
   }
 }
 

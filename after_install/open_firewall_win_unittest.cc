@@ -14,24 +14,13 @@
 #include "base/path_util.h"
 #include "gtest/gtest.h"
 #include "setup/setup_context.h"
+#include "tests/test_support/recording_firewall.h"
 #include "tests/test_support/scoped_temp_dir.h"
-#include "util/firewall/firewall_policy.h"
 
 namespace after_install {
 namespace {
 
-class RecordingFirewall : public firewall::FirewallPolicy {
- public:
-  void AuthorizeApplication(const std::wstring& image_path,
-                            const std::wstring& name) override {
-    calls.push_back(L"authorize " + image_path + L" " + name);
-  }
-  void RemoveApplication(const std::wstring& image_path,
-                         const std::wstring& name) override {
-    calls.push_back(L"remove " + image_path + L" " + name);
-  }
-  std::vector<std::wstring> calls;
-};
+using test::RecordingFirewall;
 
 TEST(OpenFirewallTest, MovesTheRulesToTheInstallFolder) {
   test::ScopedTempDir temp;

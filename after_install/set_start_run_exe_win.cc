@@ -15,29 +15,22 @@
 
 namespace after_install {
 
-namespace {
-
-constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr wchar_t kRunValue[] = L"Vela";
-
-}  // namespace
-
 void SetStartRunExe::Run(task_object::RuntimeObject*) {
   std::string choice;
   setup::SetupContext::GetString(setup::kNeedStartRunExeKey, &choice);
   if (choice != setup::kTrue && choice != setup::kFalse) return;
 
   base::RegKey key;
-  LONG status = key.Open(HKEY_CURRENT_USER, kRunKey,
+  LONG status = key.Open(HKEY_CURRENT_USER, setup::kRunKey,
                          KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY);
   if (status != ERROR_SUCCESS) {
-    LOG(ERROR) << "open reg key: HKCU\\" << base::WideToUTF8(kRunKey)
+    LOG(ERROR) << "open reg key: HKCU\\" << base::WideToUTF8(setup::kRunKey)
                << " failed, ErrorID = " << status;
     return;
   }
 
   if (choice == setup::kFalse) {
-    status = key.DeleteValue(kRunValue);
+    status = key.DeleteValue(setup::kAutostartValue);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
       LOG(ERROR) << "delete autostart value failed, ErrorID = " << status;
     return;
@@ -52,9 +45,9 @@ void SetStartRunExe::Run(task_object::RuntimeObject*) {
   const std::wstring command =
       L"\"" + base::JoinPath(install_path, setup::kClientExe) + L"\" /background";
   std::wstring current;
-  key.ReadString(kRunValue, &current);
+  key.ReadString(setup::kAutostartValue, &current);
   if (current == command) return;
-  status = key.WriteString(kRunValue, command);
+  status = key.WriteString(setup::kAutostartValue, command);
   if (status != ERROR_SUCCESS)
     LOG(ERROR) << "set autostart value failed, ErrorID = " << status;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/file_util.h"
 #include "base/logging.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
@@ -24,6 +25,18 @@ namespace data_report {
 
 namespace {
 
+// The local copy is written after the uninstall record is saved, so it is
+// listed (with the folders it will need) before: the uninstaller, and the
+// removal before an upgrade, take it with the rest of the installation.
+// Nothing is listed when the run never opened a record.
+void RecordLocalCopy(const std::wstring& appdata, uint32_t tick_count) {
+  install::UninstallXMLBuilder* record = install::UninstallXMLBuilder::GetInstance();
+  if (!record->IsRecording()) return;
+  for (const std::wstring& folder : base::MissingFolders(LocalCopyFolder(appdata)))
+    record->AddDirectory(folder);
+  record->AddFile(LocalCopyPath(appdata, tick_count));
+}
+
 uint32_t RuntimeValue(const char* key) {
   int32_t value = 0;
   setup::SetupContext::GetInt(key, &value);
@@ -33,11 +46,16 @@ uint32_t RuntimeValue(const char* key) {
 }  // namespace
 
 void UploadInstallResult::Run(task_object::RuntimeObject*) {
+  int32_t test_mode = 0;
+  const bool testing =
+      setup::SetupContext::GetInt(setup::kTestModeKey, &test_mode) && test_mode != 0;
+  const std::wstring appdata =
+      base::ShellFolderPath(CSIDL_APPDATA, base::IfFolderMissing::kCreate);
+  const uint32_t copy_tick_count = ::GetTickCount();
+  if (!testing && !appdata.empty()) RecordLocalCopy(appdata, copy_tick_count);
   install::UninstallXMLBuilder::GetInstance()->Save();
 
-  int32_t test_mode = 0;
-  if (setup::SetupContext::GetInt(setup::kTestModeKey, &test_mode) &&
-      test_mode != 0) {
+  if (testing) {
     LOG(INFO) << "test mode, disable install upload";
     return;
   }
@@ -61,10 +79,8 @@ void UploadInstallResult::Run(task_object::RuntimeObject*) {
   util::MyPickle copy;
   WriteInstallRecord(fields, runtime, extraction, &copy);
 
-  const std::wstring appdata =
-      base::ShellFolderPath(CSIDL_APPDATA, base::IfFolderMissing::kCreate);
   if (!appdata.empty()) {
-    const std::wstring path = WriteLocalCopy(appdata, ::GetTickCount(), copy);
+    const std::wstring path = WriteLocalCopy(appdata, copy_tick_count, copy);
     if (!path.empty())
       LOG(INFO) << "report copy written to " << base::WideToUTF8(path);
   }

@@ -21,6 +21,16 @@ bool CreateDirectoryAndParents(const std::wstring& path, uint32_t* error) {
   return internal::CreateOneDirectory(target, error);
 }
 
+std::vector<std::wstring> MissingFolders(const std::wstring& path) {
+  std::vector<std::wstring> missing;
+  for (std::wstring folder = StripTrailingSeparators(path);
+       !folder.empty() && !DirectoryExists(folder); folder = DirName(folder)) {
+    missing.insert(missing.begin(), folder);
+    if (DirName(folder) == folder) break;
+  }
+  return missing;
+}
+
 bool EnsureDirectory(const std::wstring& path, uint32_t* error) {
   if (DirectoryExists(path)) return true;
   if (PathExists(path) && !DeleteFileNonRecursive(path)) {

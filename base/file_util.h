@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
@@ -22,6 +23,10 @@ bool DeleteFileNonRecursive(const std::wstring& path);
 // afterwards. On failure |*error| (if given) receives the system error.
 bool CreateDirectoryAndParents(const std::wstring& path,
                                uint32_t* error = nullptr);
+
+// The folders on the way to |path| (|path| included) that do not exist,
+// top first: what CreateDirectoryAndParents(path) would make now.
+std::vector<std::wstring> MissingFolders(const std::wstring& path);
 
 // Makes sure |path| is a directory: a plain file in the way is deleted
 // first, then the directory is created with its parents.

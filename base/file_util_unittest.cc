@@ -1,6 +1,7 @@
 #include "base/file_util.h"
 
 #include <string>
+#include <vector>
 
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
@@ -13,6 +14,18 @@ namespace {
 
 void WriteFile(const std::wstring& path) {
   ASSERT_TRUE(WriteStringToFile(path, "contents")) << WideToUTF8(path);
+}
+
+TEST(MissingFoldersTest, NamesWhatCreatingWouldMakeTopFirst) {
+  test::ScopedTempDir temp;
+  const std::wstring a = JoinPath(temp.path(), L"a");
+  EXPECT_EQ((std::vector<std::wstring>{a, JoinPath(a, L"b"), JoinPath(a, L"b\\c")}),
+            MissingFolders(JoinPath(a, L"b\\c\\")));
+  ASSERT_TRUE(CreateDirectoryAndParents(JoinPath(a, L"b")));
+  EXPECT_EQ(std::vector<std::wstring>{JoinPath(a, L"b\\c")},
+            MissingFolders(JoinPath(a, L"b\\c")));
+  EXPECT_TRUE(MissingFolders(JoinPath(a, L"b")).empty());
+  EXPECT_TRUE(MissingFolders(temp.path()).empty());
 }
 
 TEST(DeletePathRecursivelyTest, DeletesNestedTreeAndPlainFile) {

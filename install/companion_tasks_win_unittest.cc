@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "7z/file_version.h"
 #include "7z/library_update_win.h"
@@ -28,16 +29,23 @@
 #include "tests/test_support/sample_payload_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
 #include "tests/test_support/shell_folder_win.h"
+#include "tests/test_support/uninstall_record_entries.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 
 namespace install {
 namespace {
 
 TEST(InstallSSOTest, KeepsACopyAndStartsTheInstaller) {
   base::AtExitManager exit_manager;
+  test::ScopedTempDir record_dir;
+  const std::wstring record = base::JoinPath(record_dir.path(), L"Uninstall.xml");
+  ASSERT_TRUE(UninstallXMLBuilder::GetInstance()->OpenRecord(record));
   const std::wstring components = test::StagedPayloadPath(102, L"");
   const std::wstring install = L"C:\\Program Files\\Orvane 软件\\Vela 2013";
   setup::SetupContext::SetWString("LumoSetupTempPath", components);
   setup::SetupContext::SetWString("InstallPath", install);
+  const std::wstring lumo = base::JoinPath(test::ShellFolder(CSIDL_APPDATA), L"Orvane\\Lumo");
+  ASSERT_TRUE(base::CreateDirectoryAndParents(lumo));
   const std::wstring installer = base::JoinPath(components, L"KZSSO\\KZSSOSetup.exe");
   ASSERT_TRUE(test::RecordAsExtracted(installer));
   test::RunTask("InstallSSO");
@@ -50,6 +58,36 @@ TEST(InstallSSOTest, KeepsACopyAndStartsTheInstaller) {
       base::JoinPath(appdata, L"Orvane\\Lumo\\commonf_inst\\KZSSOSetup.exe"), &kept));
   ASSERT_TRUE(base::ReadFileToString(installer, &original));
   EXPECT_EQ(original, kept);
+  // The copy and the folder it made are the installation's to remove; the
+  // folder that was there is not.
+  UninstallXMLBuilder::GetInstance()->Save();
+  EXPECT_EQ((std::vector<std::wstring>{
+                L"Dir " + base::JoinPath(lumo, L"commonf_inst"),
+                L"File " + base::JoinPath(lumo, L"commonf_inst\\KZSSOSetup.exe")}),
+            test::UninstallRecordEntries(record));
+}
+
+// A copy already there (the sibling client's setup keeps the same one) is
+// replaced but never listed for removal.
+TEST(InstallSSOTest, ACopyAlreadyThereIsNotRecorded) {
+  base::AtExitManager exit_manager;
+  test::ScopedTempDir record_dir;
+  const std::wstring record = base::JoinPath(record_dir.path(), L"Uninstall.xml");
+  ASSERT_TRUE(UninstallXMLBuilder::GetInstance()->OpenRecord(record));
+  setup::SetupContext::SetWString("LumoSetupTempPath", test::StagedPayloadPath(102, L""));
+  setup::SetupContext::SetWString("InstallPath", L"C:\\Vela");
+  const std::wstring copy = base::JoinPath(test::ShellFolder(CSIDL_APPDATA),
+                                           L"Orvane\\Lumo\\commonf_inst\\KZSSOSetup.exe");
+  ASSERT_TRUE(base::CreateDirectoryAndParents(base::DirName(copy)));
+  ASSERT_TRUE(base::WriteStringToFile(copy, "the sibling's copy"));
+  ASSERT_TRUE(test::RecordAsExtracted(
+      base::JoinPath(test::StagedPayloadPath(102, L""), L"KZSSO\\KZSSOSetup.exe")));
+  test::RunTask("InstallSSO");
+  std::string kept;
+  ASSERT_TRUE(base::ReadFileToString(copy, &kept));
+  EXPECT_NE("the sibling's copy", kept);
+  UninstallXMLBuilder::GetInstance()->Save();
+  EXPECT_EQ(std::vector<std::wstring>{}, test::UninstallRecordEntries(record));
 }
 
 // The installer lies in a folder an ordinary user may write: swapped after

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/file_util.h"
 #include "base/logging.h"
@@ -42,10 +43,12 @@ bool SpecialFolder(int csidl, std::wstring* path) {
   return false;
 }
 
-// Updates the link if it is there, else creates it (and its folder). True
-// when the link belongs in the uninstall record.
+// Updates the link if it is there, else creates it (and its folder; the
+// folders that made go to |*made_folders| when given). True when the link
+// belongs in the uninstall record.
 bool UpdateOrCreate(const std::wstring& link, const ShellLinkProperties& properties,
-                    const char* folder_failure) {
+                    const char* folder_failure,
+                    std::vector<std::wstring>* made_folders = nullptr) {
   const bool exists = base::PathExists(link);
   rollback::Journal* journal = rollback::Journal::ForThisRun();
   if (exists)
@@ -53,6 +56,7 @@ bool UpdateOrCreate(const std::wstring& link, const ShellLinkProperties& propert
   else
     journal->WillCreate({link});
   uint32_t error = 0;
+  if (!exists && made_folders) *made_folders = base::MissingFolders(base::DirName(link));
   if (!exists && !base::EnsureDirectory(base::DirName(link), &error))
     LOG(ERROR) << folder_failure << ", ErrorID = " << error;
   const HRESULT hr = WriteShellLink(link, properties, exists);
@@ -91,14 +95,22 @@ void CreateShortcut::Run(task_object::RuntimeObject*) {
   client.working_directory = base::DirName(target);
   client.icon_path = target;
 
+  UninstallXMLBuilder* record = UninstallXMLBuilder::GetInstance();
   std::wstring folder;
   if (SpecialFolder(CSIDL_APPDATA, &folder)) {
     folder = base::JoinPath(folder, setup::kQuickLaunchFolder);
-    if (quick_launch_wanted)
+    if (quick_launch_wanted) {
+      // A system without Quick Launch gets its folders from the link: the
+      // uninstaller takes them again once they are empty.
+      std::vector<std::wstring> made;
       UpdateOrCreate(base::JoinPath(folder, setup::kClientLinkName), client,
-                     "quick launch shortcut CreateDirectory failed");
-    else
+                     "quick launch shortcut CreateDirectory failed", &made);
+      for (const std::wstring& made_folder : made) {
+        if (base::DirectoryExists(made_folder)) record->AddCreatedDirectory(made_folder);
+      }
+    } else {
       DeleteLink(base::JoinPath(folder, setup::kSiblingClientLinkName));
+    }
   }
   if (SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY, &folder)) {
     if (desktop_wanted)
@@ -113,7 +125,6 @@ void CreateShortcut::Run(task_object::RuntimeObject*) {
   const std::wstring old_menu = base::JoinPath(programs, kOldProductMenuFolder);
   if (base::DirectoryExists(old_menu) && !rollback::Journal::ForThisRun()->Remove(old_menu))
     LOG(ERROR) << "delete " << base::WideToUTF8(old_menu) << " failed";
-  UninstallXMLBuilder* record = UninstallXMLBuilder::GetInstance();
   const std::wstring menu = base::JoinPath(programs, setup::kProductMenuFolder);
   const std::wstring menu_link = base::JoinPath(menu, setup::kClientLinkName);
   if (UpdateOrCreate(menu_link, client, "program lumo shorcut CreateDirectory failed"))

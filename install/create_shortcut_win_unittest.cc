@@ -22,6 +22,7 @@
 #include "tests/test_support/scoped_temp_dir.h"
 #include "tests/test_support/shell_folder_win.h"
 #include "tests/test_support/uninstall_record_entries.h"
+#include "uninstall_record/uninstall_record_reader.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 
 namespace install {
@@ -111,6 +112,9 @@ class CreateShortcutTest : public testing::Test {
 TEST_F(CreateShortcutTest, AllFourLinksAndTheRecord) {
   const std::wstring record_path = base::JoinPath(temp_.path(), L"Uninstall.xml");
   ASSERT_TRUE(UninstallXMLBuilder::GetInstance()->OpenRecord(record_path));
+  // A system without Quick Launch, as Wine's prefix comes.
+  const std::wstring browser = base::DirName(quick_launch_);
+  base::DeletePathRecursively(browser);
   const std::wstring old_menu = base::JoinPath(programs_, L"Orvane软件\\Lumo2012");
   ASSERT_TRUE(base::EnsureDirectory(old_menu));
   ASSERT_TRUE(base::WriteStringToFile(base::JoinPath(old_menu, L"Lumo.lnk"), "x"));
@@ -133,6 +137,11 @@ TEST_F(CreateShortcutTest, AllFourLinksAndTheRecord) {
                 L"Dir " + base::JoinPath(programs_, L"Orvane软件"),
             }),
             test::UninstallRecordEntries(record_path));
+  // The Quick Launch folders the link made are the installation's too, in
+  // the section only the uninstaller reads.
+  UninstallRecord record;
+  ASSERT_EQ(RecordReadResult::kOk, ReadUninstallRecord(record_path, &record));
+  EXPECT_EQ((std::vector<std::wstring>{browser, quick_launch_}), record.created_dirs);
 }
 
 // Without the uninstaller there is no link to it, and none in the record;

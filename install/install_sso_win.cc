@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <string>
+#include <vector>
 
 #include "base/file_util.h"
 #include "base/logging.h"
@@ -16,6 +17,7 @@
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 #include "util/extracted_files/verified_file_win.h"
 
 namespace install {
@@ -24,6 +26,29 @@ namespace {
 constexpr wchar_t kInstaller[] = L"KZSSO\\KZSSOSetup.exe";
 constexpr wchar_t kKeptCopy[] = L"Orvane\\Lumo\\commonf_inst\\KZSSOSetup.exe";
 constexpr wchar_t kDirectorySwitch[] = L"-DIR=";
+
+// Copies |installer| to |copy|. What the copy made (the file, its folders)
+// goes into the uninstall record; a copy that replaced one already there
+// (the sibling client's) is not the product's to remove.
+void KeepCopy(const std::wstring& installer, const std::wstring& copy) {
+  const std::vector<std::wstring> new_folders = base::MissingFolders(base::DirName(copy));
+  const bool new_copy = !base::PathExists(copy);
+  // Kept aside, or recorded as new, while the run can still be undone.
+  rollback::Journal* journal = rollback::Journal::ForThisRun();
+  journal->KeepOriginal(copy);
+  journal->WillCreate({copy});
+  uint32_t error = 0;
+  if (!base::EnsureDirectory(base::DirName(copy), &error) ||
+      !::CopyFileW(installer.c_str(), copy.c_str(), FALSE)) {
+    LOG(ERROR) << "keep a copy of KZSSOSetup.exe failed, ErrorID = "
+               << (error ? error : ::GetLastError());
+  }
+  UninstallXMLBuilder* record = UninstallXMLBuilder::GetInstance();
+  for (const std::wstring& folder : new_folders) {
+    if (base::DirectoryExists(folder)) record->AddDirectory(folder);
+  }
+  if (new_copy && base::PathExists(copy)) record->AddFile(copy);
+}
 
 }  // namespace
 
@@ -44,18 +69,7 @@ void InstallSSO::Run(task_object::RuntimeObject*) {
   if (!verified.Open(installer)) return;
 
   const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
-  if (!appdata.empty()) {
-    const std::wstring copy = base::JoinPath(appdata, kKeptCopy);
-    // Kept aside, or recorded as new, while the run can still be undone.
-    rollback::Journal* journal = rollback::Journal::ForThisRun();
-    journal->KeepOriginal(copy);
-    journal->WillCreate({copy});
-    uint32_t error = 0;
-    if (!base::EnsureDirectory(base::DirName(copy), &error) ||
-        !::CopyFileW(installer.c_str(), copy.c_str(), FALSE))
-      LOG(ERROR) << "keep a copy of KZSSOSetup.exe failed, ErrorID = "
-                 << (error ? error : ::GetLastError());
-  }
+  if (!appdata.empty()) KeepCopy(installer, base::JoinPath(appdata, kKeptCopy));
 
   // The installer reads its raw command line: "-DIR=" and the folder as it
   // stands, blanks and all, unquoted.

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/logging.h"
+#include "client_shutdown/client_shutdown_win.h"
 #include "report/install_result.h"
-#include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -25,21 +25,10 @@ constexpr wchar_t kClientRunningText[] =
 constexpr wchar_t kAppHostRunningText[] =
     L"检测到有Orvane应用正在运行，点击「继续」将退出Orvane应用并安装Lumo新版本，"
     L"点击「取消」退出安装。";
-constexpr wchar_t kProductRunningText[] =
-    L"检测到Vela正在运行，点击「继续」将退出Vela并安装新版本，点击「取消」退出安装。";
 
 constexpr int kContinue = 1;
 constexpr uint8_t kCancelledCategory = 2;
 constexpr uint8_t kClientRunningDetail = 2;
-
-// Asks |ids| to end with |message| under watchers of |timeout_ms|.
-void CloseWatched(const std::vector<DWORD>& ids, UINT message, uint32_t timeout_ms) {
-  for (DWORD id : ids) client_process::StartProcessWatcher(id, timeout_ms);
-  if (message == WM_ENDSESSION)
-    client_process::PostToWindowsOf(ids, WM_ENDSESSION, 1, 1);
-  else
-    client_process::PostToWindowsOf(ids, message, 0, 0);
-}
 
 void Cancel() {
   setup::SetupContext::SetString(setup::kCheckResultKey, setup::kResultCancel);
@@ -63,9 +52,9 @@ void CheckLumoRunning::Run(task_object::RuntimeObject*) {
           kCancelledCategory, kClientRunningDetail);
       return Cancel();
     }
-    CloseWatched(client_process::FindMakerProcesses(kAppHostExe), WM_ENDSESSION,
-                 timeouts_.app_host_ms);
-    CloseWatched(clients, WM_ENDSESSION, timeouts_.client_ms);
+    client_process::CloseUnderWatchers(client_process::FindMakerProcesses(kAppHostExe),
+                                       WM_ENDSESSION, timeouts_.app_host_ms);
+    client_process::CloseUnderWatchers(clients, WM_ENDSESSION, timeouts_.client_ms);
     // The old generation does not close on request.
     for (DWORD id : old_clients) client_process::TerminateProcessById(id);
   } else {
@@ -73,15 +62,12 @@ void CheckLumoRunning::Run(task_object::RuntimeObject*) {
     if (!hosts.empty()) {
       LOG(INFO) << "lumo app is running";
       if (ui::SkinContinuePrompt(kAppHostRunningText) != kContinue) return Cancel();
-      CloseWatched(hosts, WM_QUIT, timeouts_.app_host_ms);
+      client_process::CloseUnderWatchers(hosts, WM_QUIT, timeouts_.app_host_ms);
     }
   }
-  const std::vector<DWORD> products =
-      client_process::FindMakerProcesses(setup::kClientExeName);
-  if (!products.empty()) {
-    LOG(INFO) << "vela is running";
-    if (ui::SkinContinuePrompt(kProductRunningText) != kContinue) return Cancel();
-    CloseWatched(products, WM_ENDSESSION, timeouts_.client_ms);
+  if (!client_shutdown::AskToCloseClient(client_shutdown::Purpose::kInstall,
+                                         timeouts_.client_ms)) {
+    return Cancel();
   }
   setup::SetupContext::SetString(setup::kCheckResultKey, setup::kResultOK);
 }

@@ -8,15 +8,9 @@
 
 namespace install {
 
-namespace {
-
-constexpr DWORD kPollMs = 10;
-
-}  // namespace
-
 void WaitLumoExit::Run(task_object::RuntimeObject*) {
   const DWORD start = ::GetTickCount();
-  while (client_process::RunningWatcherCount() > 0) ::Sleep(kPollMs);
+  client_process::WaitForAllWatchers();
   LOG(INFO) << "client processes gone after " << ::GetTickCount() - start << " ms";
 }
 

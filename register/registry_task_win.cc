@@ -94,12 +94,18 @@ void RegistryTask::Run(task_object::RuntimeObject*) {
       install::PlanRegistryWrites(root, expansion);
   // Every value it sets and every key it creates can be put back.
   rollback::Journal::ForThisRun()->WillWrite(writes);
-  install::ApplyRegistryWrites(writes, KEY_SET_VALUE);
+  const std::vector<install::RegistryKeyName> created =
+      install::ApplyRegistryWrites(writes, KEY_SET_VALUE);
   LOG(INFO) << "registry document applied";
 
   install::UninstallXMLBuilder* record = install::UninstallXMLBuilder::GetInstance();
   record->OpenRecord(base::JoinPath(install_path, setup::kRecordFileName));
   record->AddRegistrySection(root);
+  // The keys above the document's own that the writes made (such as the
+  // maker's key): the uninstaller removes them once they are empty, and
+  // leaves those another program made.
+  for (const install::RegistryKeyName& key : created)
+    record->AddCreatedKey(key.root, key.subkey);
 }
 
 }  // namespace registry

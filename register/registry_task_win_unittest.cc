@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
+#include "base/registry_key_win.h"
 #include "base/scoped_handle_win.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
@@ -51,6 +53,10 @@ class RegistryTaskTest : public testing::Test {
 };
 
 TEST_F(RegistryTaskTest, ShippedDocumentReadBackByTheSystem) {
+  // The maker's keys as on a machine that never had the product (the
+  // sample modules' registration markers of another test live there).
+  base::RegKey::DeleteKeyTree(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Orvane");
+  base::RegKey::DeleteKeyTree(HKEY_CURRENT_USER, L"SOFTWARE\\Orvane");
   setup::SetupContext::SetInt("SetupSize", 52428800 + 1023);
   const std::wstring day_before = Today();
   test::RunTask("RegistryTask");
@@ -176,6 +182,27 @@ TEST_F(RegistryTaskTest, ShippedDocumentReadBackByTheSystem) {
   EXPECT_STREQ("$intallpath$", section->FirstChildElement("Key")
                                    ->FirstChildElement("Value")
                                    ->Attribute("data"));
+
+  // The keys above the document's that the fresh prefix lacked: the
+  // maker's, under both roots, and the browser policy keys the protocol's
+  // rows need; never a key the system had.
+  std::vector<std::string> created;
+  const tinyxml2::XMLElement* created_section =
+      record.FirstChildElement("Uninstall")->FirstChildElement("Created");
+  ASSERT_NE(nullptr, created_section);
+  for (const auto* key = created_section->FirstChildElement("Key"); key;
+       key = key->NextSiblingElement("Key")) {
+    created.push_back(std::string(key->Attribute("rootkey")) + " " +
+                      key->Attribute("subkey"));
+  }
+  EXPECT_EQ((std::vector<std::string>{
+                "HKLM SOFTWARE\\Orvane",
+                "HKCU SOFTWARE\\Orvane",
+                "HKLM SOFTWARE\\Microsoft\\Internet Explorer\\ProtocolExecute",
+                "HKLM SOFTWARE\\Microsoft\\Internet Explorer\\Low Rights",
+                "HKLM SOFTWARE\\Microsoft\\Internet Explorer\\Low Rights\\ElevationPolicy",
+            }),
+            created);
 }
 
 TEST_F(RegistryTaskTest, SetUpdateTypeWritesTheProperty) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/case_conversion.h"
 #include "base/logging.h"
 #include "base/utf_string_conversions.h"
 #include "tinyxml2.h"
@@ -14,6 +15,12 @@ constexpr char kValueElement[] = "Value";
 constexpr char kDefaultValueName[] = "@";
 constexpr char kStringType[] = "Str";
 constexpr char kDwordType[] = "DWord";
+
+std::wstring_view TrimSeparators(std::wstring_view subkey) {
+  while (!subkey.empty() && subkey.front() == L'\\') subkey.remove_prefix(1);
+  while (!subkey.empty() && subkey.back() == L'\\') subkey.remove_suffix(1);
+  return subkey;
+}
 
 // The attribute's text; a missing one is logged and read as empty.
 std::string Attribute(const tinyxml2::XMLElement* element, const char* name) {
@@ -125,6 +132,31 @@ uint32_t ParseDecimalDword(std::string_view text) {
     if (number > 0xFFFFFFFFu) return 0xFFFFFFFFu;
   }
   return static_cast<uint32_t>(number);
+}
+
+std::vector<std::wstring> ParentKeys(std::wstring_view subkey) {
+  subkey = TrimSeparators(subkey);
+  std::vector<std::wstring> parents;
+  for (size_t at = subkey.find(L'\\'); at != std::wstring_view::npos;
+       at = subkey.find(L'\\', at + 1)) {
+    parents.emplace_back(subkey.substr(0, at));
+  }
+  return parents;
+}
+
+bool IsAtOrBelowAnyKey(RegistryRoot root, std::wstring_view subkey,
+                       const std::vector<RegistryKeyWrite>& keys) {
+  const std::wstring path = base::WideToLower(std::wstring(TrimSeparators(subkey)));
+  for (const RegistryKeyWrite& key : keys) {
+    if (key.root != root) continue;
+    const std::wstring container =
+        base::WideToLower(std::wstring(TrimSeparators(key.subkey)));
+    if (path.compare(0, container.size(), container) == 0 &&
+        (path.size() == container.size() || path[container.size()] == L'\\')) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace install

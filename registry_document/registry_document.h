@@ -42,6 +42,21 @@ struct RegistryKeyWrite {
   std::vector<RegistryValueWrite> values;
 };
 
+// A registry key by its root and its path below the root.
+struct RegistryKeyName {
+  RegistryRoot root = RegistryRoot::kLocalMachine;
+  std::wstring subkey;
+};
+
+// The keys above |subkey| ("A\B\C" gives "A" and "A\B"), top first.
+// Separators at its ends do not count.
+std::vector<std::wstring> ParentKeys(std::wstring_view subkey);
+
+// Whether |subkey| of |root| is one of |keys| or lies below one: whole key
+// names, case ignored, separators at the ends not counted.
+bool IsAtOrBelowAnyKey(RegistryRoot root, std::wstring_view subkey,
+                       const std::vector<RegistryKeyWrite>& keys);
+
 // What the placeholders stand for. |estimated_size_kib| is asked only when
 // a DWord's data is exactly "$estimatedsize$".
 struct RegistryExpansion {

@@ -124,5 +124,37 @@ TEST(RegistryDocumentTest, ReplaceAllDoesNotRescan) {
   EXPECT_EQ("abc", ReplaceAll("abc", "", "z"));
 }
 
+// The keys above a document key, and whether a key is one the document
+// names or lies below one: whole names, any case, the root must agree.
+TEST(RegistryDocumentTest, ParentsAndKeysTheDocumentCovers) {
+  EXPECT_EQ((std::vector<std::wstring>{L"A", L"A\\B"}), ParentKeys(L"A\\B\\C"));
+  EXPECT_EQ((std::vector<std::wstring>{L"A"}), ParentKeys(L"\\A\\B\\"));
+  EXPECT_TRUE(ParentKeys(L"A").empty());
+  EXPECT_TRUE(ParentKeys(L"").empty());
+
+  std::vector<RegistryKeyWrite> keys(2);
+  keys[0].root = RegistryRoot::kLocalMachine;
+  keys[0].subkey = L"SOFTWARE\\Classes\\Vela.Skin";
+  keys[1].root = RegistryRoot::kCurrentUser;
+  keys[1].subkey = L"SOFTWARE\\Orvane\\Vela2012\\";
+  const struct {
+    RegistryRoot root;
+    const wchar_t* subkey;
+    bool covered;
+  } kCases[] = {
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Classes\\Vela.Skin", true},
+      {RegistryRoot::kLocalMachine, L"software\\classes\\VELA.SKIN\\shell", true},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Classes", false},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Classes\\Vela.Skin2", false},
+      {RegistryRoot::kCurrentUser, L"SOFTWARE\\Classes\\Vela.Skin", false},
+      {RegistryRoot::kCurrentUser, L"SOFTWARE\\Orvane\\Vela2012", true},
+      {RegistryRoot::kCurrentUser, L"SOFTWARE\\Orvane", false},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.covered, IsAtOrBelowAnyKey(c.root, c.subkey, keys))
+        << static_cast<int>(c.root) << " " << testing::PrintToString(std::wstring(c.subkey));
+  }
+}
+
 }  // namespace
 }  // namespace install

@@ -13,7 +13,13 @@ namespace install {
 // calling process's registry view and closed before the next. A key that
 // cannot be opened or a value that cannot be written is logged with its
 // Win32 error and the rest is still attempted.
-void ApplyRegistryWrites(const std::vector<RegistryKeyWrite>& keys, REGSAM access);
+//
+// Returns the keys this call created above |keys| (parents that did not
+// exist and are none of |keys| nor below one), top first: the keys the
+// installation brought that no document row names, for the uninstall
+// record.
+std::vector<RegistryKeyName> ApplyRegistryWrites(
+    const std::vector<RegistryKeyWrite>& keys, REGSAM access);
 
 }  // namespace install
 

@@ -22,7 +22,7 @@ void MoveRecordedFilesAside(const UninstallRecord& record,
                                        base::StripTrailingSeparators(path),
                                        base::StripTrailingSeparators(install_folder)))
       return false;
-    return MayRemove("file", path, scope, attributes);
+    return MayRemovePath("file", path, scope, attributes);
   };
   const AsidePlan plan =
       PlanAside(record.files, record.dirs, extra_files, kept, may_move, &ListFolder);
@@ -38,7 +38,7 @@ void MoveRecordedFilesAside(const UninstallRecord& record,
     if (!moved[i]) LOG(WARNING) << base::WideToUTF8(paths[i]) << " could not be moved aside and stays";
   }
   for (const std::wstring& folder : plan.empty_folders) {
-    if (MayRemove("folder", folder, scope, attributes)) journal->RemoveEmptyFolder(folder);
+    if (MayRemovePath("folder", folder, scope, attributes)) journal->RemoveEmptyFolder(folder);
   }
 }
 

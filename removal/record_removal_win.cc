@@ -87,8 +87,12 @@ void PruneEmptyKeys(RegistryRoot root, std::wstring subkey,
 
 }  // namespace
 
-bool MayRemove(const char* what, const std::wstring& path, const PathScope& scope,
-               const AttributeReader& attributes) {
+DWORD ReadFileAttributes(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str());
+}
+
+bool MayRemovePath(const char* what, const std::wstring& path, const PathScope& scope,
+                   const AttributeReader& attributes) {
   const ScopeVerdict verdict = scope.Check(path);
   if (!verdict.allowed) {
     LOG(WARNING) << "removal refused: " << what << " \"" << Utf8(path)
@@ -103,10 +107,6 @@ bool MayRemove(const char* what, const std::wstring& path, const PathScope& scop
     return false;
   }
   return true;
-}
-
-DWORD ReadFileAttributes(const std::wstring& path) {
-  return ::GetFileAttributesW(path.c_str());
 }
 
 bool CrossesReparsePoint(std::wstring_view path, std::wstring_view boundary,
@@ -144,7 +144,7 @@ int UnregisterRecordedModules(const std::vector<RecordModule>& modules,
     }
     const std::wstring path = ExpandRecordModulePath(
         module.path, paths.install_path, paths.common_files);
-    if (!MayRemove("module", path, launch_scope, attributes)) continue;
+    if (!MayRemovePath("module", path, launch_scope, attributes)) continue;
     if (module.type == RecordModule::Type::kExe &&
         std::find(unregister_arguments.begin(), unregister_arguments.end(),
                   module.uninstall_arg) == unregister_arguments.end()) {
@@ -203,7 +203,7 @@ void DeleteRecordedFiles(const std::vector<std::wstring>& files,
   const uint32_t total = static_cast<uint32_t>(files.size());
   uint32_t done = 0;
   for (const std::wstring& file : files) {
-    if (MayRemove("file", file, scope, attributes) && !::DeleteFileW(file.c_str())) {
+    if (MayRemovePath("file", file, scope, attributes) && !::DeleteFileW(file.c_str())) {
       const DWORD error = ::GetLastError();
       if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
         LOG(WARNING) << "delete " << Utf8(file)
@@ -228,7 +228,7 @@ void RemoveRecordedDirectories(const std::vector<std::wstring>& dirs,
                      return depth(a) > depth(b);
                    });
   for (const std::wstring& dir : deepest_first) {
-    if (MayRemove("folder", dir, scope, attributes)) ::RemoveDirectoryW(dir.c_str());
+    if (MayRemovePath("folder", dir, scope, attributes)) ::RemoveDirectoryW(dir.c_str());
   }
 }
 

@@ -43,11 +43,12 @@ struct ModuleRemovalPaths {
 using AttributeReader = std::function<DWORD(const std::wstring& path)>;
 DWORD ReadFileAttributes(const std::wstring& path);
 
-// Whether the removal may touch |path| (|what| names it in the refusal's
-// WARNING line): inside |scope|, and no junction or symbolic link on its way
-// down from the allowed folder or at the item itself.
-bool MayRemove(const char* what, const std::wstring& path, const PathScope& scope,
-               const AttributeReader& attributes = ReadFileAttributes);
+// The scope's verdict on |path| with the reparse check on top: false (and
+// a WARNING "removal refused: <what> ..." line with the reason) when
+// |path| may not be removed. For a removal of its own beside the ones
+// below.
+bool MayRemovePath(const char* what, const std::wstring& path, const PathScope& scope,
+                   const AttributeReader& attributes = ReadFileAttributes);
 
 // Unregisters the modules in record order: an EXE with its own
 // "uninstall_arg", a DLL through "regsvr32.exe /s /u <path>", both hidden.

@@ -6,6 +6,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/shell_folder_win.h"
+#include "removal/product_shortcuts_win.h"
 #include "setup/resource_ids.h"
 #include "setup/xml_resource.h"
 #include "uninstall_record/uninstall_record_format.h"
@@ -33,6 +34,11 @@ RemovalScopes BuildRemovalScopes(const std::wstring& install_path,
     folders.common_files = common_files;
     folders.temp_path = base::StripTrailingSeparators(temp_path);
     scopes.files = FileRemovalScope(files_document, folders, payload_items);
+    // The product's own links and menu folders, by their fixed names: the
+    // record lists the menu's, the desktop's and Quick Launch's go by name.
+    const ProductShortcuts shortcuts = FindProductShortcuts();
+    for (const std::wstring& link : shortcuts.links) scopes.files.AllowFile(link);
+    for (const std::wstring& folder : shortcuts.folders) scopes.files.AllowFile(folder);
   } else {
     LOG(ERROR) << "files document unreadable: no file of the old version "
                   "will be removed";

@@ -12,7 +12,9 @@ namespace install {
 // document (IDR_FILES_DOCUMENT), the registry document
 // (IDR_REGISTRY_DOCUMENT) and the regsvr document (IDR_REGSVR_DOCUMENT)
 // that this executable carries, read straight from its resources, and the
-// system's folders.
+// system's folders. The file scope also takes the product's own shortcuts
+// and menu folders by their fixed names (product_shortcuts_win.h), exactly
+// those paths and nothing below them.
 struct RemovalScopes {
   PathScope files;
   PathScope modules;

@@ -26,6 +26,11 @@ std::wstring LocalCopyFolder(const std::wstring& appdata) {
   return appdata + L"\\" + kLocalCopySubfolder;
 }
 
+std::wstring LocalCopyPath(const std::wstring& appdata, uint32_t tick_count) {
+  return LocalCopyFolder(appdata) + L"\\" + std::to_wstring(tick_count) +
+         kLocalCopyExtension;
+}
+
 std::wstring WriteLocalCopy(const std::wstring& appdata, uint32_t tick_count,
                             const util::MyPickle& record) {
   const std::wstring folder = LocalCopyFolder(appdata);
@@ -35,8 +40,7 @@ std::wstring WriteLocalCopy(const std::wstring& appdata, uint32_t tick_count,
                << " failed, ErrorID = " << error;
     return std::wstring();
   }
-  const std::wstring path =
-      folder + L"\\" + std::to_wstring(tick_count) + kLocalCopyExtension;
+  const std::wstring path = LocalCopyPath(appdata, tick_count);
   if (base::PathExists(path)) base::DeleteFileNonRecursive(path);
   std::unique_ptr<FILE, FileCloser> file(base::OpenFile(path, "wb"));
   if (!file) {

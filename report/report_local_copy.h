@@ -12,9 +12,12 @@ namespace data_report {
 // application-data folder |appdata|.
 std::wstring LocalCopyFolder(const std::wstring& appdata);
 
+// The copy's file, "<folder>\<tick_count>.dr3".
+std::wstring LocalCopyPath(const std::wstring& appdata, uint32_t tick_count);
+
 // Writes |record|'s payload (without its size header) to
-// "<folder>\<tick_count>.dr3", creating the folder and replacing a file of
-// that name. Returns the file's path, or empty (and logs why) when the
+// LocalCopyPath(appdata, tick_count), creating the folder and replacing a
+// file of that name. Returns the file's path, or empty (and logs why) when the
 // folder or the file cannot be made.
 std::wstring WriteLocalCopy(const std::wstring& appdata, uint32_t tick_count,
                             const util::MyPickle& record);

@@ -45,9 +45,22 @@ inline constexpr wchar_t kBinFolder[] = L"Bin";
 inline constexpr wchar_t kClientExe[] = L"Bin\\Vela.exe";
 // The client's process name.
 inline constexpr wchar_t kClientExeName[] = L"Vela.exe";
+// The update client.
+inline constexpr wchar_t kUpdaterExe[] = L"Bin\\VelaUpdate.exe";
 // The protection service, and its process name (any case).
 inline constexpr wchar_t kProtectionExe[] = L"LumoProtect\\Bin\\LumoProtect.exe";
 inline constexpr wchar_t kProtectionExeName[] = L"LumoProtect.exe";
+
+// The firewall rules the setup opens for the client, the update client and
+// the protection service, by the names the firewall lists them under.
+inline constexpr const wchar_t* kClientFirewallRule = kProductName;
+inline constexpr wchar_t kUpdaterFirewallRule[] = L"LumoUpdate";
+inline constexpr wchar_t kProtectionFirewallRule[] = L"LumoProtect";
+
+// The client's autostart: a value below the current user's Run key.
+inline constexpr wchar_t kRunKey[] =
+    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr wchar_t kAutostartValue[] = L"Vela";
 
 // The sibling client's process and its download installer's file name.
 inline constexpr wchar_t kSiblingClientExeName[] = L"Lumo.exe";

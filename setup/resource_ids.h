@@ -20,6 +20,8 @@
 #define IDD_CONTINUE_PROMPT 1009
 // A page with the step bar alone; the wizard does not show it.
 #define IDD_STEP_BAR_PAGE 205
+// The uninstaller's progress window (VelaUninst.exe only).
+#define IDD_UNINSTALL_PROGRESS 1004
 
 // --- Controls ----------------------------------------------------------------
 // Buttons that end a message box carry the system's command ids, so the box
@@ -155,6 +157,9 @@
 #define IDR_REGISTRY_DOCUMENT 4002
 #define IDR_REGSVR_DOCUMENT 4003
 #define IDR_FLOW_SILENT 4004
+// The product payload's item list (VelaUninst.exe only), written at build
+// time from the archive's items.
+#define IDR_PAYLOAD_FILE_LIST 4005
 #define IDR_PAYLOAD_FILES 101
 #define IDR_PAYLOAD_COMPONENTS 102
 // The download helper's archive; this build ships none.

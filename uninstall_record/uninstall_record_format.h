@@ -48,6 +48,15 @@ inline constexpr char kDllModuleType[] = "DLL";
 inline constexpr char kInstallPathPlaceholder[] = "$intallpath$";
 inline constexpr char kCommonPlaceholder[] = "$common$";
 
+// What the setup created besides what it installs, so that the uninstaller
+// can remove exactly those once they are empty: the folders above the
+// installation folder (kDirElement rows) and the registry keys above the
+// registry document's keys (kKeyElement rows without values). Created on
+// the first such row and appended after the sections already there. Records
+// of earlier builds have no such section; readers that do not know it skip
+// it by its name.
+inline constexpr char kCreatedElement[] = "Created";
+
 // The backup's folder below the setup temp folder (then the version); the
 // record's file name is setup::kRecordFileName.
 inline constexpr wchar_t kBackupFolder[] = L"Uninstall";

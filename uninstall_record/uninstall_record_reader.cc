@@ -162,6 +162,35 @@ void ReadFiles(const XMLElement* section, UninstallRecord* out) {
   }
 }
 
+// Its folders and keys; a row without its path, root or subkey is left out
+// (logged), like the other sections' rows.
+void ReadCreated(const XMLElement* section, UninstallRecord* out) {
+  for (const XMLElement* dir = section->FirstChildElement(record::kDirElement);
+       dir; dir = dir->NextSiblingElement(record::kDirElement)) {
+    const char* path = dir->Attribute(record::kPathAttribute);
+    if (!path) {
+      LOG(ERROR) << "created folder without a path, skipped";
+      continue;
+    }
+    out->created_dirs.push_back(base::UTF8ToWide(path));
+  }
+  for (const XMLElement* key = section->FirstChildElement(record::kKeyElement);
+       key; key = key->NextSiblingElement(record::kKeyElement)) {
+    const char* root_key = key->Attribute(record::kRootKeyAttribute);
+    const char* sub_key = key->Attribute(record::kSubkeyAttribute);
+    const std::optional<RegistryRoot> root =
+        root_key ? FindRegistryRoot(root_key) : std::nullopt;
+    if (!root || !sub_key) {
+      LOG(ERROR) << "created key without a known root or a subkey, skipped";
+      continue;
+    }
+    RecordKey entry;
+    entry.root = *root;
+    entry.subkey = base::UTF8ToWide(sub_key);
+    out->created_keys.push_back(std::move(entry));
+  }
+}
+
 RecordReadResult ReadDocument(const tinyxml2::XMLDocument& document,
                               UninstallRecord* record) {
   const XMLElement* root = document.FirstChildElement(record::kUninstallElement);
@@ -189,6 +218,8 @@ RecordReadResult ReadDocument(const tinyxml2::XMLDocument& document,
       ReadKeys(section, &read.keys);
     } else if (name == record::kFilesElement) {
       ReadFiles(section, &read);
+    } else if (name == record::kCreatedElement) {
+      ReadCreated(section, &read);
     }
   }
   *record = std::move(read);

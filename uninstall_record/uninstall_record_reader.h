@@ -47,6 +47,11 @@ struct UninstallRecord {
   std::vector<std::wstring> dirs;     // "Dir" paths
   // The "File" rows that carry a size and a SHA-256 (both well formed).
   std::vector<RecordFileDigest> digests;
+  // The "Created" section (empty in records of earlier builds): folders
+  // above the installation folder and registry keys above the registry
+  // document's keys that the setup created; removed only when empty.
+  std::vector<std::wstring> created_dirs;
+  std::vector<RecordKey> created_keys;  // no value names
 };
 
 enum class RecordReadResult {

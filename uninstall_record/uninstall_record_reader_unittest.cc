@@ -58,6 +58,12 @@ std::vector<std::string> Describe(const UninstallRecord& record) {
   }
   for (const std::wstring& f : record.files) lines.push_back("file " + base::WideToUTF8(f));
   for (const std::wstring& d : record.dirs) lines.push_back("dir " + base::WideToUTF8(d));
+  for (const std::wstring& d : record.created_dirs)
+    lines.push_back("created dir " + base::WideToUTF8(d));
+  for (const RecordKey& k : record.created_keys) {
+    lines.push_back("created key " + std::to_string(static_cast<int>(k.root)) + " " +
+                    base::WideToUTF8(k.subkey));
+  }
   return lines;
 }
 
@@ -163,6 +169,8 @@ TEST(UninstallRecordReaderTest, ReadsWhatTheBuilderWrote) {
   builder->AddRegistrySection(documents.RootElement()->FirstChildElement("Registry"));
   builder->AddRegsvrSection(documents.RootElement()->FirstChildElement("Regsvr"));
   builder->AddProductDwordValue(L"ShowNews", L"00000001");
+  builder->AddCreatedDirectory(L"C:\\Program Files\\Orvane");
+  builder->AddCreatedKey(RegistryRoot::kCurrentUser, L"SOFTWARE\\Orvane");
   builder->Save();
 
   UninstallRecord record;
@@ -174,8 +182,44 @@ TEST(UninstallRecordReaderTest, ReadsWhatTheBuilderWrote) {
       "key 1 Software\\Orvane\\Vela2012 [ShowNews]",
       "file C:\\Vela\\a \"quoted\"\tname.txt",
       "dir C:\\Vela",
+      "created dir C:\\Program Files\\Orvane",
+      "created key 2 SOFTWARE\\Orvane",
   };
   EXPECT_EQ(expected, Describe(record));
+}
+
+// The "Created" section came after the format was fixed: a record of an
+// earlier build has none and lists nothing created; unusable rows of it are
+// left out like any other section's; a section this reader does not know
+// is skipped by its name.
+TEST(UninstallRecordReaderTest, CreatedSectionIsOptionalAndCheckedRowByRow) {
+  test::ScopedLogCapture log;
+  UninstallRecord earlier;
+  ASSERT_EQ(RecordReadResult::kOk, ParseUninstallRecord(kGoodRecord, &earlier));
+  EXPECT_TRUE(earlier.created_dirs.empty());
+  EXPECT_TRUE(earlier.created_keys.empty());
+
+  UninstallRecord record;
+  ASSERT_EQ(RecordReadResult::kOk,
+            ParseUninstallRecord(
+                "<Uninstall><Version versionnum=\"1.0\"/>"
+                "<Files><File path=\"C:\\Vela\\a.txt\"/></Files>"
+                "<Created><Dir path=\"C:\\Orvane\"/><Dir/>"
+                "<Key rootkey=\"HKLM\" subkey=\"SOFTWARE\\Orvane\"/>"
+                "<Key rootkey=\"hklm\" subkey=\"SOFTWARE\\Other\"/>"
+                "<Key rootkey=\"HKCU\"/><File path=\"C:\\x.txt\"/></Created>"
+                "<Later><File path=\"C:\\y.txt\"/></Later>"
+                "</Uninstall>",
+                &record));
+  const std::vector<std::string> expected = {
+      "version 1.0",
+      "file C:\\Vela\\a.txt",
+      "created dir C:\\Orvane",
+      "created key 1 SOFTWARE\\Orvane",
+  };
+  EXPECT_EQ(expected, Describe(record));
+  EXPECT_EQ(1, log.CountLinesWith({"created folder without a path"}));
+  EXPECT_EQ(2, log.CountLinesWith({"created key without a known root or a subkey"}));
 }
 
 TEST(UninstallRecordReaderTest, MissingFileIsAParseError) {

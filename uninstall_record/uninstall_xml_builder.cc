@@ -171,7 +171,7 @@ void UninstallXMLBuilder::AddRegistrySection(
     const tinyxml2::XMLElement* registry_root) {
   std::lock_guard<std::mutex> hold(lock_);
   if (!TakesAdditions() || !registry_root) return;
-  tinyxml2::XMLElement* registry = RegistrySection();
+  tinyxml2::XMLElement* registry = Section(kRegistryElement);
   // The registry document is two levels deep: keys and their values.
   for (const tinyxml2::XMLElement* key = registry_root->FirstChildElement();
        key; key = key->NextSiblingElement()) {
@@ -188,7 +188,7 @@ void UninstallXMLBuilder::AddProductDwordValue(const std::wstring& name,
   std::lock_guard<std::mutex> hold(lock_);
   if (!TakesAdditions()) return;
   const std::string product_subkey = base::WideToUTF8(setup::kProductKey);
-  tinyxml2::XMLElement* registry = RegistrySection();
+  tinyxml2::XMLElement* registry = Section(kRegistryElement);
   tinyxml2::XMLElement* product_key = registry->FirstChildElement(kKeyElement);
   while (product_key &&
          !(AttributeIs(product_key, kRootKeyAttribute, kProductRootKey) &&
@@ -220,6 +220,30 @@ void UninstallXMLBuilder::AddRegsvrSection(
        module; module = module->NextSiblingElement()) {
     AppendShallowCopy(section, module);
   }
+}
+
+void UninstallXMLBuilder::AddCreatedDirectory(const std::wstring& path) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!TakesAdditions() || !TakesPath(path)) return;
+  tinyxml2::XMLElement* dir_node = document_->NewElement(kDirElement);
+  dir_node->SetAttribute(kPathAttribute, base::WideToUTF8(path).c_str());
+  Section(kCreatedElement)->InsertEndChild(dir_node);
+}
+
+void UninstallXMLBuilder::AddCreatedKey(RegistryRoot root,
+                                        const std::wstring& subkey) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!TakesAdditions()) return;
+  tinyxml2::XMLElement* key_node = document_->NewElement(kKeyElement);
+  key_node->SetAttribute(kRootKeyAttribute,
+                         kShortRootKeyNames[static_cast<int>(root)]);
+  key_node->SetAttribute(kSubkeyAttribute, base::WideToUTF8(subkey).c_str());
+  Section(kCreatedElement)->InsertEndChild(key_node);
+}
+
+bool UninstallXMLBuilder::IsRecording() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return opened_ && !saved_ && document_;
 }
 
 void UninstallXMLBuilder::Save() {
@@ -263,14 +287,13 @@ bool UninstallXMLBuilder::TakesPath(const std::wstring& path) {
   return false;
 }
 
-tinyxml2::XMLElement* UninstallXMLBuilder::RegistrySection() {
-  tinyxml2::XMLElement* registry =
-      uninstall_root_->FirstChildElement(kRegistryElement);
-  if (!registry) {
-    registry = document_->NewElement(kRegistryElement);
-    uninstall_root_->InsertEndChild(registry);
+tinyxml2::XMLElement* UninstallXMLBuilder::Section(const char* name) {
+  tinyxml2::XMLElement* section = uninstall_root_->FirstChildElement(name);
+  if (!section) {
+    section = document_->NewElement(name);
+    uninstall_root_->InsertEndChild(section);
   }
-  return registry;
+  return section;
 }
 
 void UninstallXMLBuilder::SaveLocked() {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "registry_document/registry_root_keys.h"
+
 namespace base {
 template <class T>
 class Singleton;
@@ -57,6 +59,14 @@ class UninstallXMLBuilder {
   void Hold();
   void Release();
   void Discard();
+  // What the run created besides what it installs (the "Created" section):
+  // a folder above the installation folder, or a registry key above the
+  // registry document's keys. The uninstaller removes them when empty. A
+  // folder holding a NUL is refused as in AddDirectory.
+  void AddCreatedDirectory(const std::wstring& path);
+  void AddCreatedKey(RegistryRoot root, const std::wstring& subkey);
+  // True while additions are taken: opened with a record file, not saved.
+  bool IsRecording();
   // Writes the record and its backup below the setup temp folder
   // ("SetupTempPath"\Uninstall\<setup version>\<record name>), once. A
   // record or backup that cannot be written is skipped without a word: the
@@ -73,8 +83,8 @@ class UninstallXMLBuilder {
   // False, logged, for a path holding a NUL, which the record could only
   // keep cut short.
   static bool TakesPath(const std::wstring& path);
-  // Lock held. The "Registry" section, created on first use.
-  tinyxml2::XMLElement* RegistrySection();
+  // Lock held. The named section of the root, created on first use.
+  tinyxml2::XMLElement* Section(const char* name);
   void SaveLocked();
   void WriteBackupCopy() const;
 

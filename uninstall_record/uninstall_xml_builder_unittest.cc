@@ -202,6 +202,7 @@ TEST_F(UninstallXMLBuilderTest, APathWithANulIsNotRecordedAtAll) {
   builder()->AddFile(escaping);
   builder()->AddDirectory(escaping);
   builder()->AddDirectory(std::wstring(L"C:\\Vela") + L'\0');
+  builder()->AddCreatedDirectory(escaping);
   builder()->Save();
   EXPECT_EQ(
       "<Uninstall>\n"
@@ -211,7 +212,7 @@ TEST_F(UninstallXMLBuilderTest, APathWithANulIsNotRecordedAtAll) {
       "    </Files>\n"
       "</Uninstall>\n",
       Contents(record_path_));
-  EXPECT_EQ(3, log_.CountLinesWith({"followed by a NUL is not recorded"}));
+  EXPECT_EQ(4, log_.CountLinesWith({"followed by a NUL is not recorded"}));
 }
 
 TEST_F(UninstallXMLBuilderTest, ARecordPathWithANulOpensNothing) {
@@ -268,6 +269,42 @@ TEST_F(UninstallXMLBuilderTest, SaveWritesOnceThenRefusesEverything) {
   EXPECT_EQ(saved, Contents(BackupPath()));
 }
 
+// The folders and keys the run created besides what it installs go into
+// their own section, appended after those already there, in the order they
+// came; the product key's root is written as the short name readers know.
+TEST_F(UninstallXMLBuilderTest, CreatedFoldersAndKeysGoIntoTheirOwnSection) {
+  EXPECT_FALSE(builder()->IsRecording()) << "before opening";
+  ASSERT_TRUE(builder()->OpenRecord(record_path_));
+  EXPECT_TRUE(builder()->IsRecording());
+  builder()->AddFile(L"C:\\Program Files\\Orvane\\Vela\\a.dll");
+  builder()->AddCreatedDirectory(L"C:\\Program Files\\Orvane");
+  builder()->AddProductDwordValue(L"AutoStart", L"00000001");
+  builder()->AddCreatedKey(RegistryRoot::kLocalMachine,
+                           L"SOFTWARE\\Microsoft\\Internet Explorer\\ProtocolExecute");
+  builder()->AddCreatedKey(RegistryRoot::kCurrentUser, L"SOFTWARE\\Orvane");
+  builder()->Save();
+  EXPECT_FALSE(builder()->IsRecording()) << "after saving";
+  EXPECT_EQ(
+      "<Uninstall>\n"
+      "    <Version versionnum=\"1.0\"/>\n"
+      "    <Files>\n"
+      "        <File path=\"C:\\Program Files\\Orvane\\Vela\\a.dll\"/>\n"
+      "    </Files>\n"
+      "    <Created>\n"
+      "        <Dir path=\"C:\\Program Files\\Orvane\"/>\n"
+      "        <Key rootkey=\"HKLM\" subkey=\"SOFTWARE\\Microsoft\\Internet Explorer\\ProtocolExecute\"/>\n"
+      "        <Key rootkey=\"HKCU\" subkey=\"SOFTWARE\\Orvane\"/>\n"
+      "    </Created>\n"
+      "    <Registry>\n"
+      "        <Key rootkey=\"HKLM\" subkey=\"Software\\Orvane\\Vela2012\">\n"
+      "            <Value name=\"AutoStart\" type=\"DWord\" data=\"00000001\"/>\n"
+      "        </Key>\n"
+      "    </Registry>\n"
+      "</Uninstall>\n",
+      Contents(record_path_));
+  EXPECT_EQ(0, CheckFailures());
+}
+
 TEST_F(UninstallXMLBuilderTest, AdditionsBeforeOpeningAreRefused) {
   tinyxml2::XMLDocument registry;
   ASSERT_EQ(tinyxml2::XML_SUCCESS, registry.Parse(kRegistryDocument));
@@ -278,7 +315,9 @@ TEST_F(UninstallXMLBuilderTest, AdditionsBeforeOpeningAreRefused) {
   builder()->AddRegistrySection(registry.RootElement());
   builder()->AddProductDwordValue(L"AutoStart", L"00000001");
   builder()->AddRegsvrSection(regsvr.RootElement());
-  EXPECT_EQ(5, CheckFailures());
+  builder()->AddCreatedDirectory(L"C:\\Orvane");
+  builder()->AddCreatedKey(RegistryRoot::kCurrentUser, L"SOFTWARE\\Orvane");
+  EXPECT_EQ(7, CheckFailures());
 
   // Nothing was recorded: once opened, the record starts empty.
   ASSERT_TRUE(builder()->OpenRecord(record_path_));

@@ -1,7 +1,9 @@
 // VelaUninst.exe: removes the installation it lies in, from the uninstall
-// record beside it. Started plainly (from the system's list of programs)
-// it asks once; with "/S" (also "/s", "-S", "--s", ...) it asks nothing.
-// Switches and exit codes: uninstaller_options.h.
+// record beside it (or, without one, from the file list it carries).
+// Started plainly (from the system's list of programs) it asks once and
+// shows its progress; with "/S" (also "/s", "-S", "--s", ...) it asks
+// nothing but, as the setup's silent run does, whether to close a running
+// client. Switches and exit codes: uninstaller_options.h.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -15,24 +17,28 @@
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "deploy/deploy_switches.h"
-#include "removal/removal_scopes_win.h"
 #include "removal/rollback_places_win.h"
 #include "rollback/interrupted_runs_win.h"
 #include "setup/product_names.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_util.h"
+#include "uninstaller/close_client_win.h"
+#include "uninstaller/progress_window_win.h"
 #include "uninstaller/uninstaller_options.h"
 #include "uninstaller/uninstaller_win.h"
+#include "util/client_process/client_process_win.h"
+#include "util/firewall/firewall_policy.h"
 
 namespace {
 
-constexpr wchar_t kCaption[] = L"[ProductName] 卸载";
 constexpr wchar_t kQuestion[] =
     L"确定要从此计算机中删除[ProductName]及其组件吗？\n您自己的文件不会被删除。";
 constexpr wchar_t kNothingToRemove[] =
     L"此文件夹中没有[ProductName]的安装记录，没有可以卸载的内容。";
 constexpr wchar_t kInterruptedUndone[] =
     L"[ProductName]未完成的安装已撤销，已从此计算机中删除。";
+constexpr wchar_t kRestartNote[] =
+    L"[ProductName]已卸载。部分文件正在使用，将在重新启动计算机后删除。";
 
 void InitUninstallLogging(const std::wstring& log_file) {
   logging::LoggingSettings settings;
@@ -69,12 +75,31 @@ std::wstring OwnPath() {
   }
 }
 
-// The skinned box, or the system's when the skin cannot load.
-int Ask(const wchar_t* text, UINT type) {
+// The skin of the boxes and the progress window; without it the system's
+// boxes ask.
+void LoadSkin() {
   ui::SkinResources* skin = ui::SkinResources::GetInstance();
   if (!skin->StartGdiPlus() || !skin->Load(::GetModuleHandleW(nullptr)))
     LOG(WARNING) << "skin not loaded: the system's message box asks";
-  return ui::SkinMessageBox(text, kCaption, nullptr, type);
+}
+
+int Ask(const wchar_t* text, UINT type) {
+  return ui::SkinMessageBox(text, ui::kUninstallerCaption, nullptr, type);
+}
+
+// The removal, shown in the progress window unless |silent|.
+uninstaller::RemovalOutcome Remove(const std::wstring& exe_path,
+                                   const install::UninstallRecord& record, bool silent) {
+  firewall::SystemFirewallPolicy firewall;
+  uninstaller::RemovalOutcome outcome;
+  const auto remove = [&](const uninstaller::ProgressCallback& progress) {
+    outcome = uninstaller::RemoveInstallation(exe_path, record, &firewall, progress);
+  };
+  if (silent)
+    remove(uninstaller::ProgressCallback());
+  else
+    uninstaller::RunWithProgressWindow(remove);
+  return outcome;
 }
 
 uninstaller::ExitCode Run(const uninstaller::UninstallerOptions& options) {
@@ -91,6 +116,10 @@ uninstaller::ExitCode Run(const uninstaller::UninstallerOptions& options) {
     LOG(ERROR) << "own path unknown, ErrorID = " << ::GetLastError();
     return uninstaller::kExitNothingToDo;
   }
+  // A silent run shows a box only when the client runs and must be asked
+  // about; otherwise it starts no drawing library at all.
+  if (!silent || client_process::IsMakerProcessRunning(setup::kClientExeName, nullptr))
+    LoadSkin();
   install::UninstallRecord record;
   if (!uninstaller::ReadInstallationRecord(base::DirName(exe_path), &record)) {
     // An interrupted first installation has no record: undoing it was the
@@ -107,9 +136,15 @@ uninstaller::ExitCode Run(const uninstaller::UninstallerOptions& options) {
     LOG(INFO) << "the user declined: nothing removed";
     return uninstaller::kExitDeclined;
   }
-  uninstaller::RemoveInstallation(exe_path, record);
-  LOG(INFO) << "uninstall finished";
-  return uninstaller::kExitRemoved;
+  if (!uninstaller::CloseRunningClient(base::DirName(exe_path))) {
+    LOG(INFO) << "the client keeps running: nothing removed";
+    return uninstaller::kExitDeclined;
+  }
+  const uninstaller::RemovalOutcome outcome = Remove(exe_path, record, silent);
+  if (!silent && outcome.complete && outcome.restart_needed)
+    Ask(kRestartNote, MB_OK | MB_ICONINFORMATION);
+  LOG(INFO) << "uninstall finished" << (outcome.complete ? "" : ", incomplete");
+  return outcome.complete ? uninstaller::kExitRemoved : uninstaller::kExitIncomplete;
 }
 
 }  // namespace

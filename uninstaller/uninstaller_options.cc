@@ -39,6 +39,7 @@ int UninstallerExitCode(ExitCode code, deploy::ExitCodeStyle style) {
     case kExitRemoved: return deploy::kMsiSuccess;
     case kExitDeclined: return deploy::kMsiCancelled;
     case kExitNothingToDo: return deploy::kMsiUnknownProduct;
+    case kExitIncomplete: return deploy::kMsiFailed;
   }
   return deploy::kMsiFailed;
 }

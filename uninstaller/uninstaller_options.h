@@ -17,6 +17,10 @@ enum ExitCode {
   kExitRemoved = 0,      // the installation was removed (refusals logged)
   kExitDeclined = 1,     // the user answered "no": nothing was touched
   kExitNothingToDo = 2,  // no usable record beside the uninstaller
+  // Some file could be neither removed nor scheduled for removal at the
+  // next restart: the record, the uninstall entry, the product key and the
+  // uninstaller stay, so that the removal can be run again.
+  kExitIncomplete = 3,
 };
 
 // How VelaUninst.exe was started: "/S" (also the setup's "/s", any
@@ -39,7 +43,7 @@ UninstallerOptions ReadUninstallerOptions(const base::CommandLine& command_line)
 
 // The process exit code of |code| in |style|: as it is by default; with
 // /exitcodes=msi removed 0, declined 1602, nothing to do 1605 (the product
-// is not installed here).
+// is not installed here), incomplete 1603.
 int UninstallerExitCode(ExitCode code, deploy::ExitCodeStyle style);
 
 }  // namespace uninstaller

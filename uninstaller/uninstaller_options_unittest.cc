@@ -53,6 +53,7 @@ TEST(UninstallerOptionsTest, ExitCodesByStyle) {
       {kExitRemoved, 0, 0},
       {kExitDeclined, 1, 1602},
       {kExitNothingToDo, 2, 1605},
+      {kExitIncomplete, 3, 1603},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

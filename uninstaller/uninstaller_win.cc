@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,16 +12,16 @@
 #include "base/registry_key_win.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
+#include "registry_document/registry_document.h"
+#include "removal/product_shortcuts_win.h"
 #include "removal/record_removal_win.h"
 #include "removal/removal_policy.h"
 #include "removal/removal_scopes_win.h"
-#include "uninstall_record/uninstall_record_format.h"
 #include "setup/product_names.h"
-#include "setup/resource_ids.h"
-#include "setup/xml_resource.h"
-#include "tinyxml2.h"
-#include "uninstaller/product_keys.h"
-#include "uninstaller/product_shortcuts_win.h"
+#include "uninstaller/deletion_schedule_win.h"
+#include "uninstaller/leftovers_win.h"
+#include "uninstaller/payload_record_win.h"
+#include "uninstaller/product_registration_win.h"
 #include "uninstaller/self_removal_win.h"
 
 namespace uninstaller {
@@ -53,17 +54,15 @@ std::vector<std::wstring> FilesBut(const std::vector<std::wstring>& files,
   return rest;
 }
 
-// The uninstall entry and the product key the registry document names;
-// both empty when the document cannot be read.
-ProductKeys ShippedProductKeys() {
-  std::string bytes;
-  tinyxml2::XMLDocument document;
-  if (!setup::ReadXmlResource(IDR_REGISTRY_DOCUMENT, &bytes) ||
-      document.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
-    LOG(ERROR) << "registry document unreadable";
-    return ProductKeys();
-  }
-  return FindProductKeys(document.FirstChildElement(install::record::kRegistryElement));
+std::vector<std::wstring> DeepestFirst(std::vector<std::wstring> folders) {
+  const auto depth = [](const std::wstring& path) {
+    return std::count_if(path.begin(), path.end(), base::IsPathSeparator);
+  };
+  std::stable_sort(folders.begin(), folders.end(),
+                   [&](const std::wstring& a, const std::wstring& b) {
+                     return depth(a) > depth(b);
+                   });
+  return folders;
 }
 
 // Whether the system knows the product as installed in |install_path| (the
@@ -72,11 +71,9 @@ ProductKeys ShippedProductKeys() {
 // copy of the uninstaller with its record in some other folder must not
 // undo the installation the system has.
 bool OwnsProductRegistration(const std::wstring& install_path) {
-  const ProductKeys keys = ShippedProductKeys();
-  if (keys.product_key.empty()) return false;
   base::RegKey key;
   std::wstring registered;
-  if (key.Open(HKEY_LOCAL_MACHINE, keys.product_key, KEY_READ) != ERROR_SUCCESS ||
+  if (key.Open(HKEY_LOCAL_MACHINE, setup::kProductKey, KEY_READ) != ERROR_SUCCESS ||
       key.ReadString(setup::kInstallPathValue, &registered) != ERROR_SUCCESS ||
       registered.empty()) {
     return true;
@@ -89,9 +86,27 @@ bool OwnsProductRegistration(const std::wstring& install_path) {
   return false;
 }
 
+// The record's keys without the uninstall entry and the product key, which
+// go whole at the end, and only when the removal is complete: until then
+// they keep the installation known, so that it can be removed again.
+std::vector<install::RecordKey> KeysBeforeTheEnd(const std::vector<install::RecordKey>& keys,
+                                                 const ProductKeys& product) {
+  std::vector<install::RegistryKeyWrite> last;
+  for (const std::wstring& name : {product.uninstall_entry, product.product_key}) {
+    if (name.empty()) continue;
+    install::RegistryKeyWrite key;
+    key.root = install::RegistryRoot::kLocalMachine;
+    key.subkey = name;
+    last.push_back(key);
+  }
+  std::vector<install::RecordKey> rest;
+  for (const install::RecordKey& key : keys)
+    if (!install::IsAtOrBelowAnyKey(key.root, key.subkey, last)) rest.push_back(key);
+  return rest;
+}
+
 // Deletes the uninstall entry and the product key with their subkeys.
-void DeleteProductKeys() {
-  const ProductKeys keys = ShippedProductKeys();
+void DeleteProductKeys(const ProductKeys& keys) {
   for (const std::wstring& key : {keys.uninstall_entry, keys.product_key}) {
     if (key.empty()) {
       LOG(WARNING) << "the registry document names no uninstall entry or "
@@ -102,10 +117,67 @@ void DeleteProductKeys() {
     if (result == ERROR_SUCCESS) {
       LOG(INFO) << "deleted key HKLM\\" << Utf8(key);
     } else if (result != ERROR_FILE_NOT_FOUND) {
-      LOG(ERROR) << "delete key HKLM\\" << Utf8(key)
-                 << " failed, ErrorID = " << result;
+      LOG(ERROR) << "delete key HKLM\\" << Utf8(key) << " failed, ErrorID = " << result;
     }
   }
+}
+
+// Counts the removal's steps for the progress window.
+class Steps {
+ public:
+  Steps(const ProgressCallback& progress, size_t total)
+      : progress_(progress), total_(static_cast<uint32_t>(total)) {}
+  void Next(const std::wstring& current) {
+    if (progress_) progress_(done_, total_, current);
+    if (done_ < total_) ++done_;
+  }
+  void Finish() {
+    if (progress_) progress_(total_, total_, std::wstring());
+  }
+
+ private:
+  const ProgressCallback& progress_;
+  const uint32_t total_;
+  uint32_t done_ = 0;
+};
+
+void RemoveFiles(const std::vector<std::wstring>& files, const install::PathScope& scope,
+                 DeletionSchedule* schedule, Steps* steps) {
+  for (const std::wstring& file : files) {
+    steps->Next(file);
+    if (install::MayRemovePath("file", file, scope)) schedule->RemoveFile(file);
+  }
+}
+
+void RemoveFolders(const std::vector<std::wstring>& folders, const install::PathScope& scope,
+                   DeletionSchedule* schedule, Steps* steps) {
+  for (const std::wstring& folder : DeepestFirst(folders)) {
+    steps->Next(folder);
+    if (install::MayRemovePath("folder", folder, scope)) schedule->RemoveFolder(folder);
+  }
+}
+
+// A copy of the uninstaller outside the registered installation: only the
+// recorded files and folders inside its own folder, then itself.
+RemovalOutcome RemoveOwnFolderOnly(const std::wstring& exe_path,
+                                   const install::UninstallRecord& record,
+                                   const install::PathScope& scope,
+                                   const ProgressCallback& progress) {
+  const std::wstring install_path = base::DirName(exe_path);
+  std::vector<std::wstring> files;
+  for (const std::wstring& file : FilesBut(record.files, exe_path))
+    if (base::IsPathInside(file, install_path)) files.push_back(file);
+  std::vector<std::wstring> folders;
+  for (const std::wstring& folder : record.dirs)
+    if (base::IsPathInside(folder, install_path)) folders.push_back(folder);
+  Steps steps(progress, files.size() + folders.size());
+  DeletionSchedule schedule;
+  RemoveFiles(files, scope, &schedule, &steps);
+  RemoveFolders(folders, scope, &schedule, &steps);
+  const bool restart_needed = !schedule.scheduled().empty();
+  RemoveSelf(exe_path, &schedule);
+  steps.Finish();
+  return {!schedule.failed(), restart_needed};
 }
 
 }  // namespace
@@ -113,21 +185,20 @@ void DeleteProductKeys() {
 bool ReadInstallationRecord(const std::wstring& install_path,
                             install::UninstallRecord* record) {
   const std::wstring folder = install::NormalizeAbsolutePath(install_path);
-  if (folder.empty() || base::IsRootPath(folder)) {
+  if (folder.empty() || base::IsRootPath(folder) ||
+      folder.find(L'\\') == std::wstring::npos || folder.back() == L'\\') {
     LOG(ERROR) << "\"" << Utf8(install_path)
                << "\" is a drive root or no plain folder: not taken for an "
                   "installation, nothing removed";
     return false;
   }
-  const std::wstring record_path =
-      base::JoinPath(folder, setup::kRecordFileName);
+  const std::wstring record_path = base::JoinPath(folder, setup::kRecordFileName);
   if (::GetFileAttributesW(record_path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    LOG(ERROR) << "no uninstall record " << Utf8(record_path)
-               << ", ErrorID = " << ::GetLastError() << ": nothing removed";
-    return false;
+    LOG(WARNING) << "no uninstall record " << Utf8(record_path)
+                 << ", ErrorID = " << ::GetLastError();
+    return RecordFromPayload(folder, record);
   }
-  if (install::ReadUninstallRecord(record_path, record) !=
-      install::RecordReadResult::kOk) {
+  if (install::ReadUninstallRecord(record_path, record) != install::RecordReadResult::kOk) {
     LOG(ERROR) << "uninstall record " << Utf8(record_path)
                << " unreadable: nothing removed";
     return false;
@@ -135,56 +206,62 @@ bool ReadInstallationRecord(const std::wstring& install_path,
   return true;
 }
 
-void RemoveInstallation(const std::wstring& exe_path,
-                        const install::UninstallRecord& record) {
+RemovalOutcome RemoveInstallation(const std::wstring& exe_path,
+                                  const install::UninstallRecord& record,
+                                  firewall::FirewallPolicy* firewall,
+                                  const ProgressCallback& progress) {
   const std::wstring install_path = base::DirName(exe_path);
   LOG(INFO) << "removing the installation in " << Utf8(install_path)
             << " (record version " << record.version << ")";
-  install::RemovalScopes scopes =
+  const install::RemovalScopes scopes =
       install::BuildRemovalScopes(install_path, std::wstring(), {});
-  if (!OwnsProductRegistration(install_path)) {
-    // Only this folder's own files: the maker's shared folders belong to
-    // the registered installation.
-    std::vector<std::wstring> files;
-    for (const std::wstring& file : FilesBut(record.files, exe_path))
-      if (base::IsPathInside(file, install_path)) files.push_back(file);
-    std::vector<std::wstring> folders;
-    for (const std::wstring& folder : record.dirs)
-      if (base::IsPathInside(folder, install_path)) folders.push_back(folder);
-    install::DeleteRecordedFiles(files, scopes.files, {});
-    install::RemoveRecordedDirectories(folders, scopes.files);
-    RemoveSelf(exe_path);
-    return;
-  }
-  const ProductShortcuts shortcuts = FindProductShortcuts();
-  for (const std::wstring& link : shortcuts.links) scopes.files.AllowFile(link);
-  for (const std::wstring& folder : shortcuts.folders) scopes.files.AllowFile(folder);
+  if (!OwnsProductRegistration(install_path))
+    return RemoveOwnFolderOnly(exe_path, record, scopes.files, progress);
+
+  const install::ProductShortcuts shortcuts = install::FindProductShortcuts();
+  std::vector<std::wstring> files = FilesBut(record.files, exe_path);
+  files.insert(files.end(), shortcuts.links.begin(), shortcuts.links.end());
+  std::vector<std::wstring> folders = record.dirs;
+  folders.insert(folders.end(), shortcuts.folders.begin(), shortcuts.folders.end());
+  Steps steps(progress, record.modules.size() + files.size() + folders.size());
+  DeletionSchedule schedule;
 
   install::ModuleRemovalPaths module_paths;
   module_paths.install_path = install_path;
   module_paths.common_files = base::ShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
   module_paths.registrar = base::JoinPath(SystemFolder(), L"regsvr32.exe");
-  install::UnregisterRecordedModules(record.modules, module_paths, scopes.modules,
-                                     scopes.unregister_arguments);
-
-  install::RemoveRecordedKeys(record.keys, scopes.registry);
-  ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST | SHCNF_FLUSHNOWAIT, nullptr,
-                   nullptr);
-
-  install::DeleteRecordedFiles(FilesBut(record.files, exe_path), scopes.files, {});
-  install::DeleteRecordedFiles(shortcuts.links, scopes.files, {});
-  std::vector<std::wstring> folders = record.dirs;
-  folders.insert(folders.end(), shortcuts.folders.begin(), shortcuts.folders.end());
-  install::RemoveRecordedDirectories(folders, scopes.files);
-
-  const std::wstring record_path =
-      base::JoinPath(install_path, setup::kRecordFileName);
-  if (!::DeleteFileW(record_path.c_str())) {
-    LOG(ERROR) << "delete " << Utf8(record_path)
-               << " failed, ErrorID = " << ::GetLastError();
+  for (const install::RecordModule& module : record.modules) {
+    steps.Next(install::ExpandRecordModulePath(module.path, module_paths.install_path,
+                                               module_paths.common_files));
+    install::UnregisterRecordedModules({module}, module_paths, scopes.modules,
+                                       scopes.unregister_arguments);
   }
-  DeleteProductKeys();
-  RemoveSelf(exe_path);
+
+  const ProductKeys product_keys = ShippedProductKeys();
+  install::RemoveRecordedKeys(KeysBeforeTheEnd(record.keys, product_keys), scopes.registry);
+  RemoveAutostart(install_path);
+  RemoveFirewallRules(install_path, firewall);
+  ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST | SHCNF_FLUSHNOWAIT, nullptr, nullptr);
+
+  RemoveFiles(files, scopes.files, &schedule, &steps);
+  RemoveFolders(folders, scopes.files, &schedule, &steps);
+  RemoveSetupTempFolder(scopes.files, &schedule);
+  steps.Finish();
+
+  const bool restart_needed = !schedule.scheduled().empty();
+  if (schedule.failed()) {
+    LOG(ERROR) << "some files could be neither removed nor scheduled for the next "
+                  "restart: the record, the uninstall entry, the product key and the "
+                  "uninstaller stay, so that the removal can be run again";
+    return {false, restart_needed};
+  }
+  schedule.RemoveFile(base::JoinPath(install_path, setup::kRecordFileName));
+  DeleteProductKeys(product_keys);
+  RemoveCreatedKeys(record.created_keys, ShippedRegistryKeys());
+  RemoveSelf(exe_path, &schedule);
+  RemoveCreatedFolders(record.created_dirs, install_path, &schedule);
+  RemoveJournalFolder();
+  return {!schedule.failed(), restart_needed};
 }
 
 }  // namespace uninstaller

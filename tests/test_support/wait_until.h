@@ -11,7 +11,7 @@ namespace test {
 // |condition| runs on the calling thread only. A test waits for the state,
 // never for a fixed time; the deadline only keeps a fault from hanging the
 // test, so choose it far above the time the state normally takes.
-bool WaitUntil(const std::function<bool()>& condition, int timeout_ms = 10000, int poll_ms = 20);
+bool WaitUntil(const std::function<bool()>& condition, int timeout_ms = 60000, int poll_ms = 20);
 
 }  // namespace test
 

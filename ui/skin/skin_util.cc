@@ -140,10 +140,14 @@ int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
 }
 
 int SkinContinuePrompt(const std::wstring& text) {
+  return SkinContinuePrompt(text, kSetupCaption);
+}
+
+int SkinContinuePrompt(const std::wstring& text, const std::wstring& caption) {
   std::wstring shown_text =
       Truncated(WithProductName(text), kTextBufferLength);
   const std::wstring shown_caption =
-      Truncated(WithProductName(kSetupCaption), kCaptionBufferLength);
+      Truncated(WithProductName(caption), kCaptionBufferLength);
   if (MessageBoxesSuppressed()) {
     LOG(INFO) << "message box: " << base::WideToUTF8(shown_text);
     return TakeUnattendedAnswer(UnattendedContinueAnswer());

@@ -8,8 +8,10 @@
 
 namespace ui {
 
-// The caption of every window and question of the setup.
+// The caption of every window and question of the setup, and of the
+// uninstaller's.
 inline constexpr wchar_t kSetupCaption[] = L"[ProductName] 安装向导";
+inline constexpr wchar_t kUninstallerCaption[] = L"[ProductName] 卸载";
 
 // |text| with every "[ProductName]" replaced by the product's name.
 std::wstring WithProductName(std::wstring text);
@@ -40,6 +42,8 @@ int SkinMessageBox(const std::wstring& text, const std::wstring& caption,
 // OK and cancel (system-modal), where "「继续」" in the text reads "「确定」".
 // With /suppressmsgboxes in a silent run: logged, and continue is taken.
 int SkinContinuePrompt(const std::wstring& text);
+// The same under another caption (the uninstaller's).
+int SkinContinuePrompt(const std::wstring& text, const std::wstring& caption);
 
 // The progress page, which owns the installation's message boxes; null when
 // the flow has none (silent runs).

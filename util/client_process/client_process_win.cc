@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "base/path_util.h"
 #include "base/scoped_handle_win.h"
 #include "base/system_library_win.h"
 #include "base/version_resource_win.h"
@@ -62,6 +63,25 @@ std::vector<Process> ProcessesNamed(const wchar_t* exe_name) {
        more = ::Process32NextW(snapshot.Get(), &entry)) {
     if (_wcsicmp(entry.szExeFile, exe_name) == 0)
       found.push_back({entry.th32ProcessID, ExecutablePath(psapi, entry.th32ProcessID)});
+  }
+  return found;
+}
+
+std::vector<Process> MakerProcessesInside(const std::wstring& folder,
+                                          DWORD except_id) {
+  std::vector<Process> found;
+  if (folder.empty()) return found;
+  base::ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot.IsValid()) return found;
+  const ProcessModuleFunctions psapi;
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
+       more = ::Process32NextW(snapshot.Get(), &entry)) {
+    if (entry.th32ProcessID == except_id) continue;
+    const std::wstring path = ExecutablePath(psapi, entry.th32ProcessID);
+    if (base::IsPathInside(path, folder) && IsMakers(path))
+      found.push_back({entry.th32ProcessID, path});
   }
   return found;
 }

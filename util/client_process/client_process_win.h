@@ -49,6 +49,12 @@ void PostToWindowsOf(const std::vector<DWORD>& process_ids, UINT message,
 // cannot be opened or terminated.
 bool TerminateProcessById(DWORD process_id);
 
+// Every process whose executable lies below |folder| (any depth, any case)
+// and belongs to the maker, but for the process |except_id| (the caller,
+// when it runs from there itself).
+std::vector<Process> MakerProcessesInside(const std::wstring& folder,
+                                          DWORD except_id);
+
 }  // namespace client_process
 
 #endif  // UTIL_CLIENT_PROCESS_CLIENT_PROCESS_WIN_H_

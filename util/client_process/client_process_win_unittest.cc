@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,28 @@ TEST_F(ClientProcessTest, AWatcherOfAProcessAlreadyGoneEndsAtOnce) {
   ASSERT_TRUE(StartProcessWatcher(0xFFFFFFF0, 60000));
   test::WaitUntil([] { return RunningWatcherCount() == 0; }, 5000, 10);
   EXPECT_EQ(0, RunningWatcherCount());
+}
+
+// What runs from below a folder and is the maker's: not the other
+// company's program there, not the maker's program in a sibling folder
+// whose name merely begins the same, not the caller itself.
+TEST_F(ClientProcessTest, MakerProcessesInsideAFolder) {
+  test::ScopedProgram inside(ORVANE_EXE_SAMPLE_LUMO, At(L"Vela\\Bin\\Lumo.exe"));
+  test::ScopedProgram deeper(ORVANE_EXE_SAMPLE_LUMO_APP, At(L"Vela\\Bin\\Sub\\LumoApp.exe"));
+  test::ScopedProgram foreign(ORVANE_EXE_SAMPLE_LUMO_FOREIGN, At(L"Vela\\Lumo.exe"));
+  test::ScopedProgram sibling(ORVANE_EXE_SAMPLE_LUMO, At(L"Vela2\\Lumo.exe"));
+  ASSERT_TRUE(inside.started() && deeper.started() && foreign.started() && sibling.started());
+  Ids found;
+  for (const Process& process : MakerProcessesInside(At(L"VELA"), deeper.id()))
+    found.push_back(process.id);
+  EXPECT_EQ(Ids{inside.id()}, found);
+  found.clear();
+  for (const Process& process : MakerProcessesInside(At(L"Vela"), 0)) found.push_back(process.id);
+  std::sort(found.begin(), found.end());
+  Ids expected = {inside.id(), deeper.id()};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, found);
+  EXPECT_TRUE(MakerProcessesInside(L"", 0).empty());
 }
 
 TEST_F(ClientProcessTest, TerminateEndsTheProcess) {

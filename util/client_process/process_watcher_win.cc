@@ -2,6 +2,7 @@
 
 #include "base/logging.h"
 #include "base/scoped_handle_win.h"
+#include "util/client_process/client_process_win.h"
 
 namespace client_process {
 
@@ -13,6 +14,8 @@ volatile LONG g_running_watchers = 0;
 
 // A terminated process is normally gone at once; never wait for ever.
 constexpr DWORD kTerminationWaitMs = 5000;
+// How often a wait for the watchers looks at their count.
+constexpr DWORD kWaitPollMs = 10;
 
 struct WatchRequest {
   DWORD process_id;
@@ -58,6 +61,19 @@ bool StartProcessWatcher(DWORD process_id, uint32_t timeout_ms) {
 
 long RunningWatcherCount() {
   return ::InterlockedCompareExchange(&g_running_watchers, 0, 0);
+}
+
+void WaitForAllWatchers() {
+  while (RunningWatcherCount() > 0) ::Sleep(kWaitPollMs);
+}
+
+void CloseUnderWatchers(const std::vector<DWORD>& ids, UINT message,
+                        uint32_t timeout_ms) {
+  for (DWORD id : ids) StartProcessWatcher(id, timeout_ms);
+  if (message == WM_ENDSESSION)
+    PostToWindowsOf(ids, WM_ENDSESSION, 1, 1);
+  else
+    PostToWindowsOf(ids, message, 0, 0);
 }
 
 }  // namespace client_process

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 // Watchers of client processes asked to exit: each is a detached thread
 // that waits for its process up to a time-out and then terminates it (exit
@@ -20,6 +21,17 @@ bool StartProcessWatcher(DWORD process_id, uint32_t timeout_ms);
 
 // How many watchers are still running.
 long RunningWatcherCount();
+
+// Blocks until no watcher runs any more: at the latest the longest time-out
+// after the last watcher started, since each ends its process then.
+void WaitForAllWatchers();
+
+// Asks the processes |ids| to end under watchers of |timeout_ms|: a watcher
+// each first (so none is missed by a wait), then |message| posted to their
+// windows, WM_ENDSESSION with (1, 1) as the session's end sends it, any
+// other message with (0, 0).
+void CloseUnderWatchers(const std::vector<DWORD>& ids, UINT message,
+                        uint32_t timeout_ms);
 
 }  // namespace client_process
 

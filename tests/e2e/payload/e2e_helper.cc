@@ -31,7 +31,11 @@
 //   e2e_helper desktop
 //       makes and destroys a hidden window: exit code 0 when the session's
 //       desktop took it (the first window of a new session starts the
-//       desktop's process, and when that start is slow the window fails).
+//       desktop's process, and when that start is slow the window fails);
+//   e2e_helper restart-list locked|open
+//       lets everyone only read the key that holds the restart's list of
+//       deletes (as a machine where the list cannot be written), or lets
+//       everyone write it again.
 #include <windows.h>
 
 #include <cstdio>
@@ -199,6 +203,50 @@ int Desktop() {
   return 0;
 }
 
+// Owns an open registry key.
+class ScopedKey {
+ public:
+  ScopedKey() = default;
+  ScopedKey(const ScopedKey&) = delete;
+  ScopedKey& operator=(const ScopedKey&) = delete;
+  ~ScopedKey() {
+    if (key_) ::RegCloseKey(key_);
+  }
+  HKEY* Receive() { return &key_; }
+  HKEY Get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+int RestartList(bool locked) {
+  ScopedKey key;
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                      L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0,
+                      WRITE_DAC | READ_CONTROL, key.Receive()) != ERROR_SUCCESS) {
+    return 3;
+  }
+  // Everyone (S-1-1-0), with the right to change the access kept so that
+  // the key can be opened again.
+  BYTE everyone[SECURITY_MAX_SID_SIZE];
+  DWORD sid_size = sizeof(everyone);
+  if (!::CreateWellKnownSid(WinWorldSid, nullptr, everyone, &sid_size)) return 4;
+  alignas(DWORD) BYTE acl_buffer[256];
+  PACL acl = reinterpret_cast<PACL>(acl_buffer);
+  const DWORD access = locked ? (KEY_READ | WRITE_DAC | READ_CONTROL) : KEY_ALL_ACCESS;
+  SECURITY_DESCRIPTOR descriptor;
+  if (!::InitializeAcl(acl, sizeof(acl_buffer), ACL_REVISION) ||
+      !::AddAccessAllowedAce(acl, ACL_REVISION, access, everyone) ||
+      !::InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+      !::SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE)) {
+    return 4;
+  }
+  return ::RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, &descriptor) ==
+                 ERROR_SUCCESS
+             ? 0
+             : 5;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -218,5 +266,9 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 5 && std::wcscmp(argv[1], L"window-setting") == 0)
     return WindowSetting(argv[2], argv[3], argv[4]);
   if (argc == 2 && std::wcscmp(argv[1], L"desktop") == 0) return Desktop();
+  if (argc == 3 && std::wcscmp(argv[1], L"restart-list") == 0) {
+    if (std::wcscmp(argv[2], L"locked") == 0) return RestartList(true);
+    if (std::wcscmp(argv[2], L"open") == 0) return RestartList(false);
+  }
   return 2;
 }

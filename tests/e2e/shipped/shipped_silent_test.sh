@@ -145,6 +145,10 @@ assert_file_exists "$appdata/Orvane/Vela/Emoticons/default.txt"
 assert_file_contains "$install/Bin/my notes.txt" mine
 assert_file_contains "$appdata/Orvane/Vela/Emoticons/mine.txt" mine
 ! grep -q 'VelaLegacy' "$install/Uninstall.xml" || fail "the new record lists the old file"
+# The record and the removal's scope agree: none of the product's own rows
+# (its menu links and folders among them) is refused.
+! grep -q 'removal refused' <<<"$run_log" ||
+    fail "the upgrade refused rows of the product's own: $(grep 'removal refused' <<<"$run_log")"
 grep -q 'VelaWhatsnew.txt' "$install/Uninstall.xml" || fail "the new record misses a new file"
 installed_as_expected "upgrade"
 assert_file_contains "$markers/Vela.exe.log" '[WM_ENDSESSION]'
@@ -167,6 +171,7 @@ run_silent "$setup_exe" Exit_NotNeedReboot
 wait "$dismisser" || fail "the restart question was not asked"
 rm -f "$ready"; wait "$holder" || true
 assert_file_contains "$work/box.txt" '需要您重启电脑'
+! grep -q 'removal refused' <<<"$run_log" || fail "the reinstallation refused rows of its own"
 grep -q 'WM_ENDSESSION ignored' "$markers/Vela.exe.log" || fail "the client was not asked to close"
 client_gone || fail "the client that ignored the request still runs"
 pending=$(wine_reg_query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' \

@@ -8,22 +8,34 @@
 //   wizard_probe client      -> "x y width height" of its client area on screen
 //   wizard_probe region      -> "left top right bottom" of its shape (window
 //                               coordinates), or "none" without one
-// Exit code 1 when no such window or control is shown.
+// Exit code 1 when no such window or control is shown. The window is the
+// setup's, by its title; ORVANE_PROBE_TITLE names another (the
+// uninstaller's).
 #include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 namespace {
 
 constexpr wchar_t kTitle[] = L"OrvaneVela2013 安装向导";
 
+const wchar_t* WantedTitle() {
+  static wchar_t wanted[64] = {};
+  if (!wanted[0] &&
+      !::GetEnvironmentVariableW(L"ORVANE_PROBE_TITLE", wanted, std::size(wanted))) {
+    std::wcscpy(wanted, kTitle);
+  }
+  return wanted;
+}
+
 BOOL CALLBACK FindTopWizardWindow(HWND window, LPARAM param) {
   wchar_t title[64] = {};
   ::GetWindowTextW(window, title, 64);
   if (!::IsWindowVisible(window) || !::IsWindowEnabled(window) ||
-      std::wcscmp(title, kTitle) != 0) {
+      std::wcscmp(title, WantedTitle()) != 0) {
     return TRUE;
   }
   *reinterpret_cast<HWND*>(param) = window;

@@ -1,14 +1,13 @@
-#include "uninstaller/product_shortcuts_win.h"
+#include "removal/product_shortcuts_win.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
 #include "base/path_util.h"
 #include "base/shell_folder_win.h"
-#include "removal/removal_scopes_win.h"
 #include "setup/product_names.h"
 
-namespace uninstaller {
+namespace install {
 ProductShortcuts FindProductShortcuts() {
   ProductShortcuts shortcuts;
   const std::wstring desktop =
@@ -31,4 +30,4 @@ ProductShortcuts FindProductShortcuts() {
   return shortcuts;
 }
 
-}  // namespace uninstaller
+}  // namespace install

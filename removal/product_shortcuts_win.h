@@ -1,10 +1,10 @@
-#ifndef UNINSTALLER_PRODUCT_SHORTCUTS_WIN_H_
-#define UNINSTALLER_PRODUCT_SHORTCUTS_WIN_H_
+#ifndef REMOVAL_PRODUCT_SHORTCUTS_WIN_H_
+#define REMOVAL_PRODUCT_SHORTCUTS_WIN_H_
 
 #include <string>
 #include <vector>
 
-namespace uninstaller {
+namespace install {
 
 // The shortcuts the setup lays down, by their fixed names: the desktop and
 // Quick Launch links (which the record never lists) and the programs
@@ -21,6 +21,6 @@ struct ProductShortcuts {
 
 ProductShortcuts FindProductShortcuts();
 
-}  // namespace uninstaller
+}  // namespace install
 
-#endif  // UNINSTALLER_PRODUCT_SHORTCUTS_WIN_H_
+#endif  // REMOVAL_PRODUCT_SHORTCUTS_WIN_H_
