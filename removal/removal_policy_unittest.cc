@@ -201,6 +201,11 @@ TEST(RemovalPolicyTest, UnregisterArgumentsComeFromTheRegistrationDocument) {
   EXPECT_EQ(std::vector<std::wstring>{L"/UnregServer"},
             UnregisterArguments(document.RootElement()));
   EXPECT_TRUE(UnregisterArguments(nullptr).empty());
+  // What a rollback may register a module again with: the same rows'
+  // install arguments.
+  EXPECT_EQ(std::vector<std::wstring>{L"/RegServer"},
+            RegisterArguments(document.RootElement()));
+  EXPECT_TRUE(RegisterArguments(nullptr).empty());
 }
 
 TEST(RemovalPolicyTest, RegistryScopeFromTheDocumentWithItsBoundary) {

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <memory>
+#include <vector>
 
 #include "base/logging.h"
 #include "base/path_util.h"
@@ -23,6 +24,8 @@ struct Scopes {
   PathScope files;
   PathScope modules;
   RegistryScope registry;
+  std::vector<std::wstring> register_arguments;
+  std::vector<std::wstring> unregister_arguments;
 };
 
 void AllowFolders(const PathScope& from, PathScope* to) {
@@ -53,6 +56,8 @@ std::shared_ptr<const Scopes> BuildScopes(const std::wstring& install_path,
     AllowFolders(removal.files, &scopes->files);
     AllowFolders(removal.modules, &scopes->modules);
     scopes->registry = removal.registry;
+    scopes->register_arguments = removal.register_arguments;
+    scopes->unregister_arguments = removal.unregister_arguments;
   }
   AllowLinks(&scopes->files);
   return scopes;
@@ -64,6 +69,8 @@ rollback::Places ProductPlaces(const std::wstring& install_path,
                                const std::wstring& previous_path) {
   const std::shared_ptr<const Scopes> scopes = BuildScopes(install_path, previous_path);
   rollback::Places places;
+  places.register_arguments = scopes->register_arguments;
+  places.unregister_arguments = scopes->unregister_arguments;
   places.file = [scopes](std::wstring_view path, std::string* reason) {
     const ScopeVerdict verdict = scopes->files.Check(path);
     *reason = verdict.reason;

@@ -22,7 +22,8 @@ namespace install {
 //   (Session Manager's PendingFileRenameOperations value, nothing else of
 //   that key);
 // - modules: below either installation folder or the maker's folder in
-//   Common Files;
+//   Common Files; an "EXE" one started only with the install or uninstall
+//   argument of the product's own registration document;
 // - folders and keys a run creates may also be the parents of those
 //   places (undoing their creation removes them only while empty).
 rollback::Places ProductPlaces(const std::wstring& install_path,

@@ -1,5 +1,7 @@
 #include "rollback/journal_reader.h"
 
+#include <algorithm>
+
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 
@@ -115,8 +117,19 @@ bool RecordWithinPlaces(const JournalRecord& record, const Places& places,
       return false;
     }
     case RecordKind::kRegister:
-    case RecordKind::kUnregister:
-      return Allowed(places.module, record.module_path, reason);
+    case RecordKind::kUnregister: {
+      if (!Allowed(places.module, record.module_path, reason)) return false;
+      if (record.module_type != ModuleType::kExe) return true;
+      const bool registers = record.kind == RecordKind::kUnregister;
+      const std::vector<std::wstring>& arguments =
+          registers ? places.register_arguments : places.unregister_arguments;
+      if (std::find(arguments.begin(), arguments.end(), record.argument) != arguments.end())
+        return true;
+      *reason = "module \"" + Utf8(record.module_path) + "\": argument \"" +
+                Utf8(record.argument) + "\" is no " + (registers ? "" : "un") +
+                "register argument of the product's registration document";
+      return false;
+    }
     case RecordKind::kHeader:
     case RecordKind::kCommit:
       return true;

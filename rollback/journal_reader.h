@@ -45,6 +45,15 @@ struct Places {
   // Unset: the same as |file| and |key|.
   std::function<bool(std::wstring_view path)> created_folder;
   std::function<bool(install::RegistryRoot root, std::wstring_view subkey)> created_key;
+  // What an "EXE" module may be started with when a change is undone:
+  // registered again (an unregistration undone) with one of
+  // |register_arguments|, unregistered (a registration undone) with one of
+  // |unregister_arguments|; the install and uninstall arguments of the
+  // product's own registration document. The argument a record carries
+  // came from an uninstall record an ordinary user may write. A DLL goes
+  // through the registrar with its fixed switches.
+  std::vector<std::wstring> register_arguments;
+  std::vector<std::wstring> unregister_arguments;
 };
 
 // Why |journal| must not be played, or empty when it may be: it was written

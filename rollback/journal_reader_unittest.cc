@@ -61,6 +61,8 @@ Places VelaPlaces() {
   places.module = [](std::wstring_view path, std::string*) {
     return base::IsPathInside(path, L"C:\\Vela");
   };
+  places.register_arguments = {L"/RegServer"};
+  places.unregister_arguments = {L"/UnregServer"};
   return places;
 }
 
@@ -193,6 +195,55 @@ TEST(JournalReaderTest, CheckRefusesAnotherAccountAndEveryRecordOutsideThePlaces
   // Places that answer nothing allow nothing.
   journal.records = {PathRecord(RecordKind::kCreate, L"C:\\Vela\\x")};
   EXPECT_NE("", CheckJournal(journal, kSid, Places()));
+}
+
+// A journal's module record says what the module is started with on the
+// way back; that came from a record an ordinary user may write, so an
+// "EXE" module runs only with what the product's registration document
+// says (a DLL goes through the registrar with fixed switches). Checked
+// when the record is written and again before a journal is played.
+TEST(JournalReaderTest, AnExeModuleIsStartedOnlyWithTheDocumentsArguments) {
+  const auto module_record = [](RecordKind kind, ModuleType type, const wchar_t* argument) {
+    JournalRecord record;
+    record.kind = kind;
+    record.module_type = type;
+    record.module_path = L"C:\\Vela\\Bin\\VelaPlatform.exe";
+    record.argument = argument;
+    return record;
+  };
+  const struct {
+    JournalRecord record;
+    bool allowed;
+  } kCases[] = {
+      // Undoing an unregistration registers it again.
+      {module_record(RecordKind::kUnregister, ModuleType::kExe, L"/RegServer"), true},
+      {module_record(RecordKind::kUnregister, ModuleType::kExe, L"/UnregServer"), false},
+      {module_record(RecordKind::kUnregister, ModuleType::kExe, L"/RegServer /x"), false},
+      {module_record(RecordKind::kUnregister, ModuleType::kExe, L"/regserver"), false},
+      {module_record(RecordKind::kUnregister, ModuleType::kExe, L""), false},
+      // Undoing a registration unregisters it.
+      {module_record(RecordKind::kRegister, ModuleType::kExe, L"/UnregServer"), true},
+      {module_record(RecordKind::kRegister, ModuleType::kExe, L"/RegServer"), false},
+      {module_record(RecordKind::kRegister, ModuleType::kExe, L"-install C:\\x.dll"), false},
+      {module_record(RecordKind::kUnregister, ModuleType::kDll, L""), true},
+      {module_record(RecordKind::kRegister, ModuleType::kDll, L""), true},
+  };
+  ParsedJournal journal;
+  journal.header = Header();
+  for (const auto& c : kCases) {
+    std::string reason;
+    EXPECT_EQ(c.allowed, RecordWithinPlaces(c.record, VelaPlaces(), &reason))
+        << base::WideToUTF8(c.record.argument);
+    EXPECT_EQ(c.allowed, reason.empty()) << reason;
+    journal.records = {c.record};
+    EXPECT_EQ(c.allowed, CheckJournal(journal, kSid, VelaPlaces()).empty())
+        << base::WideToUTF8(c.record.argument);
+  }
+  // Places without the document's arguments start no EXE at all.
+  Places places = VelaPlaces();
+  places.register_arguments.clear();
+  journal.records = {module_record(RecordKind::kUnregister, ModuleType::kExe, L"/RegServer")};
+  EXPECT_NE("", CheckJournal(journal, kSid, places));
 }
 
 // A folder or key made for the places (a parent of them) may be journaled

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "rollback/account_win.h"
 #include "rollback/interrupted_runs_win.h"
 #include "rollback/journal_folder_win.h"
+#include "rollback/journal_reader.h"
 #include "rollback/run_once_win.h"
 #include "tests/test_support/file_fixture.h"
 #include "tests/test_support/multiprocess.h"
@@ -223,6 +225,38 @@ TEST_F(JournalTest, WhatLiesOutsideThePlacesIsDeletedNotJournaled) {
   EXPECT_FALSE(base::PathExists(outside));
   EXPECT_TRUE(journal.RollBack());
   EXPECT_FALSE(base::PathExists(outside));
+}
+
+// An "EXE" module is journaled only with the arguments the product's
+// registration document gives it; one a tampered uninstall record brought
+// is logged and never written, so no playback starts the module with it.
+TEST_F(JournalTest, AModuleIsJournaledOnlyWithTheDocumentsArguments) {
+  const std::wstring server = At(L"Bin\\VelaPlatform.exe");
+  Journal journal;
+  Journal::Start start = StartFor("0000000d");
+  start.places.module = [this](std::wstring_view path, std::string*) {
+    return base::IsPathInside(path, install_);
+  };
+  start.places.register_arguments = {L"/RegServer"};
+  start.places.unregister_arguments = {L"/UnregServer"};
+  ASSERT_TRUE(journal.Begin(std::move(start)));
+  journal.WillUnregister(ModuleType::kExe, server, L"/RegServer");
+  journal.WillUnregister(ModuleType::kExe, server, L"/RegServer & evil.exe");
+  journal.WillRegister(ModuleType::kExe, server, L"/UnregServer");
+  journal.WillRegister(ModuleType::kExe, server, L"/RegServer");
+  journal.WillUnregister(ModuleType::kDll, At(L"Bin\\a.dll"), L"");
+
+  std::string error;
+  const std::optional<ParsedJournal> written =
+      ParseJournal(test::ReadFileOrEmpty(journal.file_path()), &error);
+  ASSERT_TRUE(written) << error;
+  std::vector<std::wstring> modules;
+  for (const JournalRecord& record : written->records)
+    modules.push_back(base::BaseName(record.module_path) + L" " + record.argument);
+  EXPECT_EQ((std::vector<std::wstring>{L"VelaPlatform.exe /RegServer",
+                                       L"VelaPlatform.exe /UnregServer", L"a.dll "}),
+            modules);
+  journal.Commit();
 }
 
 // Where the user started the setup from, in the tests of its copy.
