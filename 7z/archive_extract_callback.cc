@@ -13,10 +13,10 @@
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/sha256_file_win.h"
 #include "base/utf_string_conversions.h"
 #include "rollback/journal_win.h"
 #include "util/extracted_files/extracted_file_digests.h"
-#include "util/extracted_files/verified_file_win.h"
 #include "util/file_security/file_security_helper.h"
 
 namespace _7z {
@@ -313,15 +313,14 @@ void CArchiveExtractCallback::RecordDigest(Placement placement,
     store->Record(destination_, decoded);
     return;
   }
-  const std::optional<base::Sha256Digest> installed =
-      extracted_files::DigestOfFile(destination_);
+  const std::optional<base::FileSha256> installed = base::Sha256OfFile(destination_);
   if (!installed) {
     LOG(WARNING) << "read installed file : " << Utf8(destination_)
                  << " failed, last error : " << ::GetLastError()
                  << ": it is not used in this run";
     return;
   }
-  store->Record(destination_, *installed);
+  store->Record(destination_, installed->digest);
 }
 
 // A copy written beside the installed file (for the version comparison or

@@ -8,10 +8,10 @@
 #include "7z/extraction_error.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/sha256_file_win.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
-#include "rollback/file_digest_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/product_names.h"
 #include "setup/setup_context.h"
@@ -88,8 +88,8 @@ HRESULT CExtractCallbackConsole::SetOperationResult(int32_t result,
       install::UninstallXMLBuilder::GetInstance();
   if (IsDataFile(path)) {
     // What the next upgrade compares to tell whether the user changed it.
-    if (const std::optional<rollback::FileDigest> digest = rollback::DigestFile(path)) {
-      record->AddFile(path, digest->size, digest->sha256);
+    if (const std::optional<base::FileSha256> read = base::Sha256OfFile(path)) {
+      record->AddFile(path, read->size, base::Sha256ToHex(read->digest));
       return S_OK;
     }
     LOG(WARNING) << "no digest of " << base::WideToUTF8(path)

@@ -4,8 +4,8 @@
 
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/sha256_file_win.h"
 #include "base/utf_string_conversions.h"
-#include "rollback/file_digest_win.h"
 #include "rollback/journal_win.h"
 
 namespace install {
@@ -58,10 +58,10 @@ std::vector<RecordFileDigest> ChangedDataFiles(
     const uint64_t size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
     bool differs = size != row.size;
     if (!differs) {
-      const std::optional<rollback::FileDigest> digest = rollback::DigestFile(row.path);
+      const std::optional<base::FileSha256> read = base::Sha256OfFile(row.path);
       // Unreadable: cannot tell, so the removal goes on as before.
-      if (!digest) continue;
-      differs = digest->sha256 != row.sha256;
+      if (!read) continue;
+      differs = base::Sha256ToHex(read->digest) != row.sha256;
     }
     if (differs) changed.push_back(row);
   }
