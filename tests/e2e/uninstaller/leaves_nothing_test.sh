@@ -202,11 +202,13 @@ install_silently() {
 
 client_running() { pgrep -f 'Vela\\Bin\\Vela\.exe' >/dev/null; }
 
-# Whether the client is still seen after a few seconds: a Windows process
-# that has ended may take a moment to leave the host's process list.
+# Whether the client is still seen after up to a minute: the uninstaller
+# sees the Windows process end, and Wine's Unix process may linger after
+# it, however long a loaded machine takes.
 client_still_running() {
-    for _ in $(seq 100); do client_running || return 1; sleep 0.1; done
-    return 0
+    local deadline=$((SECONDS + 60))
+    while client_running; do ((SECONDS < deadline)) || return 0; sleep 0.2; done
+    return 1
 }
 
 start_client() {
