@@ -37,9 +37,11 @@ void MoveRecordedFilesAside(const UninstallRecord& record,
   for (size_t i = 0; i < paths.size(); ++i) {
     if (!moved[i]) LOG(WARNING) << base::WideToUTF8(paths[i]) << " could not be moved aside and stays";
   }
+  std::vector<std::wstring> empty_folders;
   for (const std::wstring& folder : plan.empty_folders) {
-    if (MayRemovePath("folder", folder, scope, attributes)) journal->RemoveEmptyFolder(folder);
+    if (MayRemovePath("folder", folder, scope, attributes)) empty_folders.push_back(folder);
   }
+  journal->RemoveEmptyFolders(empty_folders);
 }
 
 std::vector<RecordFileDigest> ChangedDataFiles(

@@ -43,6 +43,28 @@ bool DeleteNow(const std::wstring& path) {
   return false;
 }
 
+// Adds the files below |folder| to |files|, entering its subfolders but
+// never a link (a link is listed as it is).
+void FilesBelow(const std::wstring& folder, std::vector<std::wstring>* files) {
+  WIN32_FIND_DATAW found;
+  const HANDLE find = ::FindFirstFileW(base::JoinPath(folder, L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  std::vector<std::wstring> subfolders;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring path = base::JoinPath(folder, name);
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      subfolders.push_back(path);
+    } else {
+      files->push_back(path);
+    }
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  for (const std::wstring& subfolder : subfolders) FilesBelow(subfolder, files);
+}
+
 JournalRecord PathRecord(RecordKind kind, const std::wstring& path) {
   JournalRecord record;
   record.kind = kind;
@@ -124,7 +146,37 @@ bool Journal::active() const {
 }
 
 bool Journal::Remove(const std::wstring& path) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (active_) WriteFolderMovesAheadLocked(path);
+  }
   return RemoveAll({path}).front();
+}
+
+void Journal::WriteFolderMovesAheadLocked(const std::wstring& file) {
+  const std::wstring folder = base::DirName(file);
+  if (folder.empty() || !folders_written_ahead_.insert(base::FoldPathCase(folder)).second)
+    return;
+  std::vector<JournalRecord> records;
+  WIN32_FIND_DATAW found;
+  const HANDLE find = ::FindFirstFileW(base::JoinPath(folder, L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const std::wstring path = base::JoinPath(folder, found.cFileName);
+    if (moves_written_ahead_.count(base::FoldPathCase(path))) continue;
+    JournalRecord record = PathRecord(RecordKind::kMove, path);
+    record.aside = FreeAsideLocked(path);
+    // Quietly: one outside the places is deleted when its turn comes, as
+    // RemoveAll logs then.
+    std::string outside;
+    if (RecordWithinPlaces(record, start_.places, &outside)) records.push_back(std::move(record));
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  // One file alone gains nothing: RemoveAll writes its record as ever.
+  if (records.size() < 2 || !AppendLocked(records)) return;
+  for (const JournalRecord& record : records)
+    moves_written_ahead_[base::FoldPathCase(record.path)] = record.aside;
 }
 
 std::vector<bool> Journal::RemoveAll(
@@ -133,6 +185,7 @@ std::vector<bool> Journal::RemoveAll(
   std::lock_guard<std::mutex> hold(lock_);
   std::vector<bool> removed(paths.size(), false);
   std::vector<JournalRecord> moves;
+  std::vector<JournalRecord> to_write;  // the moves not on the disk yet
   std::vector<size_t> move_index;
   for (size_t i = 0; i < paths.size(); ++i) {
     if (!Exists(paths[i])) {
@@ -141,8 +194,18 @@ std::vector<bool> Journal::RemoveAll(
     }
     JournalRecord record = PathRecord(RecordKind::kMove, paths[i]);
     if (active_) {
+      const auto ahead = moves_written_ahead_.find(base::FoldPathCase(paths[i]));
+      if (ahead != moves_written_ahead_.end()) {
+        // Its record is on the disk already (WriteFolderMovesAheadLocked).
+        record.aside = ahead->second;
+        moves_written_ahead_.erase(ahead);
+        moves.push_back(std::move(record));
+        move_index.push_back(i);
+        continue;
+      }
       record.aside = FreeAsideLocked(paths[i]);
       if (WithinPlacesLocked(record)) {
+        to_write.push_back(record);
         moves.push_back(std::move(record));
         move_index.push_back(i);
         continue;
@@ -150,7 +213,7 @@ std::vector<bool> Journal::RemoveAll(
     }
     removed[i] = DeleteNow(paths[i]);
   }
-  if (!moves.empty() && !AppendLocked(moves)) {
+  if (!to_write.empty() && !AppendLocked(to_write)) {
     // Without a journal on the disk nothing may be moved that the next run
     // could not find: delete as before.
     for (size_t i : move_index) removed[i] = DeleteNow(paths[i]);
@@ -183,36 +246,28 @@ bool Journal::RenameLocked(const std::wstring& path, const std::wstring& aside) 
 
 bool Journal::MoveContentsAsideLocked(const std::wstring& folder) {
   LOG(INFO) << "moving what " << Utf8(folder) << " holds aside one by one";
-  std::vector<std::wstring> entries;
-  WIN32_FIND_DATAW found;
-  const HANDLE find = ::FindFirstFileW(base::JoinPath(folder, L"*").c_str(), &found);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name != L"." && name != L"..") entries.push_back(base::JoinPath(folder, name));
-    } while (::FindNextFileW(find, &found));
-    ::FindClose(find);
-  }
+  std::vector<std::wstring> files;
+  FilesBelow(folder, &files);
   bool all_moved = true;
-  for (const std::wstring& entry : entries) {
-    // A link is renamed itself, never entered.
-    const DWORD attributes = ::GetFileAttributesW(entry.c_str());
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-      all_moved &= MoveContentsAsideLocked(entry);
-      continue;
-    }
-    JournalRecord record = PathRecord(RecordKind::kMove, entry);
-    record.aside = FreeAsideLocked(entry);
-    if (!WithinPlacesLocked(record)) {
+  std::vector<JournalRecord> moves;
+  for (const std::wstring& file : files) {
+    JournalRecord record = PathRecord(RecordKind::kMove, file);
+    record.aside = FreeAsideLocked(file);
+    if (WithinPlacesLocked(record)) {
+      moves.push_back(std::move(record));
+    } else {
       all_moved = false;
-      continue;
     }
-    if (!AppendLocked({record})) return false;
+  }
+  // One flush for the whole folder: every move is on the disk before the
+  // first is made; a playback skips those never made.
+  if (!moves.empty() && !AppendLocked(moves)) return false;
+  for (const JournalRecord& record : moves) {
     BeforeChangeLocked(record);
-    if (RenameLocked(entry, record.aside)) {
+    if (RenameLocked(record.path, record.aside)) {
       asides_.push_back(record.aside);
     } else {
-      LOG(WARNING) << "move " << Utf8(entry) << " aside failed, ErrorID = "
+      LOG(WARNING) << "move " << Utf8(record.path) << " aside failed, ErrorID = "
                    << ::GetLastError() << ": it stays";
       all_moved = false;
     }
@@ -267,14 +322,33 @@ void Journal::WillCreate(const std::vector<std::wstring>& files,
 }
 
 bool Journal::RemoveEmptyFolder(const std::wstring& path) {
+  return RemoveEmptyFolders({path}).front();
+}
+
+std::vector<bool> Journal::RemoveEmptyFolders(const std::vector<std::wstring>& paths) {
   std::lock_guard<std::mutex> hold(lock_);
-  if (!IsFolder(path)) return false;
-  const JournalRecord record = PathRecord(RecordKind::kRemoveDir, path);
-  if (active_ && WithinPlacesLocked(record)) {
-    if (!AppendLocked({record})) return false;
-    BeforeChangeLocked(record);
+  std::vector<bool> removed(paths.size(), false);
+  std::vector<size_t> present;
+  std::vector<JournalRecord> records;
+  std::vector<bool> journaled(paths.size(), false);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (!IsFolder(paths[i])) continue;
+    present.push_back(i);
+    JournalRecord record = PathRecord(RecordKind::kRemoveDir, paths[i]);
+    if (active_ && WithinPlacesLocked(record)) {
+      records.push_back(std::move(record));
+      journaled[i] = true;
+    }
   }
-  return ::RemoveDirectoryW(path.c_str()) != FALSE;
+  // One flush for all: a folder that turns out not to be empty stays, and
+  // its record then undoes nothing.
+  if (!records.empty() && !AppendLocked(records)) return removed;
+  size_t next_record = 0;
+  for (size_t i : present) {
+    if (journaled[i]) BeforeChangeLocked(records[next_record++]);
+    removed[i] = ::RemoveDirectoryW(paths[i].c_str()) != FALSE;
+  }
+  return removed;
 }
 
 void Journal::WillMoveAside(const std::wstring& path, const std::wstring& aside) {
@@ -461,6 +535,8 @@ bool Journal::AppendLocked(const std::vector<JournalRecord>& records, bool flush
 std::wstring Journal::FreeAsideLocked(const std::wstring& path) const {
   for (int attempt = 0;; ++attempt) {
     std::wstring aside = AsideName(path, start_.run_id, attempt);
+    const auto ahead = moves_written_ahead_.find(base::FoldPathCase(path));
+    if (ahead != moves_written_ahead_.end() && base::PathsEqual(ahead->second, aside)) continue;
     if (!Exists(aside)) return aside;
   }
 }
@@ -487,6 +563,8 @@ void Journal::EndLocked() {
   }
   asides_.clear();
   saved_values_.clear();
+  moves_written_ahead_.clear();
+  folders_written_ahead_.clear();
   active_ = false;
 }
 

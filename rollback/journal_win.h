@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -83,7 +84,10 @@ class Journal {
   // moved (in use) stays, and false lets the caller apply its own rule. A
   // folder that cannot be renamed whole (a file in use inside it) has what
   // it holds moved aside file by file (the asides stay inside until the
-  // commit); true when every file went.
+  // commit); true when every file went. Callers that take files out one at
+  // a time (the extraction replacing what is there) pay one flush per
+  // folder: the first file's call writes the moves of all the files beside
+  // it, and a record of a file never moved undoes nothing.
   bool Remove(const std::wstring& path);
   // The same for many paths, written with one flush; |progress| is called
   // after each path with its index and the count.
@@ -101,6 +105,9 @@ class Journal {
                   const std::vector<std::wstring>& folders = {});
   // Removes |path| when it is an empty folder (recorded first).
   bool RemoveEmptyFolder(const std::wstring& path);
+  // The same for many folders, in their order (innermost first), their
+  // records written with one flush; whether each was removed.
+  std::vector<bool> RemoveEmptyFolders(const std::vector<std::wstring>& paths);
   // Before the caller renames |path| to |aside| itself (beside it).
   void WillMoveAside(const std::wstring& path, const std::wstring& aside);
   // An aside the caller made is not needed any more: while active it stays
@@ -161,14 +168,19 @@ class Journal {
   // false. False (logged) when the write fails; the journal then takes no
   // more records and becomes inactive (what it holds can still be played).
   bool AppendLocked(const std::vector<JournalRecord>& records, bool flush = true);
-  // Lock held: a free aside name for |path|.
+  // Lock held: before the first file of its folder is taken out by
+  // Remove(), the moves of all the files of that folder are written with
+  // one flush and kept in |moves_written_ahead_| for the calls to come.
+  void WriteFolderMovesAheadLocked(const std::wstring& file);
+  // Lock held: a free aside name for |path| (none a record written ahead
+  // holds).
   std::wstring FreeAsideLocked(const std::wstring& path) const;
   // Lock held: renames |path| to |aside| (never a copy).
   bool RenameLocked(const std::wstring& path, const std::wstring& aside);
   // Lock held: the fallback for a folder that cannot be renamed whole:
-  // each file inside (below its subfolders too) is journaled and moved
-  // aside beside itself. True when every one moved; one that cannot move
-  // (in use) stays.
+  // each file inside (below its subfolders too) is journaled, all with one
+  // flush, then moved aside beside itself. True when every one moved; one
+  // that cannot move (in use) stays.
   bool MoveContentsAsideLocked(const std::wstring& folder);
   bool WithinPlacesLocked(const JournalRecord& record) const;
   void BeforeChangeLocked(const JournalRecord& record) const;
@@ -193,6 +205,9 @@ class Journal {
   std::set<std::wstring> kept_files_;  // folded
   // Values saved once per run: playing back restores the first state.
   std::set<std::wstring> saved_values_;
+  // Moves on the disk whose change is still to come: folded path -> aside.
+  std::map<std::wstring, std::wstring> moves_written_ahead_;
+  std::set<std::wstring> folders_written_ahead_;  // folded
   std::function<void(const JournalRecord&)> before_change_hook_;
   std::function<bool(const std::wstring&, const std::wstring&)> rename_hook_;
 };

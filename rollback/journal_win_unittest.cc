@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -432,6 +433,83 @@ TEST_F(JournalTest, AFolderThatCannotBeRenamedWholeHasItsFilesMovedOneByOne) {
       EXPECT_TRUE(journal.RollBack());
       ExpectPreviousVersion();
     }
+    base::DeletePathRecursively(install_);
+    base::RegKey::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
+  }
+}
+
+// A batch (a folder the system will not rename whole, moved file by file;
+// empty folders) is written with one flush: when its first change is
+// made, the file already holds the records of all of them, so a kill at
+// any change of the batch leaves a journal that undoes it. The journal is
+// read from the disk through a second handle, as the next start reads it.
+TEST_F(JournalTest, EveryRecordOfABatchIsOnTheDiskBeforeItsFirstChange) {
+  const struct {
+    const char* name;
+    RecordKind kind;
+    size_t changes;
+    size_t records;  // of |kind| in the file at each of them
+    std::function<void(Journal*, const std::wstring& install)> batch;
+  } kCases[] = {
+      // The folder's own record, flushed before its rename was tried, and
+      // one for each of its three files.
+      {"a refused folder's files", RecordKind::kMove, 3, 4,
+       [](Journal* journal, const std::wstring& install) {
+         journal->SetRenameHookForTesting([install](const std::wstring& path,
+                                                    const std::wstring& aside) {
+           if (base::PathsEqual(path, base::JoinPath(install, L"Bin"))) {
+             ::SetLastError(ERROR_ACCESS_DENIED);
+             return false;
+           }
+           return ::MoveFileExW(path.c_str(), aside.c_str(), 0) != FALSE;
+         });
+         EXPECT_TRUE(journal->Remove(base::JoinPath(install, L"Bin")));
+       }},
+      // The extraction takes the files it replaces out one at a time.
+      {"single files of one folder", RecordKind::kMove, 2, 2,
+       [](Journal* journal, const std::wstring& install) {
+         EXPECT_TRUE(journal->Remove(base::JoinPath(install, L"Bin\\b.dll")));
+         EXPECT_TRUE(journal->Remove(base::JoinPath(install, L"Bin\\a.dll")));
+         EXPECT_TRUE(journal->Remove(base::JoinPath(install, L"Bin\\a.dll")))
+             << "nothing left there";
+       }},
+      {"empty folders", RecordKind::kRemoveDir, 3, 3,
+       [](Journal* journal, const std::wstring& install) {
+         const std::vector<std::wstring> folders = {
+             base::JoinPath(install, L"Empty\\Inner\\Innermost"),
+             base::JoinPath(install, L"Empty\\Inner"), base::JoinPath(install, L"Empty")};
+         EXPECT_EQ(std::vector<bool>(3, true), journal->RemoveEmptyFolders(folders));
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    LayOutPreviousVersion();
+    ASSERT_TRUE(test::WriteFile(At(L"Bin\\Deeper\\c.dll"), "old c"));
+    ASSERT_TRUE(::CreateDirectoryW(At(L"Empty").c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(At(L"Empty\\Inner").c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(At(L"Empty\\Inner\\Innermost").c_str(), nullptr));
+    const std::vector<std::wstring> before = Listing(install_);
+    Journal journal;
+    ASSERT_TRUE(journal.Begin(StartFor("0000003" + std::to_string(&c - kCases))));
+    std::vector<size_t> on_disk;  // the batch's records in the file, at each change
+    journal.SetBeforeChangeHookForTesting([&](const JournalRecord& record) {
+      if (record.kind != c.kind || base::PathsEqual(record.path, At(L"Bin"))) return;
+      std::string text;
+      ASSERT_TRUE(base::ReadFileToString(journal.file_path(), &text));
+      std::string error;
+      const std::optional<ParsedJournal> parsed = ParseJournal(text, &error);
+      ASSERT_TRUE(parsed) << error;
+      on_disk.push_back(std::count_if(parsed->records.begin(), parsed->records.end(),
+                                      [&](const JournalRecord& r) { return r.kind == c.kind; }));
+    });
+    c.batch(&journal, install_);
+    EXPECT_EQ(std::vector<size_t>(c.changes, c.records), on_disk);
+
+    EXPECT_TRUE(journal.RollBack());
+    EXPECT_EQ(before, Listing(install_));
+    EXPECT_EQ("old c", test::ReadFileOrEmpty(At(L"Bin\\Deeper\\c.dll")));
+    EXPECT_EQ("old a", test::ReadFileOrEmpty(At(L"Bin\\a.dll")));
+    EXPECT_TRUE(base::DirectoryExists(At(L"Empty\\Inner\\Innermost")));
     base::DeletePathRecursively(install_);
     base::RegKey::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
   }
