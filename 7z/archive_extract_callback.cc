@@ -13,9 +13,10 @@
 #include "base/file_util.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/sha256_file_win.h"
 #include "base/utf_string_conversions.h"
+#include "rollback/journal_win.h"
 #include "util/extracted_files/extracted_file_digests.h"
-#include "util/extracted_files/verified_file_win.h"
 #include "util/file_security/file_security_helper.h"
 
 namespace _7z {
@@ -141,6 +142,9 @@ Z7_COM7F_IMF(CArchiveExtractCallback::GetStream(
 
   const std::wstring directory =
       is_directory_ ? destination_ : base::DirName(destination_);
+  // What the extraction creates is journaled first, so that a run that
+  // does not complete leaves none of it behind.
+  rollback::Journal::ForThisRun()->WillCreate({}, {directory});
   DWORD last_error = 0;
   int error_type = 0;
   std::wstring failing_path;
@@ -180,6 +184,7 @@ HRESULT CArchiveExtractCallback::OpenDestination(
                              destination_);
       return E_FAIL;
     }
+    rollback::Journal::ForThisRun()->WillCreate({compare_temp_path_});
     if (!CreateOutput(compare_temp_path_)) {
       LOG(ERROR) << "open compare temp file :" << Utf8(compare_temp_path_)
                  << " failed.";
@@ -196,10 +201,12 @@ HRESULT CArchiveExtractCallback::OpenDestination(
       LOG(ERROR) << "already exists directory path , " << Utf8(destination_);
       return ReportWithMessage(destination_, kDirectoryInPlaceOfFile);
     }
-    if (!::DeleteFileW(destination_.c_str()))
+    // Moved aside, not deleted, while the run's journal is active.
+    if (!rollback::Journal::ForThisRun()->Remove(destination_))
       LOG(ERROR) << "delete file path : " << Utf8(destination_)
                  << " , failed with " << ::GetLastError();
   }
+  rollback::Journal::ForThisRun()->WillCreate({destination_});
   if (CreateOutput(destination_)) return HandOutStream(out_stream);
   LOG(ERROR) << "can not open output file:" << Utf8(destination_)
              << ", last error: " << ::GetLastError();
@@ -306,15 +313,14 @@ void CArchiveExtractCallback::RecordDigest(Placement placement,
     store->Record(destination_, decoded);
     return;
   }
-  const std::optional<base::Sha256Digest> installed =
-      extracted_files::DigestOfFile(destination_);
+  const std::optional<base::FileSha256> installed = base::Sha256OfFile(destination_);
   if (!installed) {
     LOG(WARNING) << "read installed file : " << Utf8(destination_)
                  << " failed, last error : " << ::GetLastError()
                  << ": it is not used in this run";
     return;
   }
-  store->Record(destination_, *installed);
+  store->Record(destination_, installed->digest);
 }
 
 // A copy written beside the installed file (for the version comparison or

@@ -11,6 +11,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
+#include "rollback/journal_win.h"
 #include "util/file_security/file_security_helper.h"
 
 namespace _7z {
@@ -73,6 +74,10 @@ HRESULT CArchiveExtractCallback::RecoverExistingFile(bool* opened) {
     return ReportWithMessage(destination_, kFileNotWritable);
   }
   ClearReadOnly(destination_, "file attribute is read only");
+  // Writable now: while the run's journal is active the installed file
+  // moves aside rather than being overwritten.
+  rollback::Journal* journal = rollback::Journal::ForThisRun();
+  if (journal->active()) journal->Remove(destination_);
   if (CreateOutput(destination_)) {
     LOG(INFO) << "open file succeeded after adjust right.";
     *opened = true;
@@ -109,7 +114,7 @@ HRESULT CArchiveExtractCallback::RecoverMissingFile(bool* opened) {
       LOG(ERROR) << "already exists directory path , " << Utf8(destination_);
       return ReportWithMessage(destination_, kDirectoryInPlaceOfFile);
     }
-    if (!::DeleteFileW(destination_.c_str())) {
+    if (!rollback::Journal::ForThisRun()->Remove(destination_)) {
       LOG(INFO) << "delete file failed with " << ::GetLastError()
                 << ", try to check and adjust access right.";
       if (!AdjustAccessRight(destination_, &code)) {
@@ -143,6 +148,8 @@ HRESULT CArchiveExtractCallback::MoveAsideAndReopen(bool* opened) {
     console_->MessageError(kAutoNameFailedMessage + destination_);
     return Report(destination_, kRenameFailed);
   }
+  rollback::Journal* journal = rollback::Journal::ForThisRun();
+  journal->WillMoveAside(destination_, aside);
   if (!::MoveFileW(destination_.c_str(), aside.c_str())) {
     LOG(INFO) << "move file : " << Utf8(destination_) << " to "
               << Utf8(aside) << " failed, last error : " << ::GetLastError();
@@ -152,14 +159,9 @@ HRESULT CArchiveExtractCallback::MoveAsideAndReopen(bool* opened) {
             << " succeeded.";
   if (CreateOutput(destination_)) {
     LOG(INFO) << "open file succeeded after rename the file.";
-    if (!::DeleteFileW(aside.c_str())) {
-      LOG(INFO) << "delete renamed file : " << Utf8(aside)
-                << " failed, last error : " << ::GetLastError();
-      if (!DeleteFileAtReboot(aside))
-        LOG(ERROR) << "delete renamed file : " << Utf8(aside)
-                   << " after reboot failed, last error : "
-                   << ::GetLastError();
-    }
+    // Kept for the way back while the journal is active; else deleted now
+    // or at the reboot.
+    journal->DiscardAside(aside);
     *opened = true;
     return S_OK;
   }
@@ -178,12 +180,15 @@ HRESULT CArchiveExtractCallback::OpenTempOutput(
     ISequentialOutStream** out_stream) {
   LOG(INFO) << "try to open a temp output file.";
   std::wstring temp_path;
-  if (MakeAutoName(destination_, &temp_path) && CreateOutput(temp_path)) {
-    LOG(INFO) << "open temp output file:" << Utf8(temp_path)
-              << " succeeded.";
-    temp_output_mode_ = true;
-    temp_output_path_ = temp_path;
-    return HandOutStream(out_stream);
+  if (MakeAutoName(destination_, &temp_path)) {
+    rollback::Journal::ForThisRun()->WillCreate({temp_path});
+    if (CreateOutput(temp_path)) {
+      LOG(INFO) << "open temp output file:" << Utf8(temp_path)
+                << " succeeded.";
+      temp_output_mode_ = true;
+      temp_output_path_ = temp_path;
+      return HandOutStream(out_stream);
+    }
   }
   LOG(ERROR) << "open temp output file : " << Utf8(temp_path)
              << " failed, last error : " << ::GetLastError();

@@ -1,8 +1,15 @@
 #include "7z/extract_callback_console.h"
 
+#include <windows.h>
+#include <shlobj.h>
+
+#include <optional>
+
 #include "7z/extraction_error.h"
 #include "base/logging.h"
 #include "base/path_util.h"
+#include "base/sha256_file_win.h"
+#include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
 #include "uninstall_record/uninstall_xml_builder.h"
@@ -77,7 +84,18 @@ HRESULT CExtractCallbackConsole::SetOperationResult(int32_t result,
     return E_FAIL;
   }
   if (path.empty() || permanent || is_directory) return S_OK;
-  install::UninstallXMLBuilder::GetInstance()->AddFile(path);
+  install::UninstallXMLBuilder* record =
+      install::UninstallXMLBuilder::GetInstance();
+  if (IsDataFile(path)) {
+    // What the next upgrade compares to tell whether the user changed it.
+    if (const std::optional<base::FileSha256> read = base::Sha256OfFile(path)) {
+      record->AddFile(path, read->size, base::Sha256ToHex(read->digest));
+      return S_OK;
+    }
+    LOG(WARNING) << "no digest of " << base::WideToUTF8(path)
+                 << ": an upgrade will not tell whether it was changed";
+  }
+  record->AddFile(path);
   return S_OK;
 }
 
@@ -93,6 +111,14 @@ void CExtractCallbackConsole::RecordCreatedFolder(const std::wstring& folder) {
     record->AddDirectory(folder);
 }
 
+bool CExtractCallbackConsole::IsDataFile(const std::wstring& path) const {
+  if (base::IsPathInside(path, install_path_)) return false;
+  for (const std::wstring& folder : data_folders_) {
+    if (base::IsPathInside(path, folder)) return true;
+  }
+  return false;
+}
+
 HRESULT CExtractCallbackConsole::BeforeOpen() {
   ++num_archives_;
   num_archive_errors_ = 0;
@@ -106,6 +132,9 @@ HRESULT CExtractCallbackConsole::OpenResult() {
     LOG(ERROR) << "no install path, the uninstall record has no file";
     return S_OK;
   }
+  install_path_ = base::StripTrailingSeparators(install_path);
+  data_folders_ = {base::ShellFolderPath(CSIDL_APPDATA),
+                   base::ShellFolderPath(CSIDL_LOCAL_APPDATA)};
   const std::wstring record_path =
       base::JoinPath(install_path, setup::kRecordFileName);
   if (!install::UninstallXMLBuilder::GetInstance()->OpenRecord(record_path))

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "7zip/CPP/Common/MyCom.h"
 
@@ -53,7 +54,10 @@ class CExtractCallbackConsole final : public IProgress, public CMyUnknownImp {
   HRESULT ReportDamagedItem(const std::wstring& path, int32_t result);
   // A non-zero |result| counts an error and is E_FAIL. Otherwise a placed
   // file that is not |permanent| goes into the uninstall record as a file
-  // entry; folders are recorded when they are made (RecordCreatedFolder).
+  // entry; a data file (below the user's roaming or local application data,
+  // outside the installation folder) with its size and SHA-256, which the
+  // next upgrade compares. Folders are recorded when they are made
+  // (RecordCreatedFolder).
   HRESULT SetOperationResult(int32_t result, const std::wstring& path,
                              bool is_directory, bool permanent);
   // A folder the extraction made (not below a permanent path): a directory
@@ -64,7 +68,8 @@ class CExtractCallbackConsole final : public IProgress, public CMyUnknownImp {
   // Counts an archive and starts its error count afresh.
   HRESULT BeforeOpen();
   // Names the uninstall record: setup::kRecordFileName in the folder of
-  // setup property "InstallPath".
+  // setup property "InstallPath" (and notes the folders that tell data
+  // files from program files).
   HRESULT OpenResult();
   // A failure counts an error and is returned; otherwise errors met in the
   // archive count one more. S_OK.
@@ -76,6 +81,7 @@ class CExtractCallbackConsole final : public IProgress, public CMyUnknownImp {
 
  private:
   void NotifyProgress() const;
+  bool IsDataFile(const std::wstring& path) const;
 
   ExtractProgressNotifier notifier_ = nullptr;
   uint64_t num_archives_ = 0;
@@ -83,6 +89,8 @@ class CExtractCallbackConsole final : public IProgress, public CMyUnknownImp {
   uint64_t num_archive_errors_ = 0;
   uint64_t total_ = ~uint64_t{0};
   uint64_t completed_ = 0;
+  std::wstring install_path_;
+  std::vector<std::wstring> data_folders_;
 };
 
 }  // namespace _7z

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,9 @@
 #include "7z/ifile_path_callback.h"
 
 namespace _7z {
+
+// What a kept file's new copy is called: "<name>.new".
+inline constexpr wchar_t kBesideSuffix[] = L".new";
 
 // The placement rules of one extraction, read from the files document.
 // Reference-counted like the archive library's objects: it is created with a
@@ -29,6 +33,12 @@ class CFilePathCallback final : public IFilePathCallback {
   // (an unreadable one is an assertion failure and expands to nothing).
   // E_FAIL when the document cannot be parsed.
   HRESULT Init(std::string_view files_document);
+
+  // A destination for which |beside| answers true is not overwritten: the
+  // item goes beside it under the same name with kBesideSuffix (an
+  // upgrade keeps a data file the user changed and writes the new copy
+  // next to it).
+  void WriteBesideWhen(std::function<bool(const std::wstring&)> beside);
 
   // IUnknown.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -52,6 +62,7 @@ class CFilePathCallback final : public IFilePathCallback {
 
   LONG ref_count_ = 0;
   FilePathRules rules_;
+  std::function<bool(const std::wstring&)> beside_;
 };
 
 }  // namespace _7z

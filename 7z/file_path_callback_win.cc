@@ -70,10 +70,21 @@ ULONG CFilePathCallback::Release() {
   return static_cast<ULONG>(count);
 }
 
+void CFilePathCallback::WriteBesideWhen(
+    std::function<bool(const std::wstring&)> beside) {
+  beside_ = std::move(beside);
+}
+
 HRESULT CFilePathCallback::GetExtractPath(const wchar_t* item_path,
                                           std::wstring* extract_path) {
   if (!item_path || !extract_path) return E_POINTER;
-  return rules_.GetExtractPath(item_path, extract_path) ? S_OK : E_FAIL;
+  if (!rules_.GetExtractPath(item_path, extract_path)) return E_FAIL;
+  if (beside_ && beside_(*extract_path)) {
+    LOG(INFO) << base::WideToUTF8(*extract_path)
+              << " was changed by the user and stays: the new copy goes beside it";
+    *extract_path += kBesideSuffix;
+  }
+  return S_OK;
 }
 
 HRESULT CFilePathCallback::NeedCompareVersion(const wchar_t* path,

@@ -5,6 +5,7 @@
 #include "base/logging.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
+#include "rollback/journal_win.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 
@@ -23,6 +24,8 @@ HRESULT ReplaceLockedFile(const std::wstring& new_file,
     LOG(ERROR) << "Can not auto name:" << Utf8(installed);
     return ReplaceFileAtReboot(new_file, installed);
   }
+  rollback::Journal* journal = rollback::Journal::ForThisRun();
+  journal->WillMoveAside(installed, aside);
   if (!::MoveFileW(installed.c_str(), aside.c_str())) {
     LOG(ERROR) << "movefile file:" << Utf8(installed) << " to "
                << Utf8(aside) << "failed";
@@ -42,11 +45,8 @@ HRESULT ReplaceLockedFile(const std::wstring& new_file,
   LOG(INFO) << "movefile file:" << Utf8(new_file) << " to " << Utf8(installed)
             << "succeed";
   *placement = Placement::kNewFile;
-  if (!::DeleteFileW(aside.c_str())) {
-    LOG(INFO) << "delete moved file:" << Utf8(aside) << " failed";
-    if (!DeleteFileAtReboot(aside))
-      LOG(ERROR) << "delete file:" << Utf8(aside) << " after reboot failed";
-  }
+  // Kept for the way back while the journal is active.
+  journal->DiscardAside(aside);
   return S_OK;
 }
 
@@ -54,6 +54,7 @@ HRESULT ReplaceLockedFile(const std::wstring& new_file,
 
 HRESULT ReplaceFileAtReboot(const std::wstring& source,
                             const std::wstring& target) {
+  rollback::Journal::ForThisRun()->WillChangeRestartOperations();
   if (!::MoveFileExW(source.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING |
                          MOVEFILE_DELAY_UNTIL_REBOOT)) {
@@ -64,12 +65,6 @@ HRESULT ReplaceFileAtReboot(const std::wstring& source,
   data_report::InstallResult::GetInstance()->AddPendingReplacement();
   setup::SetupContext::SetString(setup::kNeedRestartKey, setup::kTrue);
   return S_OK;
-}
-
-bool DeleteFileAtReboot(const std::wstring& path) {
-  return ::MoveFileExW(path.c_str(), nullptr,
-                       MOVEFILE_REPLACE_EXISTING |
-                           MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
 }
 
 HRESULT InstallIfNewerVersion(const std::wstring& new_file,
@@ -88,7 +83,8 @@ HRESULT InstallIfNewerVersion(const std::wstring& new_file,
       LOG(ERROR) << "delete file:" << Utf8(new_file) << " failed";
     return S_OK;
   }
-  if (!::DeleteFileW(installed.c_str())) {
+  // Moved aside, not deleted, while the run's journal is active.
+  if (!rollback::Journal::ForThisRun()->Remove(installed)) {
     LOG(ERROR) << "delete file:" << Utf8(installed) << " failed";
     return ReplaceLockedFile(new_file, installed, placement);
   }

@@ -7,16 +7,13 @@
 
 namespace _7z {
 
-// Schedules |source| to replace |target| at the next reboot. On success one
-// more pending replacement is counted in the install-result report and
-// setup property "NeedRestart" becomes "true"; S_OK. E_FAIL (logged) when
-// the system refuses.
+// Schedules |source| to replace |target| at the next reboot (the system's
+// pending operations are saved in the run's rollback journal first). On
+// success one more pending replacement is counted in the install-result
+// report and setup property "NeedRestart" becomes "true"; S_OK. E_FAIL
+// (logged) when the system refuses.
 HRESULT ReplaceFileAtReboot(const std::wstring& source,
                             const std::wstring& target);
-
-// Asks the system to delete |path| at the next reboot; false (with
-// GetLastError() set) when it refuses.
-bool DeleteFileAtReboot(const std::wstring& path);
 
 // Which file lies at the installed copy's place for the rest of the run.
 enum class Placement {
@@ -27,10 +24,11 @@ enum class Placement {
 // Settles an item written beside an installed executable or library
 // (|new_file|, the installed copy |installed|): the new copy takes the
 // installed one's place only when its file version is higher, at once when
-// the installed file can be deleted or moved aside, else at the next
-// reboot; otherwise the new copy is deleted and the installed one kept.
-// |*placement| (when given) tells which of the two is there now. E_FAIL
-// when not even a replacement at reboot can be scheduled.
+// the installed file can be deleted or moved aside (kept aside for the
+// rollback journal while it is active), else at the next reboot; otherwise
+// the new copy is deleted and the installed one kept. |*placement| (when
+// given) tells which of the two is there now. E_FAIL when not even a
+// replacement at reboot can be scheduled.
 HRESULT InstallIfNewerVersion(const std::wstring& new_file,
                               const std::wstring& installed,
                               Placement* placement = nullptr);

@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/logging.h"
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
+#include "registry_document/registry_document.h"
+#include "rollback/journal_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/product_names.h"
 #include "setup/setup_context.h"
@@ -17,6 +20,9 @@
 namespace after_install {
 
 namespace {
+
+constexpr wchar_t kRunExeValue[] = L"nRunExe";
+constexpr wchar_t kStartRunExeValue[] = L"nStartRunExe";
 
 // Writes |name| = 0 or 1 and enters it in the uninstall record.
 void WriteChoice(base::RegKey* key, const wchar_t* name, bool chosen) {
@@ -41,9 +47,26 @@ void WriteTextChoice(base::RegKey* key, const char* property, const wchar_t* nam
     WriteChoice(key, name, value == setup::kTrue);
 }
 
+// The product key and the values this step may write, for the run's
+// rollback journal (it may still be open in the silent flow, where this
+// step runs beside the registry task).
+std::vector<install::RegistryKeyWrite> ValuesWritten() {
+  install::RegistryKeyWrite write;
+  write.root = install::RegistryRoot::kLocalMachine;
+  write.subkey = setup::kProductKey;
+  for (const wchar_t* name : {setup::kShortcutDesktopValue, setup::kShortcutQuickLaunchValue,
+                              kRunExeValue, kStartRunExeValue}) {
+    install::RegistryValueWrite value;
+    value.name = name;
+    write.values.push_back(value);
+  }
+  return {write};
+}
+
 }  // namespace
 
 void WriteSetupConfigure::Run(task_object::RuntimeObject*) {
+  rollback::Journal::ForThisRun()->WillWrite(ValuesWritten());
   base::RegKey key;
   const LONG status = key.Create(HKEY_LOCAL_MACHINE, setup::kProductKey, KEY_WRITE);
   if (status != ERROR_SUCCESS) {
@@ -65,8 +88,8 @@ void WriteSetupConfigure::Run(task_object::RuntimeObject*) {
                              : setup::kShortcutQuickLaunchKey,
                  setup::kShortcutQuickLaunchValue);
   if (!interactive) return;
-  WriteTextChoice(&key, setup::kNeedRunExeKey, L"nRunExe");
-  WriteTextChoice(&key, setup::kNeedStartRunExeKey, L"nStartRunExe");
+  WriteTextChoice(&key, setup::kNeedRunExeKey, kRunExeValue);
+  WriteTextChoice(&key, setup::kNeedStartRunExeKey, kStartRunExeValue);
 }
 
 }  // namespace after_install

@@ -9,6 +9,7 @@
 #include "base/path_util.h"
 #include "base/process_launcher_win.h"
 #include "base/utf_string_conversions.h"
+#include "rollback/journal_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/product_names.h"
 #include "setup/setup_context.h"
@@ -33,8 +34,9 @@ std::wstring WidePath(const char* key) {
   return path;
 }
 
-// Copies over an existing file; paths the old API cannot take are refused,
-// and so is a source that is not what this run extracted there.
+// Copies over an existing file (kept aside first while the run's journal
+// is active); paths the old API cannot take are refused, and so is a source
+// that is not what this run extracted there.
 void CopyOver(const std::wstring& from, const std::wstring& to) {
   if (from.size() >= MAX_PATH || to.size() >= MAX_PATH) {
     LOG(ERROR) << "copy " << base::WideToUTF8(from) << ": path too long";
@@ -46,6 +48,9 @@ void CopyOver(const std::wstring& from, const std::wstring& to) {
   }
   extracted_files::VerifiedFile verified;
   if (!verified.Open(from)) return;
+  rollback::Journal* journal = rollback::Journal::ForThisRun();
+  journal->KeepOriginal(to);
+  journal->WillCreate({to});
   if (!::CopyFileW(from.c_str(), to.c_str(), FALSE))
     LOG(ERROR) << "CopyFile " << base::WideToUTF8(from) << " to "
                << base::WideToUTF8(to) << " failed, ErrorID = " << ::GetLastError();
@@ -59,6 +64,7 @@ void CopyDuplicateFile::Run(task_object::RuntimeObject*) {
   UninstallXMLBuilder* record = UninstallXMLBuilder::GetInstance();
 
   const std::wstring setup_ex = base::JoinPath(install_path, kSetupExFolder);
+  rollback::Journal::ForThisRun()->WillCreate({}, {setup_ex});
   uint32_t error = 0;
   if (!base::EnsureDirectory(setup_ex, &error))
     LOG(ERROR) << "create " << base::WideToUTF8(setup_ex) << " failed, ErrorID = " << error;

@@ -12,6 +12,7 @@
 #include "base/path_util.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
+#include "rollback/journal_win.h"
 #include "shell/shell_link_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/product_names.h"
@@ -23,8 +24,6 @@ namespace install {
 namespace {
 
 constexpr wchar_t kUninstaller[] = L"VelaUninst.exe";
-// The sibling client's old Quick Launch link, removed when ours is declined.
-constexpr wchar_t kOldQuickLaunchLinkName[] = L"OrvaneLumo.lnk";
 constexpr wchar_t kOldProductMenuFolder[] = L"Orvane软件\\Lumo2012";
 
 // The wizard's choice, else the checks' finding, else yes.
@@ -51,6 +50,11 @@ bool UpdateOrCreate(const std::wstring& link, const ShellLinkProperties& propert
                     const char* folder_failure,
                     std::vector<std::wstring>* made_folders = nullptr) {
   const bool exists = base::PathExists(link);
+  rollback::Journal* journal = rollback::Journal::ForThisRun();
+  if (exists)
+    journal->KeepOriginal(link);
+  else
+    journal->WillCreate({link});
   uint32_t error = 0;
   if (!exists && made_folders) *made_folders = base::MissingFolders(base::DirName(link));
   if (!exists && !base::EnsureDirectory(base::DirName(link), &error))
@@ -64,8 +68,9 @@ bool UpdateOrCreate(const std::wstring& link, const ShellLinkProperties& propert
   return exists || SUCCEEDED(hr);
 }
 
+// Moved aside while the run's journal is active, else deleted.
 void DeleteLink(const std::wstring& link) {
-  if (base::PathExists(link) && !base::DeleteFileNonRecursive(link))
+  if (base::PathExists(link) && !rollback::Journal::ForThisRun()->Remove(link))
     LOG(ERROR) << "delete " << base::WideToUTF8(link)
                << " failed, ErrorID = " << base::LastSystemError();
 }
@@ -104,7 +109,7 @@ void CreateShortcut::Run(task_object::RuntimeObject*) {
         if (base::DirectoryExists(made_folder)) record->AddCreatedDirectory(made_folder);
       }
     } else {
-      DeleteLink(base::JoinPath(folder, kOldQuickLaunchLinkName));
+      DeleteLink(base::JoinPath(folder, setup::kSiblingClientLinkName));
     }
   }
   if (SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY, &folder)) {
@@ -118,7 +123,7 @@ void CreateShortcut::Run(task_object::RuntimeObject*) {
   std::wstring programs;
   if (!SpecialFolder(CSIDL_COMMON_PROGRAMS, &programs)) return;
   const std::wstring old_menu = base::JoinPath(programs, kOldProductMenuFolder);
-  if (base::DirectoryExists(old_menu) && !base::DeletePathRecursively(old_menu))
+  if (base::DirectoryExists(old_menu) && !rollback::Journal::ForThisRun()->Remove(old_menu))
     LOG(ERROR) << "delete " << base::WideToUTF8(old_menu) << " failed";
   const std::wstring menu = base::JoinPath(programs, setup::kProductMenuFolder);
   const std::wstring menu_link = base::JoinPath(menu, setup::kClientLinkName);

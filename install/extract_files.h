@@ -11,7 +11,10 @@ namespace install {
 // installation folder it makes outside the Program Files tree gets an
 // access list of its own (file_security::CreateProgramFolder). It records
 // "ExtractFilesResult" ("ResultSuccess" or "ResultFailed") and the outcome
-// for the report. Runs on the File thread.
+// for the report. Everything it creates or replaces goes through the run's
+// rollback journal; a data file the removal kept because the user changed
+// it stays, and its new copy is written beside it ("<name>.new"). Runs on
+// the File thread.
 class ExtractFiles : public task::TaskBase {
  public:
   void Run(task_object::RuntimeObject* node) override;

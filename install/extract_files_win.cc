@@ -17,6 +17,7 @@
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
+#include "rollback/journal_win.h"
 #include "7z/payload_resource.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
@@ -95,7 +96,12 @@ void ExtractFiles::Run(task_object::RuntimeObject*) {
 
   std::wstring install_path;
   setup::SetupContext::GetWString(setup::kInstallPathKey, &install_path);
+  rollback::Journal* journal = rollback::Journal::ForThisRun();
+  journal->WillChangeRestartOperations();
   ClearPendingFileOperationsBelow(install_path);
+  // The installation folder (and any parent) this run makes goes again
+  // when the run is undone.
+  if (!install_path.empty()) journal->WillCreate({}, {install_path});
   PrepareInstallFolder(install_path);
 
   auto* console = new _7z::CExtractCallbackConsole();
@@ -108,6 +114,10 @@ void ExtractFiles::Run(task_object::RuntimeObject*) {
     setup::SetupContext::SetString(setup::kExtractFilesResultKey, setup::kResultFailed);
     return;
   }
+  // A data file the removal kept (the user changed it) gets the new copy
+  // beside it.
+  rules->WriteBesideWhen(
+      [journal](const std::wstring& path) { return journal->IsKeptFile(path); });
   HRSRC payload = _7z::FindPayload(IDR_PAYLOAD_FILES);
   if (!payload) {
     LOG(ERROR) << "can't open IDR_MSI1";

@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "report/install_result.h"
+#include "rollback/journal_win.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 #include "ui/skin/skin_util.h"
 
 namespace install {
@@ -21,6 +23,10 @@ constexpr uint32_t kMillisecondsPerSecond = 1000;
 }  // namespace
 
 void InstallCompleted::Run(task_object::RuntimeObject*) {
+  // From here on the run has completed: what the removal moved aside goes
+  // for good, and the new record may be written.
+  rollback::Journal::ForThisRun()->Commit();
+  UninstallXMLBuilder::GetInstance()->Release();
   ui::AnnounceInstallEnd(/*completed=*/true);
   // Without a recorded start the duration is the uptime.
   int32_t start = 0;

@@ -12,6 +12,7 @@
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "install/companion_installer_win.h"
+#include "rollback/journal_win.h"
 #include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -32,6 +33,10 @@ constexpr wchar_t kDirectorySwitch[] = L"-DIR=";
 void KeepCopy(const std::wstring& installer, const std::wstring& copy) {
   const std::vector<std::wstring> new_folders = base::MissingFolders(base::DirName(copy));
   const bool new_copy = !base::PathExists(copy);
+  // Kept aside, or recorded as new, while the run can still be undone.
+  rollback::Journal* journal = rollback::Journal::ForThisRun();
+  journal->KeepOriginal(copy);
+  journal->WillCreate({copy});
   uint32_t error = 0;
   if (!base::EnsureDirectory(base::DirName(copy), &error) ||
       !::CopyFileW(installer.c_str(), copy.c_str(), FALSE)) {

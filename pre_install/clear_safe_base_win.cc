@@ -7,6 +7,7 @@
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "base/utf_string_conversions.h"
+#include "rollback/journal_win.h"
 #include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -38,12 +39,10 @@ void ClearSafeBase::Run(task_object::RuntimeObject*) {
   const std::wstring folder = base::JoinPath(appdata, setup::kSafeBaseFolder);
   for (const wchar_t* name : kSafeBaseFiles) {
     const std::wstring path = base::JoinPath(folder, name);
-    if (!::DeleteFileW(path.c_str())) {
-      const DWORD error = ::GetLastError();
-      if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
-        LOG(ERROR) << "delete " << base::WideToUTF8(path)
-                   << " failed, ErrorID = " << error;
-      }
+    // Moved aside while the run's journal is active, else deleted.
+    if (!rollback::Journal::ForThisRun()->Remove(path)) {
+      LOG(ERROR) << "delete " << base::WideToUTF8(path)
+                 << " failed, ErrorID = " << ::GetLastError();
     }
   }
 }

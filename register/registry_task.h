@@ -11,9 +11,10 @@ namespace registry {
 // its placeholders expanded ("$intallpath$" from "InstallPath",
 // "$setupversion$" with "$versionmajor$" and "$versionminor$", today's
 // local date as "$installdate$", "$estimatedsize$" from "SetupSize" in
-// KiB) and every
-// key created and value written in the 32-bit registry view. The document,
-// unexpanded, then goes to the uninstall record's registry section.
+// KiB) and every key created and value written in the 32-bit registry view,
+// each value's old state and each new key saved in the run's rollback
+// journal first. The document, unexpanded, then goes to the uninstall
+// record's registry section.
 // A document that does not load writes nothing and adds nothing to the
 // record; bad keys and values are logged and skipped. Writes no result:
 // the flow goes on whatever happens.

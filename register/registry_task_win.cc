@@ -12,6 +12,7 @@
 #include "base/utf_string_conversions.h"
 #include "registry_document/registry_document.h"
 #include "registry_document/registry_writer_win.h"
+#include "rollback/journal_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/product_names.h"
 #include "setup/resource_ids.h"
@@ -89,8 +90,12 @@ void RegistryTask::Run(task_object::RuntimeObject*) {
   expansion.setup_version = base::WideToUTF8(setup::kSetupVersion);
   expansion.install_date = InstallDate();
   expansion.estimated_size_kib = &EstimatedSizeKib;
-  const std::vector<install::RegistryKeyName> created = install::ApplyRegistryWrites(
-      install::PlanRegistryWrites(root, expansion), KEY_SET_VALUE);
+  const std::vector<install::RegistryKeyWrite> writes =
+      install::PlanRegistryWrites(root, expansion);
+  // Every value it sets and every key it creates can be put back.
+  rollback::Journal::ForThisRun()->WillWrite(writes);
+  const std::vector<install::RegistryKeyName> created =
+      install::ApplyRegistryWrites(writes, KEY_SET_VALUE);
   LOG(INFO) << "registry document applied";
 
   install::UninstallXMLBuilder* record = install::UninstallXMLBuilder::GetInstance();

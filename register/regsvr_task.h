@@ -10,7 +10,10 @@ namespace registry {
 // "regsvr.xml" in "LumoSetupTempPath"), in document order:
 // a "DLL" row through the system's regsvr32.exe /s, an "EXE" row by running
 // it with its "install_arg". "$intallpath$" and then "$common$" (Common
-// Files) are expanded in the paths. Each registration is started hidden and
+// Files) are expanded in the paths. Each registration is journaled first
+// (the run's rollback journal unregisters it when the run does not
+// complete: a DLL with regsvr32 /s /u, an EXE with its "uninstall_arg").
+// Each registration is started hidden and
 // waited for up to a minute, so a module that is missing or fails to
 // register is logged with its error or exit code; a module that is not
 // what this run extracted (util/extracted_files) is not registered, and a

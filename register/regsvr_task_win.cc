@@ -13,6 +13,7 @@
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "registry_document/registry_document.h"
+#include "rollback/journal_win.h"
 #include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/product_names.h"
 #include "setup/resource_ids.h"
@@ -55,8 +56,11 @@ std::string Attribute(const tinyxml2::XMLElement* element, const char* name) {
 }
 
 // Runs one registration and waits for it; failures are logged. The module
-// is held unchanged from its check until its registration has ended.
-void Register(const std::wstring& module, const std::wstring& program,
+// is held unchanged from its check until its registration has ended. The
+// run's rollback journal learns first how to undo it: |type| and
+// |undo_argument| (an EXE's uninstall argument).
+void Register(rollback::ModuleType type, const std::wstring& module,
+              const std::wstring& undo_argument, const std::wstring& program,
               const std::vector<std::wstring>& arguments) {
   const std::string name = base::WideToUTF8(module);
   if (module.empty() || !base::PathExists(module)) {
@@ -65,6 +69,7 @@ void Register(const std::wstring& module, const std::wstring& program,
   }
   extracted_files::VerifiedFile verified;
   if (!verified.Open(module)) return;
+  rollback::Journal::ForThisRun()->WillRegister(type, module, undo_argument);
   base::ScopedHandle process;
   base::LaunchOptions options;
   options.process = &process;
@@ -155,10 +160,13 @@ void RegsvrTask::Run(task_object::RuntimeObject*) {
           install::ReplaceAll(Attribute(row, "path"),
                               install::kRegistryInstallPathPlaceholder, install_path),
           kCommonPlaceholder, common_files));
-      if (type == "DLL")
-        Register(path, registrar, {L"/s", path});
-      else
-        Register(path, path, {base::UTF8ToWide(Attribute(row, "install_arg"))});
+      if (type == "DLL") {
+        Register(rollback::ModuleType::kDll, path, {}, registrar, {L"/s", path});
+      } else {
+        Register(rollback::ModuleType::kExe, path,
+                 base::UTF8ToWide(Attribute(row, "uninstall_arg")), path,
+                 {base::UTF8ToWide(Attribute(row, "install_arg"))});
+      }
     }
     ui::ReportProgress(index, total);
   }

@@ -8,6 +8,7 @@
 #include "base/registry_key_win.h"
 #include "base/utf_string_conversions.h"
 #include "registry_document/registry_root_keys_win.h"
+#include "rollback/journal_win.h"
 #include "setup/product_names.h"
 
 namespace install {
@@ -68,9 +69,10 @@ bool IsEmptyKey(HKEY root, const std::wstring& subkey) {
 // Deletes |subkey| and its parents while they are empty, stopping at
 // |boundary| (deleted too when empty) and never going above it.
 void PruneEmptyKeys(RegistryRoot root, std::wstring subkey,
-                    const std::wstring& boundary) {
+                    const std::wstring& boundary, rollback::Journal* journal) {
   const HKEY root_key = RegistryRootHandle(root);
   while (subkey.size() >= boundary.size() && IsEmptyKey(root_key, subkey)) {
+    if (journal) journal->WillDeleteKey(root, subkey);
     const LONG result = base::RegKey::DeleteKey(root_key, subkey);
     if (result != ERROR_SUCCESS) {
       LOG(WARNING) << "delete key " << Utf8(RootText(root)) << "\\"
@@ -132,6 +134,7 @@ int UnregisterRecordedModules(const std::vector<RecordModule>& modules,
                               const ModuleRemovalPaths& paths,
                               const PathScope& launch_scope,
                               const std::vector<std::wstring>& unregister_arguments,
+                              rollback::Journal* journal,
                               const AttributeReader& attributes) {
   int started = 0;
   for (const RecordModule& module : modules) {
@@ -151,6 +154,12 @@ int UnregisterRecordedModules(const std::vector<RecordModule>& modules,
                       "document";
       continue;
     }
+    if (journal) {
+      journal->WillUnregister(module.type == RecordModule::Type::kExe
+                                  ? rollback::ModuleType::kExe
+                                  : rollback::ModuleType::kDll,
+                              path, module.install_arg);
+    }
     if (module.type == RecordModule::Type::kExe) {
       RunAndWait(path, path, {module.uninstall_arg});
     } else {
@@ -162,7 +171,7 @@ int UnregisterRecordedModules(const std::vector<RecordModule>& modules,
 }
 
 void RemoveRecordedKeys(const std::vector<RecordKey>& keys,
-                        const RegistryScope& scope) {
+                        const RegistryScope& scope, rollback::Journal* journal) {
   for (const RecordKey& key : keys) {
     const std::string name = Utf8(RootText(key.root)) + "\\" + Utf8(key.subkey);
     const ScopeVerdict verdict = scope.Check(key.root, key.subkey);
@@ -178,12 +187,13 @@ void RemoveRecordedKeys(const std::vector<RecordKey>& keys,
       LOG(WARNING) << "open key:" << name << "failed, ErrorID = " << result;
       continue;
     }
+    if (journal) journal->WillChangeValues(key.root, key.subkey, key.value_names);
     for (const std::wstring& value : key.value_names)
       open_key.DeleteValue(value);
     open_key.Close();
     std::wstring subkey = key.subkey;
     while (!subkey.empty() && subkey.back() == L'\\') subkey.pop_back();
-    PruneEmptyKeys(key.root, subkey, verdict.boundary);
+    PruneEmptyKeys(key.root, subkey, verdict.boundary, journal);
   }
 }
 

@@ -12,6 +12,10 @@
 #include "removal/removal_policy.h"
 #include "uninstall_record/uninstall_record_reader.h"
 
+namespace rollback {
+class Journal;
+}
+
 namespace install {
 
 // The operations that undo an installation from its uninstall record, for
@@ -52,19 +56,24 @@ bool MayRemovePath(const char* what, const std::wstring& path, const PathScope& 
 // (setup::kProtectionExeName, any case) is skipped: the removal never runs
 // that row. An EXE row whose argument is not one of
 // |unregister_arguments| (the product's own, UnregisterArguments) is
-// refused like a row outside the scope. Returns how many were started.
+// refused like a row outside the scope. With a |journal|, each
+// unregistration is journaled first with what registers the module again
+// (an EXE's "install_arg"). Returns how many were started.
 int UnregisterRecordedModules(
     const std::vector<RecordModule>& modules, const ModuleRemovalPaths& paths,
     const PathScope& launch_scope,
     const std::vector<std::wstring>& unregister_arguments,
+    rollback::Journal* journal = nullptr,
     const AttributeReader& attributes = ReadFileAttributes);
 
 // Deletes each key's listed values, then the key and its empty parents
 // while they hold no value and no subkey, never above the allowed key the
 // scope names. A key that cannot be opened logs "open key:" with its path
-// and "failed" and is skipped.
+// and "failed" and is skipped. With a |journal|, the values are saved and
+// each key deletion journaled before it happens.
 void RemoveRecordedKeys(const std::vector<RecordKey>& keys,
-                        const RegistryScope& scope);
+                        const RegistryScope& scope,
+                        rollback::Journal* journal = nullptr);
 
 // Deletes the files (not recursively), calling |progress| with the row's
 // zero-based index and the row count after each row, refused or not.

@@ -263,19 +263,33 @@ PathScope ModuleLaunchScope(std::wstring_view install_path,
   return scope;
 }
 
-std::vector<std::wstring> UnregisterArguments(const tinyxml2::XMLElement* regsvr_root) {
+namespace {
+
+// The |attribute| of every "EXE" row of the document, in order, each once.
+std::vector<std::wstring> ExeArguments(const tinyxml2::XMLElement* regsvr_root,
+                                       const char* attribute) {
   std::vector<std::wstring> arguments;
   if (!regsvr_root) return arguments;
   for (const tinyxml2::XMLElement* row = regsvr_root->FirstChildElement(record::kModuleElement);
        row; row = row->NextSiblingElement(record::kModuleElement)) {
     const char* type = row->Attribute(record::kModuleTypeAttribute);
-    const char* argument = row->Attribute(record::kUninstallArgAttribute);
+    const char* argument = row->Attribute(attribute);
     if (!type || std::string_view(type) != record::kExeModuleType || !argument) continue;
     std::wstring wide = base::UTF8ToWide(argument);
     if (std::find(arguments.begin(), arguments.end(), wide) == arguments.end())
       arguments.push_back(std::move(wide));
   }
   return arguments;
+}
+
+}  // namespace
+
+std::vector<std::wstring> RegisterArguments(const tinyxml2::XMLElement* regsvr_root) {
+  return ExeArguments(regsvr_root, record::kInstallArgAttribute);
+}
+
+std::vector<std::wstring> UnregisterArguments(const tinyxml2::XMLElement* regsvr_root) {
+  return ExeArguments(regsvr_root, record::kUninstallArgAttribute);
 }
 
 void RegistryScope::AllowKey(RegistryRoot root, std::wstring_view subkey) {
@@ -306,6 +320,15 @@ ScopeVerdict RegistryScope::Check(RegistryRoot root,
   if (!verdict.allowed)
     verdict.reason = "outside the keys this product's registry document names";
   return verdict;
+}
+
+bool RegistryScope::IsAtOrAboveKey(RegistryRoot root, std::wstring_view subkey) const {
+  const std::wstring normal = NormalizeSubkey(subkey);
+  if (normal.empty()) return false;
+  for (const Entry& key : keys_) {
+    if (key.root == root && IsKeyWithin(key.subkey, normal)) return true;
+  }
+  return false;
 }
 
 RegistryScope RegistryRemovalScope(const tinyxml2::XMLElement* registry_root) {

@@ -100,6 +100,9 @@ PathScope ModuleLaunchScope(std::wstring_view install_path,
 // carries), in document order, each once. A record lies in a folder an
 // ordinary user may write; it names the module, never what it is told.
 std::vector<std::wstring> UnregisterArguments(const tinyxml2::XMLElement* regsvr_root);
+// The same for registering a module again (a rollback's undo of an
+// unregistration): the "install_arg" of those rows.
+std::vector<std::wstring> RegisterArguments(const tinyxml2::XMLElement* regsvr_root);
 
 // Registry keys a removal may delete values and keys under: the keys a
 // registry document names, with their subkeys. Subkeys compare by whole
@@ -112,6 +115,10 @@ class RegistryScope {
   // the highest allowed key containing it, above which pruning of empty
   // parents must stop.
   ScopeVerdict Check(RegistryRoot root, std::wstring_view subkey) const;
+
+  // Whether |subkey| is one of the keys or lies above one (a parent the
+  // product's keys are created in), same root, whole key names.
+  bool IsAtOrAboveKey(RegistryRoot root, std::wstring_view subkey) const;
 
  private:
   struct Entry {

@@ -201,6 +201,11 @@ TEST(RemovalPolicyTest, UnregisterArgumentsComeFromTheRegistrationDocument) {
   EXPECT_EQ(std::vector<std::wstring>{L"/UnregServer"},
             UnregisterArguments(document.RootElement()));
   EXPECT_TRUE(UnregisterArguments(nullptr).empty());
+  // What a rollback may register a module again with: the same rows'
+  // install arguments.
+  EXPECT_EQ(std::vector<std::wstring>{L"/RegServer"},
+            RegisterArguments(document.RootElement()));
+  EXPECT_TRUE(RegisterArguments(nullptr).empty());
 }
 
 TEST(RemovalPolicyTest, RegistryScopeFromTheDocumentWithItsBoundary) {
@@ -246,6 +251,24 @@ TEST(RemovalPolicyTest, RegistryScopeFromTheDocumentWithItsBoundary) {
     EXPECT_EQ(c.allowed, verdict.allowed);
     EXPECT_EQ(base::WideToUTF8(c.boundary), base::WideToUTF8(verdict.boundary));
   }
+
+  // The parents the product's keys are created in, and nothing beside them.
+  const struct {
+    RegistryRoot root;
+    const wchar_t* subkey;
+    bool above;
+  } kParents[] = {
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Orvane", true},
+      {RegistryRoot::kLocalMachine, L"software", true},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Orvane\\Vela2012", true},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Orvane\\Vela2012\\Sub", false},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Orv", false},
+      {RegistryRoot::kLocalMachine, L"SOFTWARE\\Microsoft", false},
+      {RegistryRoot::kClassesRoot, L"SOFTWARE", false},
+      {RegistryRoot::kLocalMachine, L"", false},
+  };
+  for (const auto& c : kParents)
+    EXPECT_EQ(c.above, scope.IsAtOrAboveKey(c.root, c.subkey)) << base::WideToUTF8(c.subkey);
 }
 
 }  // namespace

@@ -59,8 +59,9 @@ RemovalScopes BuildRemovalScopes(const std::wstring& install_path,
   if (setup::ReadXmlResource(IDR_REGSVR_DOCUMENT, &bytes) &&
       regsvr_xml.Parse(bytes.data(), bytes.size()) == tinyxml2::XML_SUCCESS &&
       regsvr_xml.FirstChildElement(record::kRegsvrElement)) {
-    scopes.unregister_arguments =
-        UnregisterArguments(regsvr_xml.FirstChildElement(record::kRegsvrElement));
+    const tinyxml2::XMLElement* regsvr = regsvr_xml.FirstChildElement(record::kRegsvrElement);
+    scopes.unregister_arguments = UnregisterArguments(regsvr);
+    scopes.register_arguments = RegisterArguments(regsvr);
   } else {
     LOG(ERROR) << "regsvr document unreadable: no executable module of the old "
                   "version will be unregistered";

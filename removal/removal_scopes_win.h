@@ -21,6 +21,8 @@ struct RemovalScopes {
   RegistryScope registry;
   // What an "EXE" row may be started with (UnregisterArguments).
   std::vector<std::wstring> unregister_arguments;
+  // What an "EXE" row may be registered again with (RegisterArguments).
+  std::vector<std::wstring> register_arguments;
 };
 
 // |install_path| is the installation being removed, |temp_path| what

@@ -89,6 +89,9 @@ inline constexpr wchar_t kSiblingSetupMutex[] = L"_KZ~Lumo~0824";
 // programs folder.
 inline constexpr wchar_t kClientLinkName[] = L"OrvaneVela.lnk";
 inline constexpr wchar_t kUninstallLinkName[] = L"卸载OrvaneVela.lnk";
+// The sibling client's Quick Launch link, which the setup removes when the
+// user declines ours.
+inline constexpr wchar_t kSiblingClientLinkName[] = L"OrvaneLumo.lnk";
 inline constexpr wchar_t kQuickLaunchFolder[] =
     L"Microsoft\\Internet Explorer\\Quick Launch";
 inline constexpr wchar_t kMakerMenuFolder[] = L"Orvane软件";

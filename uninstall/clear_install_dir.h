@@ -30,6 +30,10 @@ inline constexpr const wchar_t* kPreviousPluginFolders[] = {
 // "Bin\KZSSO" and plug-in folders. Every step stands alone; a file that
 // cannot be deleted now is deleted at the next restart, and failures are
 // only logged. Recursive deletes never follow a junction or symbolic link.
+// While the run's rollback journal is active, what lies within the
+// product's places is moved aside instead (and the restart's list saved
+// first), so that a run that does not complete puts it back; the browser
+// plug-ins in the browser's own folder are outside them and are deleted.
 // No result. Runs on the "File" thread.
 class ClearInstallDir : public task::TaskBase {
  public:

@@ -10,6 +10,7 @@
 #include "base/path_util.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
+#include "rollback/journal_win.h"
 #include "setup/product_names.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
@@ -49,7 +50,14 @@ bool IsPlainFile(const std::wstring& path) {
          !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+rollback::Journal* Journal() { return rollback::Journal::ForThisRun(); }
+
+// Moved aside while the run's journal is active (within the product's
+// places), else deleted.
+bool Remove(const std::wstring& path) { return Journal()->Remove(path); }
+
 bool DeleteAtReboot(const std::wstring& path) {
+  Journal()->WillChangeRestartOperations();
   if (::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
     return true;
   LOG(ERROR) << "delete " << Utf8(path) << " after reboot failed, ErrorID = "
@@ -59,13 +67,13 @@ bool DeleteAtReboot(const std::wstring& path) {
 
 void DeleteFolder(const std::wstring& path) {
   if (!base::DirectoryExists(path)) return;
-  if (!base::DeletePathRecursively(path))
+  if (!Remove(path))
     LOG(ERROR) << "delete folder " << Utf8(path) << " failed, ErrorID = "
                << ::GetLastError();
 }
 
 void RemoveFolderIfEmpty(const std::wstring& path) {
-  if (base::DirectoryExists(path)) ::RemoveDirectoryW(path.c_str());
+  if (base::DirectoryExists(path)) Journal()->RemoveEmptyFolder(path);
 }
 
 // A file that cannot be deleted is moved aside under a new temporary name
@@ -99,7 +107,7 @@ void RemoveStrayMsimg32(const std::wstring& install_path) {
   const std::wstring path = base::JoinPath(install_path, L"Bin\\msimg32.dll");
   if (!IsPlainFile(path)) return;
   LOG(INFO) << "msimg32.dll Exists";
-  if (::DeleteFileW(path.c_str())) return;
+  if (Remove(path)) return;
   LOG(ERROR) << "delete msimg32.dll failed, ErrorID = " << ::GetLastError();
   MoveAsideAndDeleteAtReboot(path, "move msimg32.dll to ",
                              std::string());
@@ -110,7 +118,7 @@ void RemoveSafeBaseFile(const std::wstring& appdata) {
   const std::wstring path = base::JoinPath(appdata, setup::kSafeBaseFolder);
   if (!IsPlainFile(path)) return;
   LOG(INFO) << "safebase file Exists";
-  if (::DeleteFileW(path.c_str())) return;
+  if (Remove(path)) return;
   LOG(ERROR) << "delete safebase file failed, ErrorID = " << ::GetLastError();
   MoveAsideAndDeleteAtReboot(path, "move safebase file to ",
                              "move safebase file failed");
@@ -123,7 +131,7 @@ void RemoveBrowserPlugin(const std::wstring& local_appdata,
       base::JoinPath(base::JoinPath(local_appdata, kBrowserPluginsFolder), name);
   if (!IsPlainFile(path)) return;
   LOG(INFO) << Utf8(name) << " file Exists";
-  if (::DeleteFileW(path.c_str())) return;
+  if (Remove(path)) return;
   LOG(ERROR) << "delete " << Utf8(name)
              << " file failed, delete after reboot, ErrorID = "
              << ::GetLastError();
@@ -136,7 +144,7 @@ void RemoveCommonPlugins(const std::wstring& common_files) {
       base::JoinPath(common_files, kCommonBrowserPlugin);
   if (IsPlainFile(browser_plugin)) {
     LOG(INFO) << "npchrome.dll file Exists";
-    if (!::DeleteFileW(browser_plugin.c_str())) {
+    if (!Remove(browser_plugin)) {
       LOG(ERROR) << "delete npchrome.dll file failed, delete after reboot, "
                     "ErrorID = "
                  << ::GetLastError();
@@ -150,7 +158,7 @@ void RemoveCommonPlugins(const std::wstring& common_files) {
       base::JoinPath(call_folder, kCommonCallPluginName);
   if (!IsPlainFile(call_plugin)) return;
   LOG(INFO) << "npvcall.dll file Exists";
-  if (::DeleteFileW(call_plugin.c_str())) {
+  if (Remove(call_plugin)) {
     RemoveFolderIfEmpty(call_folder);
     return;
   }

@@ -16,6 +16,15 @@ namespace uninstall {
 // it was the installation folder's (a run cut short leaves it for the
 // next).
 //
+// While the run's rollback journal is active (rollback/journal_win.h,
+// started by UninstallTask) nothing is deleted: files and folders are moved
+// aside (whole folders where they hold only recorded items), values and
+// keys saved and unregistrations journaled first, so that a run that does
+// not complete puts all of it back. A recorded data file (outside the old
+// installation folder and Common Files) whose content differs from the
+// size and SHA-256 its row gives was changed by the user: it stays, and
+// the extraction writes the new copy beside it.
+//
 // The record is outside input: only rows inside what this product installs
 // are acted on (install/removal_policy.h); everything else is refused with
 // a WARNING line and the removal goes on. Writes no result. Runs on the

@@ -14,11 +14,14 @@
 #include "base/registry_key_win.h"
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
+#include "removal/record_aside_win.h"
 #include "removal/record_removal_win.h"
 #include "removal/removal_policy.h"
 #include "removal/removal_scopes_win.h"
+#include "rollback/journal_win.h"
 #include "uninstall_record/uninstall_record_format.h"
 #include "uninstall_record/uninstall_record_reader.h"
+#include "uninstall_record/uninstall_xml_builder.h"
 #include "setup/product_names.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
@@ -78,31 +81,64 @@ bool WillCreate(const char* key, const char* fallback) {
   return value != 0;
 }
 
-void DeleteIfPresent(const std::wstring& path) {
-  if (::DeleteFileW(path.c_str())) {
-    LOG(INFO) << "deleted " << Utf8(path);
-    return;
-  }
-  const DWORD error = ::GetLastError();
-  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-    LOG(WARNING) << "delete " << Utf8(path) << " failed, ErrorID = " << error;
+// Moved aside while the run's journal is active, else deleted.
+void RemoveIfPresent(rollback::Journal* journal, const std::wstring& path) {
+  if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  if (journal->Remove(path)) LOG(INFO) << "removed " << Utf8(path);
 }
 
-void RemoveOldShortcuts() {
+void RemoveOldShortcuts(rollback::Journal* journal) {
   if (!WillCreate(setup::kCreateShortcutDesktopKey, setup::kShortcutDesktopKey)) {
     const std::wstring desktop = base::ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
     if (!desktop.empty())
-      DeleteIfPresent(base::JoinPath(desktop, setup::kClientLinkName));
+      RemoveIfPresent(journal, base::JoinPath(desktop, setup::kClientLinkName));
   }
   if (!WillCreate(setup::kCreateShortcutQuickLaunchKey, setup::kShortcutQuickLaunchKey)) {
     const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
     if (!appdata.empty()) {
-      DeleteIfPresent(base::JoinPath(base::JoinPath(appdata, setup::kQuickLaunchFolder),
+      RemoveIfPresent(journal,
+                      base::JoinPath(base::JoinPath(appdata, setup::kQuickLaunchFolder),
                                      setup::kClientLinkName));
     }
   }
   ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST | SHCNF_FLUSHNOWAIT, nullptr,
                    nullptr);
+}
+
+// The recorded data files the user changed stay, and the extraction puts
+// the new copy beside each (rollback::Journal::IsKeptFile). The new record
+// lists each with the digest of the copy first installed, so that the next
+// upgrade keeps it too.
+std::vector<std::wstring> KeepChangedDataFiles(const install::UninstallRecord& record,
+                                               const std::wstring& previous_path,
+                                               const std::wstring& common_files,
+                                               rollback::Journal* journal) {
+  std::vector<std::wstring> kept;
+  std::wstring install_path;
+  setup::SetupContext::GetWString(setup::kInstallPathKey, &install_path);
+  install::UninstallXMLBuilder* new_record = install::UninstallXMLBuilder::GetInstance();
+  for (const install::RecordFileDigest& row :
+       install::ChangedDataFiles(record, {previous_path, common_files})) {
+    LOG(INFO) << "kept " << Utf8(row.path)
+              << ": changed since it was installed; the new copy goes beside it";
+    journal->KeepChangedFile(row.path);
+    if (!install_path.empty() &&
+        new_record->OpenRecord(base::JoinPath(install_path, setup::kRecordFileName)))
+      new_record->AddFile(row.path, row.size, row.sha256);
+    kept.push_back(row.path);
+  }
+  return kept;
+}
+
+std::vector<std::wstring> Without(std::vector<std::wstring> paths,
+                                  const std::vector<std::wstring>& left_out) {
+  std::erase_if(paths, [&](const std::wstring& path) {
+    for (const std::wstring& other : left_out) {
+      if (base::PathsEqual(path, other)) return true;
+    }
+    return false;
+  });
+  return paths;
 }
 
 std::vector<std::wstring> PayloadFiles() {
@@ -160,23 +196,36 @@ void DeleteFiles::Run(task_object::RuntimeObject*) {
   const install::RemovalScopes scopes =
       install::BuildRemovalScopes(previous_path, temp_path, PayloadFiles());
 
+  // With the run's journal everything below is undone when the run does
+  // not complete; without one (it could not be started) it is deleted.
+  rollback::Journal* journal = rollback::Journal::ForThisRun();
+  rollback::Journal* undo = journal->active() ? journal : nullptr;
   install::UnregisterRecordedModules(record.modules,
                                      {previous_path, common_files, registrar},
-                                     scopes.modules, scopes.unregister_arguments);
-  install::RemoveRecordedKeys(record.keys, scopes.registry);
-  RemoveOldShortcuts();
+                                     scopes.modules, scopes.unregister_arguments,
+                                     undo);
+  install::RemoveRecordedKeys(record.keys, scopes.registry, undo);
+  RemoveOldShortcuts(journal);
   const std::wstring appdata = base::ShellFolderPath(CSIDL_APPDATA);
-  if (!appdata.empty()) DeleteIfPresent(base::JoinPath(appdata, kRdoCache));
+  if (!appdata.empty()) RemoveIfPresent(journal, base::JoinPath(appdata, kRdoCache));
 
   ui::SetProgressTitle(kProgressTitle);
   ui::BeginProgressStage(ui::kRemovingStage);
-  install::DeleteRecordedFiles(record.files, scopes.files,
-                               [](uint32_t index, uint32_t total) {
-                                 ui::ReportProgress(index, total);
-                               });
+  const install::RemovalProgress progress = [](uint32_t index, uint32_t total) {
+    ui::ReportProgress(index, total);
+  };
+  const std::vector<std::wstring> kept =
+      KeepChangedDataFiles(record, previous_path, common_files, journal);
+  if (undo) {
+    install::MoveRecordedFilesAside(
+        record, previous_path, from_install_dir ? std::vector<std::wstring>{record_path}
+                                 : std::vector<std::wstring>{},
+        kept, scopes.files, undo, progress);
+    return;
+  }
+  install::DeleteRecordedFiles(Without(record.files, kept), scopes.files, progress);
   install::RemoveRecordedDirectories(record.dirs, scopes.files);
-
-  if (from_install_dir) DeleteIfPresent(record_path);
+  if (from_install_dir) RemoveIfPresent(journal, record_path);
 }
 
 }  // namespace uninstall

@@ -17,6 +17,11 @@ inline constexpr char kFilesElement[] = "Files";
 inline constexpr char kFileElement[] = "File";
 inline constexpr char kDirElement[] = "Dir";
 inline constexpr char kPathAttribute[] = "path";
+// A data file's size in bytes and SHA-256 (64 lower-case hex digits) as it
+// was installed, so that an upgrade can tell whether the user changed it.
+// Added by later builds; a row without them means "cannot tell".
+inline constexpr char kSizeAttribute[] = "size";
+inline constexpr char kSha256Attribute[] = "sha256";
 
 inline constexpr char kRegistryElement[] = "Registry";
 inline constexpr char kKeyElement[] = "Key";

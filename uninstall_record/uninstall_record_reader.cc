@@ -1,6 +1,8 @@
 #include "uninstall_record/uninstall_record_reader.h"
 
+#include <charconv>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <utility>
 
@@ -68,6 +70,8 @@ void ReadModules(const XMLElement* section, std::vector<RecordModule>* out) {
         continue;
       }
       module.uninstall_arg = base::UTF8ToWide(arg);
+      if (const char* install_arg = row->Attribute(record::kInstallArgAttribute))
+        module.install_arg = base::UTF8ToWide(install_arg);
     }
     out->push_back(std::move(module));
   }
@@ -113,6 +117,34 @@ void ReadKeys(const XMLElement* section, std::vector<RecordKey>* out) {
   }
 }
 
+bool IsSha256Text(std::string_view text) {
+  if (text.size() != 64) return false;
+  for (char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+// The row's size and SHA-256 when it has both, well formed; a row without
+// them (every record of an earlier build) adds nothing.
+void ReadDigest(const XMLElement* row, const std::wstring& path,
+                std::vector<RecordFileDigest>* out) {
+  const char* size = row->Attribute(record::kSizeAttribute);
+  const char* sha256 = row->Attribute(record::kSha256Attribute);
+  if (!size || !sha256 || !IsSha256Text(sha256)) return;
+  RecordFileDigest digest;
+  const std::string_view size_text = size;
+  const auto [end, error] = std::from_chars(
+      size_text.data(), size_text.data() + size_text.size(), digest.size);
+  if (error != std::errc() || end != size_text.data() + size_text.size() ||
+      size_text.empty()) {
+    return;
+  }
+  digest.path = path;
+  digest.sha256 = sha256;
+  out->push_back(std::move(digest));
+}
+
 void ReadFiles(const XMLElement* section, UninstallRecord* out) {
   for (const XMLElement* item = section->FirstChildElement(); item;
        item = item->NextSiblingElement()) {
@@ -126,6 +158,7 @@ void ReadFiles(const XMLElement* section, UninstallRecord* out) {
       continue;
     }
     (is_file ? out->files : out->dirs).push_back(base::UTF8ToWide(path_name));
+    if (is_file) ReadDigest(item, out->files.back(), &out->digests);
   }
 }
 

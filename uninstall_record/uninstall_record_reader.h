@@ -1,6 +1,7 @@
 #ifndef UNINSTALL_RECORD_UNINSTALL_RECORD_READER_H_
 #define UNINSTALL_RECORD_UNINSTALL_RECORD_READER_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,15 @@ struct RecordModule {
   Type type = Type::kDll;
   std::wstring path;
   std::wstring uninstall_arg;  // kExe only
+  std::wstring install_arg;    // kExe only; empty when the row has none
+};
+
+// What a "File" row says of the file as it was installed, when it says it
+// (size and SHA-256, see uninstall_record_format.h).
+struct RecordFileDigest {
+  std::wstring path;
+  uint64_t size = 0;
+  std::string sha256;
 };
 
 // One registry key of the record with the names of its values, "@" already
@@ -35,6 +45,8 @@ struct UninstallRecord {
   std::vector<RecordKey> keys;        // every "Registry" section in order
   std::vector<std::wstring> files;    // "File" paths
   std::vector<std::wstring> dirs;     // "Dir" paths
+  // The "File" rows that carry a size and a SHA-256 (both well formed).
+  std::vector<RecordFileDigest> digests;
   // The "Created" section (empty in records of earlier builds): folders
   // above the installation folder and registry keys above the registry
   // document's keys that the setup created; removed only when empty.

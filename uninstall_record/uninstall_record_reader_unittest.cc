@@ -258,5 +258,34 @@ TEST(UninstallRecordReaderTest, ModulePathsExpandInstallPathThenCommon) {
                                                     L"C:\\Program Files\\Common Files")));
 }
 
+
+// Records of earlier builds have no digests and read as before; a digest
+// that is not well formed counts as none ("cannot tell"), never as a
+// difference.
+TEST(UninstallRecordReaderTest, FileDigestsAreReadOnlyWhenWellFormed) {
+  const std::string sha(64, 'f');
+  const std::string xml =
+      "<Uninstall><Version versionnum=\"1.0\"/><Files>"
+      "<File path=\"C:\\a\" size=\"10\" sha256=\"" + sha + "\"/>"
+      "<File path=\"C:\\old\"/>"
+      "<File path=\"C:\\b\" size=\"10\"/>"
+      "<File path=\"C:\\c\" size=\"-1\" sha256=\"" + sha + "\"/>"
+      "<File path=\"C:\\d\" size=\"10\" sha256=\"" + std::string(64, 'F') + "\"/>"
+      "<File path=\"C:\\e\" size=\"10\" sha256=\"abc\"/>"
+      "<File path=\"C:\\f\" size=\"1x\" sha256=\"" + sha + "\"/>"
+      "</Files><Regsvr><Moudle type=\"EXE\" path=\"C:\\p.exe\" install_arg=\"/RegServer\""
+      " uninstall_arg=\"/UnregServer\"/><Moudle type=\"EXE\" path=\"C:\\q.exe\""
+      " uninstall_arg=\"/u\"/></Regsvr></Uninstall>";
+  UninstallRecord record;
+  ASSERT_EQ(RecordReadResult::kOk, ParseUninstallRecord(xml, &record));
+  EXPECT_EQ(7u, record.files.size());
+  ASSERT_EQ(1u, record.digests.size());
+  EXPECT_EQ(L"C:\\a", record.digests[0].path);
+  EXPECT_EQ(10u, record.digests[0].size);
+  ASSERT_EQ(2u, record.modules.size());
+  EXPECT_EQ(L"/RegServer", record.modules[0].install_arg);
+  EXPECT_EQ(L"", record.modules[1].install_arg);
+}
+
 }  // namespace
 }  // namespace install

@@ -147,6 +147,17 @@ void UninstallXMLBuilder::AddFile(const std::wstring& path) {
   file_root_->InsertEndChild(file_node);
 }
 
+void UninstallXMLBuilder::AddFile(const std::wstring& path, uint64_t size,
+                                  const std::string& sha256) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!TakesAdditions()) return;
+  tinyxml2::XMLElement* file_node = document_->NewElement(kFileElement);
+  file_node->SetAttribute(kPathAttribute, base::WideToUTF8(path).c_str());
+  file_node->SetAttribute(kSizeAttribute, std::to_string(size).c_str());
+  file_node->SetAttribute(kSha256Attribute, sha256.c_str());
+  file_root_->InsertEndChild(file_node);
+}
+
 void UninstallXMLBuilder::AddDirectory(const std::wstring& path) {
   std::lock_guard<std::mutex> hold(lock_);
   if (!TakesAdditions() || !TakesPath(path)) return;
@@ -240,6 +251,23 @@ void UninstallXMLBuilder::Save() {
   SaveLocked();
 }
 
+void UninstallXMLBuilder::Hold() {
+  std::lock_guard<std::mutex> hold(lock_);
+  held_ = true;
+}
+
+void UninstallXMLBuilder::Release() {
+  std::lock_guard<std::mutex> hold(lock_);
+  held_ = false;
+}
+
+void UninstallXMLBuilder::Discard() {
+  std::lock_guard<std::mutex> hold(lock_);
+  held_ = false;
+  saved_ = true;
+  document_.reset();
+}
+
 bool UninstallXMLBuilder::TakesAdditions() const {
   // An empty first path leaves the builder opened without a document.
   if (saved_ || !opened_ || !document_) {
@@ -269,7 +297,7 @@ tinyxml2::XMLElement* UninstallXMLBuilder::Section(const char* name) {
 }
 
 void UninstallXMLBuilder::SaveLocked() {
-  if (!opened_ || saved_) return;
+  if (!opened_ || saved_ || held_) return;
   saved_ = true;
   if (!document_) return;
   FILE* file = base::OpenFile(record_path_, "wb");

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <mutex>
+#include <cstdint>
 #include <string>
 
 #include "registry_document/registry_root_keys.h"
@@ -41,6 +42,9 @@ class UninstallXMLBuilder {
   // A path holding a NUL is refused (logged): written, it would be cut
   // short at the NUL and name another place.
   void AddFile(const std::wstring& path);
+  // A file with its size and SHA-256 as installed (a data file the next
+  // upgrade compares; uninstall_record_format.h).
+  void AddFile(const std::wstring& path, uint64_t size, const std::string& sha256);
   void AddDirectory(const std::wstring& path);
   // Copies the "Key" children (and their "Value"s) of a registry document.
   void AddRegistrySection(const tinyxml2::XMLElement* registry_root);
@@ -48,6 +52,13 @@ class UninstallXMLBuilder {
   void AddProductDwordValue(const std::wstring& name, const std::wstring& data);
   // Appends a new "Regsvr" section with copies of the document's modules.
   void AddRegsvrSection(const tinyxml2::XMLElement* regsvr_root);
+  // While held, Save() writes nothing: a run that may still be rolled back
+  // leaves no record (rollback/journal_win.h). Release() lets the next
+  // Save() write; Discard() drops the record for good (the run was undone,
+  // and the record of its previous version is back in its place).
+  void Hold();
+  void Release();
+  void Discard();
   // What the run created besides what it installs (the "Created" section):
   // a folder above the installation folder, or a registry key above the
   // registry document's keys. The uninstaller removes them when empty. A
@@ -81,6 +92,7 @@ class UninstallXMLBuilder {
   std::wstring record_path_;
   bool opened_ = false;
   bool saved_ = false;
+  bool held_ = false;
   std::unique_ptr<tinyxml2::XMLDocument> document_;
   tinyxml2::XMLElement* uninstall_root_ = nullptr;
   tinyxml2::XMLElement* file_root_ = nullptr;

@@ -14,6 +14,7 @@
 #include "tests/test_support/log_capture.h"
 #include "tests/test_support/scoped_temp_dir.h"
 #include "tinyxml2.h"
+#include "uninstall_record/uninstall_record_reader.h"
 
 namespace install {
 namespace {
@@ -488,6 +489,51 @@ TEST_F(UninstallXMLBuilderTest, ConcurrentCallersAllGetRecorded) {
   }
   EXPECT_EQ(kThreads * kFilesPerThread / 50, sections);
   EXPECT_EQ(0, CheckFailures());
+}
+
+
+// A run that may still be rolled back holds the record: neither the
+// report's save nor the one at exit writes it; released, it saves as
+// usual; discarded (the run was undone), nothing is ever written and
+// whatever lies at the record's path stays.
+TEST_F(UninstallXMLBuilderTest, AHeldRecordIsSavedOnlyAfterItsRelease) {
+  ASSERT_TRUE(builder()->OpenRecord(record_path_));
+  builder()->AddFile(L"C:\\Vela\\a.dll");
+  builder()->Hold();
+  builder()->Save();
+  EXPECT_FALSE(base::PathExists(record_path_));
+  builder()->Release();
+  builder()->Save();
+  EXPECT_NE(std::string::npos, Contents(record_path_).find("a.dll"));
+}
+
+TEST_F(UninstallXMLBuilderTest, ADiscardedRecordIsNeverWritten) {
+  ASSERT_TRUE(base::WriteStringToFile(record_path_, "<Uninstall>previous</Uninstall>"));
+  {
+    base::AtExitManager run;
+    ASSERT_TRUE(builder()->OpenRecord(record_path_));
+    builder()->AddFile(L"C:\\Vela\\a.dll");
+    builder()->Hold();
+    builder()->Discard();
+    builder()->Save();
+  }
+  EXPECT_EQ("<Uninstall>previous</Uninstall>", Contents(record_path_));
+  EXPECT_FALSE(base::PathExists(BackupPath()));
+}
+
+TEST_F(UninstallXMLBuilderTest, DataFilesCarryTheirSizeAndDigest) {
+  ASSERT_TRUE(builder()->OpenRecord(record_path_));
+  const std::string digest(64, 'a');
+  builder()->AddFile(L"C:\\AppData\\settings.ini", 1234, digest);
+  builder()->AddFile(L"C:\\Vela\\Bin\\Vela.exe");
+  builder()->Save();
+  UninstallRecord record;
+  ASSERT_EQ(RecordReadResult::kOk, ReadUninstallRecord(record_path_, &record));
+  ASSERT_EQ(2u, record.files.size());
+  ASSERT_EQ(1u, record.digests.size());
+  EXPECT_EQ(L"C:\\AppData\\settings.ini", record.digests[0].path);
+  EXPECT_EQ(1234u, record.digests[0].size);
+  EXPECT_EQ(digest, record.digests[0].sha256);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/utf_string_conversions.h"
 #include "registry_document/registry_root_keys_win.h"
 #include "removal/record_removal_win.h"
+#include "rollback/journal_folder_win.h"
 #include "setup/product_names.h"
 #include "uninstall_record/uninstall_record_format.h"
 #include "uninstaller/deletion_schedule_win.h"
@@ -86,6 +87,30 @@ void RemoveSetupTempFolder(const install::PathScope& scope, DeletionSchedule* sc
   for (const std::wstring& folder : {temp, base::JoinPath(appdata, setup::kProductFolder)}) {
     if (base::PathExists(folder) && install::MayRemovePath("folder", folder, scope))
       schedule->RemoveFolder(folder);
+  }
+}
+
+void RemoveJournalFolder() {
+  const std::wstring journals = rollback::JournalFolderPath();
+  if (journals.empty()) return;
+  const std::wstring product = base::DirName(journals);
+  const std::wstring folders[] = {journals, product, base::DirName(product)};
+  // A link anywhere on the way would send the removal elsewhere.
+  for (const std::wstring& folder : folders) {
+    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) continue;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      LOG(WARNING) << Utf8(folder) << " is no plain folder: the journal folders stay";
+      return;
+    }
+  }
+  for (const std::wstring& folder : folders) {
+    if (!base::DirectoryExists(folder)) continue;
+    if (!::RemoveDirectoryW(folder.c_str())) {
+      LOG(INFO) << Utf8(folder) << " stays, ErrorID = " << ::GetLastError();
+      return;
+    }
+    LOG(INFO) << "deleted folder " << Utf8(folder);
   }
 }
 

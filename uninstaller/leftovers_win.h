@@ -38,6 +38,15 @@ void RemoveFirewallRules(const std::wstring& install_path,
 // through a junction or symbolic link.
 void RemoveSetupTempFolder(const install::PathScope& scope, DeletionSchedule* schedule);
 
+// The setup's rollback journal folder below the common application data
+// (rollback::JournalFolderPath()), then the product's and the maker's
+// folders above it, each only while empty: the setup made them for its
+// journals, and a completed or played-back run leaves none there. A
+// journal kept for support keeps them all; a folder that stays is logged
+// and never makes the removal incomplete. Never through a junction or
+// symbolic link.
+void RemoveJournalFolder();
+
 // The keys the setup created above the registry document's keys
 // (|document_keys|), deepest first, each only when it holds nothing.
 void RemoveCreatedKeys(const std::vector<install::RecordKey>& keys,

@@ -17,6 +17,8 @@
 #include "base/shell_folder_win.h"
 #include "base/utf_string_conversions.h"
 #include "deploy/deploy_switches.h"
+#include "removal/rollback_places_win.h"
+#include "rollback/interrupted_runs_win.h"
 #include "setup/product_names.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_util.h"
@@ -33,6 +35,8 @@ constexpr wchar_t kQuestion[] =
     L"确定要从此计算机中删除[ProductName]及其组件吗？\n您自己的文件不会被删除。";
 constexpr wchar_t kNothingToRemove[] =
     L"此文件夹中没有[ProductName]的安装记录，没有可以卸载的内容。";
+constexpr wchar_t kInterruptedUndone[] =
+    L"[ProductName]未完成的安装已撤销，已从此计算机中删除。";
 constexpr wchar_t kRestartNote[] =
     L"[ProductName]已卸载。部分文件正在使用，将在重新启动计算机后删除。";
 
@@ -102,6 +106,9 @@ uninstaller::ExitCode Run(const uninstaller::UninstallerOptions& options) {
   const bool silent = options.silent;
   for (const std::string& problem : options.problems) LOG(WARNING) << problem;
   if (options.no_restart) LOG(INFO) << "norestart: nothing here restarts the computer";
+  // A setup run that was cut off is put back first, so that what follows
+  // sees the installation as it was before that run.
+  const rollback::InterruptedRuns undone = install::RollBackInterruptedRuns();
   const std::wstring exe_path = OwnPath();
   LOG(INFO) << "uninstaller " << base::WideToUTF8(exe_path)
             << (silent ? " (silent)" : "");
@@ -115,6 +122,13 @@ uninstaller::ExitCode Run(const uninstaller::UninstallerOptions& options) {
     LoadSkin();
   install::UninstallRecord record;
   if (!uninstaller::ReadInstallationRecord(base::DirName(exe_path), &record)) {
+    // An interrupted first installation has no record: undoing it was the
+    // removal (what is in use, this program too, goes at the restart).
+    if (undone.rolled_back > 0) {
+      LOG(INFO) << "an interrupted installation was undone: nothing else to remove";
+      if (!silent) Ask(kInterruptedUndone, MB_OK | MB_ICONINFORMATION);
+      return uninstaller::kExitRemoved;
+    }
     if (!silent) Ask(kNothingToRemove, MB_OK | MB_ICONINFORMATION);
     return uninstaller::kExitNothingToDo;
   }

@@ -260,6 +260,7 @@ RemovalOutcome RemoveInstallation(const std::wstring& exe_path,
   RemoveCreatedKeys(record.created_keys, ShippedRegistryKeys());
   RemoveSelf(exe_path, &schedule);
   RemoveCreatedFolders(record.created_dirs, install_path, &schedule);
+  RemoveJournalFolder();
   return {!schedule.failed(), restart_needed};
 }
 

@@ -8,12 +8,35 @@
 #include "base/dll_search_win.h"
 #include "deploy/deploy_run.h"
 #include "deploy/switch_table.h"
+#include "setup/runner/run_rollback_win.h"
 #include "setup/runner/setup_main_runner.h"
 #include "setup/setup_logging.h"
 #include "setup/setup_paths.h"
 #include "setup/setup_switches.h"
 
 namespace setup {
+namespace {
+
+int RunFlow(const base::CommandLine& command_line,
+            ReadXmlResourceFunction read_xml_resource) {
+  MainFunctionParams parameters;
+  parameters.command_line = &command_line;
+  parameters.read_xml_resource = std::move(read_xml_resource);
+
+  std::unique_ptr<SetupMainRunner> runner = SetupMainRunner::Create();
+  int exit_code = runner->Initialize(parameters);
+  if (exit_code < 0) {
+    exit_code = runner->Run();
+    runner->Shutdown();
+  }
+  runner.reset();
+  // Every way the flow ends that did not pass InstallCompleted undoes the
+  // run here, once no step is running any more.
+  RollBackUnlessCompleted();
+  return exit_code;
+}
+
+}  // namespace
 
 int SetupMain(ReadXmlResourceFunction read_xml_resource) {
   int exit_code = 0;
@@ -32,20 +55,12 @@ int SetupMain(ReadXmlResourceFunction read_xml_resource) {
       // The shipped setup's entry point has restricted the search already;
       // this says how it stands (and restricts it in the test builds).
       base::RestrictDllSearchAndLog();
-      deploy_run.ApplyToRun(silent);
-
-      MainFunctionParams parameters;
-      parameters.command_line = &command_line;
-      parameters.read_xml_resource = std::move(read_xml_resource);
-
-      std::unique_ptr<SetupMainRunner> runner = SetupMainRunner::Create();
-      exit_code = runner->Initialize(parameters);
-      if (exit_code < 0) {
-        exit_code = runner->Run();
-        runner->Shutdown();
+      // Before the run itself: what an interrupted run left half done is
+      // put back. Started by the RunOnce entry, that is all there is to do.
+      if (!RollBackInterruptedRunsFirst()) {
+        deploy_run.ApplyToRun(silent);
+        exit_code = deploy_run.Finish(RunFlow(command_line, std::move(read_xml_resource)));
       }
-      runner.reset();
-      exit_code = deploy_run.Finish(exit_code);
     }
   }
   base::CommandLine::Reset();

@@ -2,15 +2,15 @@
 
 #include <optional>
 
+#include "base/sha256_file_win.h"
 #include "util/extracted_files/extracted_file_digests.h"
-#include "util/extracted_files/verified_file_win.h"
 
 namespace test {
 
 bool RecordAsExtracted(const std::wstring& path) {
-  const std::optional<base::Sha256Digest> digest = extracted_files::DigestOfFile(path);
-  if (!digest) return false;
-  extracted_files::ExtractedFileDigests::GetInstance()->Record(path, *digest);
+  const std::optional<base::FileSha256> read = base::Sha256OfFile(path);
+  if (!read) return false;
+  extracted_files::ExtractedFileDigests::GetInstance()->Record(path, read->digest);
   return true;
 }
 

@@ -32,7 +32,12 @@ std::wstring SampleMarkerPath(const std::wstring& file_name) {
 std::string SampleMarker(const std::wstring& file_name) {
   const std::wstring marker = SampleMarkerPath(file_name);
   std::string content;
-  WaitUntil([&] { return base::ReadFileToString(marker, &content); }, 10000, 50);
+  // A program writes its marker line after creating the file: a file read
+  // between the two is empty, not the answer.
+  WaitUntil([&] {
+    return base::ReadFileToString(marker, &content) && !content.empty() &&
+           content.back() == '\n';
+  }, 10000, 50);
   return content;
 }
 

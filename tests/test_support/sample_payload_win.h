@@ -23,8 +23,8 @@ std::wstring StagedPayloadPath(int payload, const std::wstring& relative);
 std::wstring SampleMarkerPath(const std::wstring& file_name);
 
 // What the sample program |file_name| recorded, waiting up to ten seconds
-// for the file to appear (a program just started may not have written
-// yet); empty when it never did.
+// for a whole line (a program just started may not have written yet, or
+// only created the file); empty when it never did.
 std::string SampleMarker(const std::wstring& file_name);
 
 }  // namespace test

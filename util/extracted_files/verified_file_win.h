@@ -1,11 +1,9 @@
 #ifndef UTIL_EXTRACTED_FILES_VERIFIED_FILE_WIN_H_
 #define UTIL_EXTRACTED_FILES_VERIFIED_FILE_WIN_H_
 
-#include <optional>
 #include <string>
 
 #include "base/scoped_handle_win.h"
-#include "base/sha256.h"
 
 namespace extracted_files {
 
@@ -37,11 +35,6 @@ class VerifiedFile {
  private:
   base::ScopedHandle file_;
 };
-
-// The SHA-256 of the file at |path| as it is now, read whoever else has it
-// open; nothing (GetLastError() set) when it cannot be read. For a place
-// where the setup kept the file it found.
-std::optional<base::Sha256Digest> DigestOfFile(const std::wstring& path);
 
 }  // namespace extracted_files
 

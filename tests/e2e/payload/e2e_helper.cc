@@ -8,7 +8,8 @@
 //   e2e_helper dismiss CAPTION SECONDS [COMMAND]
 //       waits for a top-level window titled CAPTION, prints its text
 //       (UTF-8) and presses its default button, or sends the button
-//       COMMAND (e.g. 7 for "no") instead;
+//       COMMAND (e.g. 7 for "no") instead; returns once that window is
+//       gone, so that a second call finds the next one;
 //   e2e_helper find CAPTION SECONDS
 //       the same, but leaves the window as it is;
 //   e2e_helper run-line FILE SECONDS
@@ -97,7 +98,10 @@ int Dismiss(const wchar_t* caption, int seconds, int command) {
                          reinterpret_cast<LPARAM>(&text));
       std::printf("%s\n", ToUtf8(text).c_str());
       std::fflush(stdout);
-      if (command != 0) ::PostMessageW(window, WM_COMMAND, command, 0);
+      if (command != 0) {
+        ::PostMessageW(window, WM_COMMAND, command, 0);
+        for (int j = 0; j < 100 && ::IsWindow(window); ++j) ::Sleep(100);
+      }
       return 0;
     }
     ::Sleep(100);

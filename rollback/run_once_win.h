@@ -1,0 +1,48 @@
+#ifndef ROLLBACK_RUN_ONCE_WIN_H_
+#define ROLLBACK_RUN_ONCE_WIN_H_
+
+#include <string>
+
+namespace rollback {
+
+// The entry that plays an interrupted run back at the next logon even when
+// nobody starts the setup or the uninstaller again: a value of HKLM
+// "Software\Microsoft\Windows\CurrentVersion\RunOnce", which Windows runs
+// once, elevated, when an administrator logs on.
+//
+// The entry never starts the setup where the user ran it from (often a
+// downloads folder anyone may write to, where the file could be swapped
+// before the elevated start): it starts a copy the run makes beside its
+// journal, in the administrators-only journal folder (journal_folder_win.h),
+// "<run id>.exe". The copy goes with the journal.
+inline constexpr wchar_t kRunOnceKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+inline constexpr wchar_t kResumeValueName[] = L"OrvaneVela2013Rollback";
+// The setup's switch the entry starts it with: play interrupted runs back,
+// then end without running a flow.
+inline constexpr char kResumeSwitch[] = "rollback";
+// How the setup's copies in the journal folder end.
+inline constexpr wchar_t kResumeProgramExtension[] = L".exe";
+
+// The copy of the setup the entry of the run whose journal is |journal_path|
+// ("<folder>\<run id>.journal") starts: "<folder>\<run id>.exe".
+std::wstring ResumeProgramPath(const std::wstring& journal_path);
+
+// Copies |program| (the running setup) to |copy| and writes the entry that
+// starts the copy with the resume switch. False, logged, when the copy
+// cannot be made: then no entry is written (the next start of the setup or
+// the uninstaller still finds the journal).
+bool WriteResumeEntry(const std::wstring& program, const std::wstring& copy);
+// Removes the entry; a missing one is no failure.
+void RemoveResumeEntry();
+// Deletes the setup's copy |copy|; one that is running (the copy the entry
+// started, playing its journal back) goes at the next restart. A missing
+// one is no failure.
+void DeleteResumeProgram(const std::wstring& copy);
+// Deletes every setup copy left in the journal folder |folder| (those of
+// runs whose journals were refused or are gone).
+void DeleteResumePrograms(const std::wstring& folder);
+
+}  // namespace rollback
+
+#endif  // ROLLBACK_RUN_ONCE_WIN_H_

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Upgrade benchmark: the whole silent upgrade of the shipped setup over an
+# installation of itself (shipped_setup_bench /s, the install benchmark's
+# archive: 20 000 files and the sample product), with its rollback journal
+# (the previous version moved aside, every change journaled, the asides
+# deleted at the commit) against the same upgrade without one (a plain
+# file where the journal folder goes: the run then deletes the previous
+# version and journals nothing, as builds before the journal did). Same
+# Wine, one prefix, runs interleaved; before every run the prefix goes back
+# to the installed state (the server stopped, its files restored, the
+# server started and warmed again). A report listener answers on
+# 127.0.0.1:443 in a network namespace of the benchmark's own. Prints each
+# run, then the medians and the verdict against the target (ratio at most
+# 1.1).
+#
+# Usage: tools/bench/upgrade_bench.sh   (from anywhere; needs the win32
+# preset configured and the deps built by scripts/deps.sh)
+# Env: ORVANE_BENCH_REPS (timed runs of each, default 3), ORVANE_WINE_TEMPLATE_DIR
+# (default build/win32).
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$repo/build/win32
+cd "$repo"  # for the build presets
+if [[ "${ORVANE_BENCH_OWN_NETWORK:-}" != 1 ]]; then
+    export ORVANE_BENCH_OWN_NETWORK=1
+    # shellcheck disable=SC2016  # expanded by the inner shell
+    exec unshare --net bash -c 'ip link set lo up && exec bash "$0" "$@"' \
+        "$repo/tools/bench/upgrade_bench.sh" "$@"
+fi
+if [[ -z "${DISPLAY:-}" ]]; then
+    exec bash "$repo/tests/wine/with_display.sh" bash "$repo/tools/bench/upgrade_bench.sh" "$@"
+fi
+export ORVANE_WINE_TEMPLATE_DIR=${ORVANE_WINE_TEMPLATE_DIR:-$build}
+export ORVANE_WINE_TIMEOUT=0
+# shellcheck source=../../tests/wine/lib.sh
+source "$repo/tests/wine/lib.sh"
+
+reps=${ORVANE_BENCH_REPS:-3}
+measure=$repo/tools/bench/measure.py
+listener_py=$repo/tools/report_listener/report_listener.py
+install_win='C:\Program Files\Orvane\Vela'
+
+if [[ ! -f $build/bench/bench_payload.7z ]]; then
+    cmake --build --preset win32 --target orvane_payloads
+    python3 "$repo/tools/bench/make_payload.py" --output-dir "$build/bench"
+fi
+cmake --build --preset win32 --target shipped_setup_bench >/dev/null
+
+wine_prefix_new
+run_dir=$(dirname "$WINEPREFIX")
+logs=$run_dir/logs
+snapshot=$run_dir/snapshot
+reports=$logs/reports.jsonl
+listener_pid=
+stop_listener() {
+    [[ -z $listener_pid ]] && return 0
+    kill "$listener_pid" 2>/dev/null || true
+    wait "$listener_pid" 2>/dev/null || true
+    listener_pid=
+}
+trap 'stop_listener; wine_prefix_drop' EXIT
+
+python3 "$listener_py" --host 127.0.0.1 --port 443 --out "$reports" --answer ok \
+    --ready "$logs/ready" 2>"$logs/listener.err" &
+listener_pid=$!
+for _ in $(seq 100); do [[ -f $logs/ready ]] && break; sleep 0.1; done
+[[ -f $logs/ready ]] || fail "the report listener did not start: $(cat "$logs/listener.err")"
+
+bench=$WINEPREFIX/drive_c/bench
+mkdir -p "$bench"
+cp "$build/tools/bench/shipped_setup_bench.exe" "$bench/shipped_setup_bench.exe"
+
+appdata=$(wine_appdata_dir)
+log=$appdata/Orvane/Logs/vela_setup.log
+install=$(win_to_unix_path "$install_win")
+journals=$WINEPREFIX/drive_c/ProgramData/Orvane/Vela/Rollback
+
+warm_session() {
+    wineserver -p
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
+# Stops the server and puts the prefix back as installed (the bench folder
+# stays), then warms up.
+restore_prefix() {
+    wineserver -k || true
+    wineserver -w
+    find "$WINEPREFIX" -mindepth 1 -maxdepth 1 ! -name drive_c -exec rm -rf {} +
+    find "$WINEPREFIX/drive_c" -mindepth 1 -maxdepth 1 ! -name bench -exec rm -rf {} +
+    cp -a "$snapshot/." "$WINEPREFIX/"
+    warm_session
+}
+
+# file count and total bytes below |$1|, the record aside (it names the run)
+tree_size() { find "$1" -type f ! -name Uninstall.xml -printf '%s\n' | awk '{n++; s+=$1} END {printf "%d %d\n", n, s}'; }
+
+run_setup() {  # name; prints measure.py's line
+    python3 "$measure" "$logs/$1.out" wine 'C:\bench\shipped_setup_bench.exe' /s
+}
+
+declare -a results
+run() {  # kind (journal, deletes) name
+    local kind=$1 name=$2 line before=1 run_log
+    if [[ $kind == deletes ]]; then
+        rm -rf "$journals"
+        mkdir -p "$(dirname "$journals")"
+        echo "not a folder" >"$journals"
+    fi
+    [[ ! -f $log ]] || before=$(($(wc -l <"$log") + 1))
+    cat "$bench"/*.exe >/dev/null
+    sync
+    line=$(run_setup "$name")
+    run_log=$(tail -n +"$before" "$log")
+    printf '%s\n' "$run_log" >"$logs/$name.log"
+    [[ $line == rc=0\ * ]] || fail "$name: $line (log in $logs/$name.log)"
+    grep -q '\] flow ends at Exit_NotNeedReboot$' <<<"$run_log" ||
+        fail "$name: the flow did not end at Exit_NotNeedReboot (log in $logs/$name.log)"
+    if [[ $kind == deletes ]]; then
+        grep -q 'no rollback journal for this run' <<<"$run_log" ||
+            fail "$name: the run kept a journal (log in $logs/$name.log)"
+    else
+        grep -q 'no rollback journal for this run' <<<"$run_log" &&
+            fail "$name: the run kept no journal (log in $logs/$name.log)"
+        [[ -z $(find "$journals" -type f) ]] || fail "$name: a journal is left"
+    fi
+    [[ -z $(find "$install" -name '*.~rb*') ]] || fail "$name: moved-aside files are left"
+    [[ $(tree_size "$install") == "$installed_size" ]] ||
+        fail "$name: $(tree_size "$install") files/bytes installed, first installation: $installed_size"
+    [[ -f $install/Uninstall.xml ]] || fail "$name: no uninstall record"
+    results+=("$kind $name $line")
+    echo "$kind $name $line" >&2
+    restore_prefix
+}
+
+# The installation every upgrade starts from (not timed).
+warm_session
+line=$(run_setup first_install)
+[[ $line == rc=0\ * ]] || fail "the first installation: $line"
+installed_size=$(tree_size "$install")
+wineserver -k || true
+wineserver -w
+mv "$bench" "$run_dir/bench"
+cp -a "$WINEPREFIX" "$snapshot"
+mv "$run_dir/bench" "$bench"
+warm_session
+
+# Warm-up (not timed): the page cache and Wine's own first-run work.
+run journal warmup_journal
+run deletes warmup_deletes
+results=()
+
+for ((i = 1; i <= reps; i++)); do
+    if ((i % 2)); then order=(journal deletes); else order=(deletes journal); fi
+    for kind in "${order[@]}"; do
+        run "$kind" "${kind}_$i"
+    done
+done
+
+printf '%s\n' "${results[@]}" | python3 "$repo/tools/bench/ratio_summary.py" \
+    --title "Silent upgrade with the rollback journal against the same upgrade without it" \
+    --measured journal --yardstick deletes --max-ratio 1.1
