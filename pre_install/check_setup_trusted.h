@@ -38,11 +38,6 @@ class CheckSetupTrusted : public task::TaskBase {
   Verifier verifier_;
 };
 
-// WinVerifyTrust (wintrust.dll of the system folder) with the generic
-// Authenticode policy; TRUST_E_SYSTEM_ERROR when the library cannot be
-// reached (logged).
-long VerifyFileTrust(const std::wstring& file);
-
 }  // namespace pre_install
 
 #endif  // PRE_INSTALL_CHECK_SETUP_TRUSTED_H_

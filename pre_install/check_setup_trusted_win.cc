@@ -1,13 +1,12 @@
 #include "pre_install/check_setup_trusted.h"
 
 #include <windows.h>
-#include <softpub.h>
 #include <wintrust.h>
 
 #include <utility>
 
+#include "base/file_trust_win.h"
 #include "base/logging.h"
-#include "base/system_library_win.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
 #include "setup/setup_context.h"
@@ -47,32 +46,8 @@ unsigned FlagsOf(long verdict) {
 
 }  // namespace
 
-long VerifyFileTrust(const std::wstring& file) {
-  const base::SystemLibrary wintrust(L"wintrust.dll");
-  auto* verify_trust = wintrust.Find<decltype(::WinVerifyTrust)>("WinVerifyTrust");
-  // Without the trust service (logged) nothing is verified, and the setup
-  // refuses as for any other failure of the check.
-  if (!verify_trust) return TRUST_E_SYSTEM_ERROR;
-  WINTRUST_FILE_INFO file_info = {};
-  file_info.cbStruct = sizeof(file_info);
-  file_info.pcwszFilePath = file.c_str();
-  WINTRUST_DATA data = {};
-  data.cbStruct = sizeof(data);
-  data.dwUIChoice = WTD_UI_NONE;
-  data.fdwRevocationChecks = WTD_REVOKE_NONE;
-  data.dwUnionChoice = WTD_CHOICE_FILE;
-  data.pFile = &file_info;
-  data.dwStateAction = WTD_STATEACTION_VERIFY;
-  GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
-  const LONG verdict = verify_trust(
-      static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
-  data.dwStateAction = WTD_STATEACTION_CLOSE;
-  verify_trust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
-  return verdict;
-}
-
 CheckSetupTrusted::CheckSetupTrusted()
-    : file_(OwnFile()), verifier_(&VerifyFileTrust) {}
+    : file_(OwnFile()), verifier_(&base::VerifyFileTrust) {}
 
 CheckSetupTrusted::CheckSetupTrusted(std::wstring file, Verifier verifier)
     : file_(std::move(file)), verifier_(verifier) {}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/at_exit.h"
+#include "base/file_trust_win.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "gtest/gtest.h"
@@ -44,11 +45,11 @@ TEST(CheckSetupTrustedTest, OnlyTheIntactSignedSetupPasses) {
     const char* check_result;
     unsigned flags;
   } kCases[] = {
-      {"signed", signed_setup, &VerifyFileTrust, test::kNoMessageBox, "ResultOK",
+      {"signed", signed_setup, &base::VerifyFileTrust, test::kNoMessageBox, "ResultOK",
        CheckSetupTrusted::kTrusted},
-      {"unsigned", test::BuildPath(ORVANE_UNSIGNED_SETUP), &VerifyFileTrust, kAltered,
+      {"unsigned", test::BuildPath(ORVANE_UNSIGNED_SETUP), &base::VerifyFileTrust, kAltered,
        "ResultFailedToCheckTrusted", CheckSetupTrusted::kNoSignature},
-      {"altered", altered, &VerifyFileTrust, kAltered, "ResultFailedToCheckTrusted",
+      {"altered", altered, &base::VerifyFileTrust, kAltered, "ResultFailedToCheckTrusted",
        CheckSetupTrusted::kAltered},
       {"untrusted root", signed_setup, &UntrustedRoot, kAltered, "ResultFailedToCheckTrusted",
        CheckSetupTrusted::kNotTrusted},

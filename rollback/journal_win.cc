@@ -133,7 +133,7 @@ bool Journal::Begin(Start start) {
   if (!AppendLocked({header})) return false;
   if (!start_.resume_program.empty()) {
     const std::wstring copy = ResumeProgramPath(file_path_);
-    if (WriteResumeEntry(start_.resume_program, copy)) resume_copy_ = copy;
+    if (WriteResumeEntry(start_.resume_program, copy, start_.resume_program_check)) resume_copy_ = copy;
   }
   LOG(INFO) << "rollback journal started: " << Utf8(file_path_);
   BeforeChangeLocked(header);

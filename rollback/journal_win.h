@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "base/file_trust_win.h"
 #include "base/scoped_handle_win.h"
 #include "registry_document/registry_document.h"
 #include "rollback/journal_reader.h"
 #include "rollback/journal_record.h"
+#include "rollback/run_once_win.h"
 
 namespace base {
 template <class T>
@@ -59,6 +61,8 @@ class Journal {
     // entry that plays an interrupted run back at the next logon starts it
     // (run_once_win.h); empty: no entry.
     std::wstring resume_program;
+    // What that copy must pass before the entry is written.
+    ProgramCheck resume_program_check = &base::VerifyFileTrust;
   };
 
   Journal();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/at_exit.h"
+#include "base/file_trust_win.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
 #include "base/registry_key_win.h"
@@ -39,6 +40,10 @@ using install::RegistryRoot;
 constexpr wchar_t kTestKey[] = L"Software\\OrvaneRollbackTest";
 constexpr wchar_t kExportedKey[] = L"HKEY_CURRENT_USER\\Software\\OrvaneRollbackTest";
 constexpr char kChildEnv[] = "ORVANE_ROLLBACK_CHILD";
+
+// The stand-in setups below are no signed images; the check itself is
+// pinned by ACopyThatFailsItsSignatureCheckGetsNoRunOnceEntry.
+long AcceptAnyProgram(const std::wstring&) { return ERROR_SUCCESS; }
 
 // Everything below |root| and below the test key; modules nowhere.
 Places PlacesBelow(const std::wstring& root) {
@@ -121,6 +126,7 @@ class JournalTest : public testing::Test {
     start.user_sid = CurrentUserSid();
     start.install_path = install_;
     start.places = PlacesBelow(temp_.path());
+    start.resume_program_check = &AcceptAnyProgram;
     return start;
   }
 
@@ -287,6 +293,7 @@ TEST(KilledRunChild, DiesBeforeItsNthChange) {
   start.places = PlacesBelow(temp);
   const std::wstring downloaded = base::JoinPath(temp, kDownloadedSetup);
   if (base::PathExists(downloaded)) start.resume_program = downloaded;
+  start.resume_program_check = &AcceptAnyProgram;
   ASSERT_TRUE(PrepareJournalFolder(start.folder));
   int changes = 0;
   journal.SetBeforeChangeHookForTesting([&](const JournalRecord&) {
@@ -381,6 +388,30 @@ TEST_F(JournalTest, TheRunOnceEntryStartsTheSetupsCopyBesideTheJournal) {
     base::DeletePathRecursively(install_);
     base::RegKey::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
   }
+}
+
+// The setup where the user ran it may have been swapped after it checked
+// itself: a copy the platform's trust service refuses (here an unsigned
+// image) is deleted and no RunOnce entry is written; the run itself goes
+// on with its journal, which the next start still finds.
+TEST_F(JournalTest, ACopyThatFailsItsSignatureCheckGetsNoRunOnceEntry) {
+  LayOutPreviousVersion();
+  const std::wstring downloaded = base::JoinPath(temp_.path(), kDownloadedSetup);
+  ASSERT_TRUE(test::WriteFile(downloaded, std::string("MZ a swapped\0 image", 19)));
+  Journal journal;
+  Journal::Start start = StartFor("0000001f");
+  start.resume_program = downloaded;
+  start.resume_program_check = &base::VerifyFileTrust;
+  ASSERT_TRUE(journal.Begin(std::move(start)));
+  EXPECT_EQ(std::vector<std::wstring>{L"0000001f.journal"}, Listing(journals_));
+  EXPECT_EQ(L"<absent>", test::ExportedValue(test::ExportRegistryKey(kExportedRunOnce),
+                                            kExportedRunOnce, kResumeValueName));
+  Upgrade(&journal, install_);
+  EXPECT_TRUE(journal.RollBack());
+  ExpectPreviousVersion();
+  EXPECT_TRUE(Listing(journals_).empty());
+  base::DeletePathRecursively(install_);
+  base::RegKey::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
 }
 
 // A folder the system will not rename whole (a file in use inside it on

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <ios>
 #include <vector>
 
 #include "base/launch_command_line.h"
@@ -26,11 +27,19 @@ std::wstring ResumeProgramPath(const std::wstring& journal_path) {
          kResumeProgramExtension;
 }
 
-bool WriteResumeEntry(const std::wstring& program, const std::wstring& copy) {
+bool WriteResumeEntry(const std::wstring& program, const std::wstring& copy,
+                      ProgramCheck check) {
   if (!::CopyFileW(program.c_str(), copy.c_str(), FALSE)) {
     LOG(ERROR) << "copy of the setup " << Utf8(program) << " to " << Utf8(copy)
                << " failed, ErrorID = " << ::GetLastError()
                << ": no RunOnce entry, the next start plays the journal back";
+    return false;
+  }
+  if (const long verdict = check(copy); verdict != ERROR_SUCCESS) {
+    LOG(ERROR) << "the setup's copy " << Utf8(copy) << " failed its signature check ("
+               << std::hex << std::showbase << static_cast<unsigned long>(verdict)
+               << std::dec << "): no RunOnce entry, the next start plays the journal back";
+    DeleteResumeProgram(copy);
     return false;
   }
   const std::wstring command =

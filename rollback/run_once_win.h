@@ -28,11 +28,19 @@ inline constexpr wchar_t kResumeProgramExtension[] = L".exe";
 // ("<folder>\<run id>.journal") starts: "<folder>\<run id>.exe".
 std::wstring ResumeProgramPath(const std::wstring& journal_path);
 
+// The signature check the copy must pass before an entry starts it:
+// ERROR_SUCCESS or the trust service's failure (base/file_trust_win.h).
+using ProgramCheck = long (*)(const std::wstring& file);
+
 // Copies |program| (the running setup) to |copy| and writes the entry that
-// starts the copy with the resume switch. False, logged, when the copy
-// cannot be made: then no entry is written (the next start of the setup or
-// the uninstaller still finds the journal).
-bool WriteResumeEntry(const std::wstring& program, const std::wstring& copy);
+// starts the copy with the resume switch. The setup where the user ran it
+// may have been swapped since the setup checked itself (a running image
+// can be renamed away), so the copy, where no ordinary user can change it
+// any more, must pass |check| itself. False, logged, when the copy cannot
+// be made or fails the check: then no entry is written and no copy left
+// (the next start of the setup or the uninstaller still finds the journal).
+bool WriteResumeEntry(const std::wstring& program, const std::wstring& copy,
+                      ProgramCheck check);
 // Removes the entry; a missing one is no failure.
 void RemoveResumeEntry();
 // Deletes the setup's copy |copy|; one that is running (the copy the entry
