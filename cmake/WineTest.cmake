@@ -63,9 +63,13 @@ function(_orvane_wine_test_properties name timeout labels env workdir)
   set(labels wine ${labels})
   set(env "ORVANE_WINE_TIMEOUT=${inner}" ${env})
   list(REMOVE_DUPLICATES labels)
+  # ctest starts the costliest tests first. A fresh clone has no timings of
+  # an earlier run, so the timeout stands in for a test's length: the long
+  # end-to-end walks start at once instead of last, beside an idle slot.
   set_tests_properties(${name} PROPERTIES
     LABELS "${labels}"
     TIMEOUT ${timeout}
+    COST ${timeout}
     FIXTURES_REQUIRED orvane_wine_template
     ENVIRONMENT "${env}")
   if(workdir)

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -60,11 +61,20 @@ void KeepAside(const std::wstring& path, const std::string& reason) {
   }
 }
 
-// The journal and the setup's copy its RunOnce entry starts.
-void DeleteJournal(const std::wstring& path) {
+// The setup copies to delete, each once: the copy a RunOnce entry started
+// is the running process, and each attempt would schedule it for the
+// restart again.
+using Copies = std::map<std::wstring, std::wstring>;  // folded path -> path
+
+void AddCopy(const std::wstring& copy, Copies* copies) {
+  copies->emplace(base::FoldPathCase(copy), copy);
+}
+
+// The journal; the setup's copy its RunOnce entry starts goes into |copies|.
+void DeleteJournal(const std::wstring& path, Copies* copies) {
   if (!::DeleteFileW(path.c_str()))
     LOG(ERROR) << "delete " << Utf8(path) << " failed, ErrorID = " << ::GetLastError();
-  DeleteResumeProgram(ResumeProgramPath(path));
+  AddCopy(ResumeProgramPath(path), copies);
 }
 
 }  // namespace
@@ -74,6 +84,7 @@ InterruptedRuns RollBackInterruptedRuns(const std::wstring& folder,
                                         const OwnerReader& owner) {
   InterruptedRuns result;
   if (folder.empty()) return result;
+  Copies copies;
   const std::string current_sid = CurrentUserSid();
   for (const std::wstring& path : JournalFiles(folder)) {
     // A run that is still going holds its journal open for writing and
@@ -114,7 +125,7 @@ InterruptedRuns RollBackInterruptedRuns(const std::wstring& folder,
                 << " had completed: finishing its clean-up";
       DeleteAsides(CommitDeletions(*journal));
       file.Close();
-      DeleteJournal(path);
+      DeleteJournal(path, &copies);
       ++result.finished;
       continue;
     }
@@ -128,13 +139,14 @@ InterruptedRuns RollBackInterruptedRuns(const std::wstring& folder,
     }
     PlayBack(*journal);
     file.Close();
-    DeleteJournal(path);
+    DeleteJournal(path, &copies);
     ++result.rolled_back;
   }
   if (JournalFiles(folder).empty()) {
     RemoveResumeEntry();
-    DeleteResumePrograms(folder);
+    for (const std::wstring& copy : ResumePrograms(folder)) AddCopy(copy, &copies);
   }
+  for (const auto& [folded, copy] : copies) DeleteResumeProgram(copy);
   return result;
 }
 

@@ -77,19 +77,19 @@ void DeleteResumeProgram(const std::wstring& copy) {
             << "): deleted at the restart";
 }
 
-void DeleteResumePrograms(const std::wstring& folder) {
-  if (folder.empty()) return;
+std::vector<std::wstring> ResumePrograms(const std::wstring& folder) {
+  std::vector<std::wstring> copies;
+  if (folder.empty()) return copies;
   WIN32_FIND_DATAW found;
   const HANDLE find = ::FindFirstFileW(
       base::JoinPath(folder, std::wstring(L"*") + kResumeProgramExtension).c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return;
-  std::vector<std::wstring> copies;
+  if (find == INVALID_HANDLE_VALUE) return copies;
   do {
     if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
       copies.push_back(base::JoinPath(folder, found.cFileName));
   } while (::FindNextFileW(find, &found));
   ::FindClose(find);
-  for (const std::wstring& copy : copies) DeleteResumeProgram(copy);
+  return copies;
 }
 
 }  // namespace rollback

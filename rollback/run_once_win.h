@@ -2,6 +2,7 @@
 #define ROLLBACK_RUN_ONCE_WIN_H_
 
 #include <string>
+#include <vector>
 
 namespace rollback {
 
@@ -47,9 +48,9 @@ void RemoveResumeEntry();
 // started, playing its journal back) goes at the next restart. A missing
 // one is no failure.
 void DeleteResumeProgram(const std::wstring& copy);
-// Deletes every setup copy left in the journal folder |folder| (those of
-// runs whose journals were refused or are gone).
-void DeleteResumePrograms(const std::wstring& folder);
+// Every setup copy in the journal folder |folder| (with the journals of
+// their runs, or left by runs whose journals were refused or are gone).
+std::vector<std::wstring> ResumePrograms(const std::wstring& folder);
 
 }  // namespace rollback
 

@@ -313,9 +313,12 @@ restart_and_cancel() {
 
 # Windows' next logon: the session ends and begins again, and the RunOnce
 # entry the journal wrote starts the setup, which plays the journal back.
+# That copy cannot delete itself while it runs: it is scheduled, once, for
+# the restart, which comes next.
 logon() {
-    local from
+    local from copy pending
     from=$(log_lines)
+    copy=$(find "$journals" -name '*.exe' -printf '%f\n' | head -n 1)
     stop_wine
     wine cmd /c exit </dev/null >/dev/null 2>&1
     for _ in $(seq 600); do
@@ -325,6 +328,12 @@ logon() {
     [[ -z $(find "$journals" -name '*.journal') ]] || fail "the logon did not play the journal back"
     logged_since "$from" 'started to play back interrupted runs: done' ||
         fail "the RunOnce entry did not start the setup"
+    pending=$(wine_reg_query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' \
+        PendingFileRenameOperations) || pending=none
+    assert_eq "\\??\\C:\\ProgramData\\Orvane\\Vela\\Rollback\\$copy\\0" "$pending" \
+        "the restart's list after the logon"
+    stop_wine
+    wine cmd /c exit </dev/null >/dev/null 2>&1
 }
 
 last_report_category() {
