@@ -430,23 +430,20 @@ void Journal::WillChangeRestartOperations() {
 
 void Journal::WillUnregister(ModuleType type, const std::wstring& path,
                              const std::wstring& undo_argument) {
-  std::lock_guard<std::mutex> hold(lock_);
-  if (!active_) return;
-  JournalRecord record;
-  record.kind = RecordKind::kUnregister;
-  record.module_type = type;
-  record.module_path = path;
-  record.argument = undo_argument;
-  if (!WithinPlacesLocked(record) || !AppendLocked({record})) return;
-  BeforeChangeLocked(record);
+  WillRunModule(RecordKind::kUnregister, type, path, undo_argument);
 }
 
 void Journal::WillRegister(ModuleType type, const std::wstring& path,
                            const std::wstring& undo_argument) {
+  WillRunModule(RecordKind::kRegister, type, path, undo_argument);
+}
+
+void Journal::WillRunModule(RecordKind kind, ModuleType type, const std::wstring& path,
+                            const std::wstring& undo_argument) {
   std::lock_guard<std::mutex> hold(lock_);
   if (!active_) return;
   JournalRecord record;
-  record.kind = RecordKind::kRegister;
+  record.kind = kind;
   record.module_type = type;
   record.module_path = path;
   record.argument = undo_argument;

@@ -188,6 +188,9 @@ class Journal {
   bool MoveContentsAsideLocked(const std::wstring& folder);
   bool WithinPlacesLocked(const JournalRecord& record) const;
   void BeforeChangeLocked(const JournalRecord& record) const;
+  // WillUnregister (|kind| kUnregister) and WillRegister (kRegister).
+  void WillRunModule(RecordKind kind, ModuleType type, const std::wstring& path,
+                     const std::wstring& undo_argument);
   // Lock held: the journal file, the RunOnce entry and the setup's copy
   // go; inactive after.
   void EndLocked();
