@@ -38,7 +38,6 @@ source "$repo/tests/wine/lib.sh"
 
 reps=${ORVANE_BENCH_REPS:-3}
 measure=$repo/tools/bench/measure.py
-listener_py=$repo/tools/report_listener/report_listener.py
 install_win='C:\Program Files\Orvane\Vela'
 
 if [[ ! -f $build/bench/bench_payload.7z ]]; then
@@ -52,20 +51,8 @@ run_dir=$(dirname "$WINEPREFIX")
 logs=$run_dir/logs
 snapshot=$run_dir/snapshot
 reports=$logs/reports.jsonl
-listener_pid=
-stop_listener() {
-    [[ -z $listener_pid ]] && return 0
-    kill "$listener_pid" 2>/dev/null || true
-    wait "$listener_pid" 2>/dev/null || true
-    listener_pid=
-}
-trap 'stop_listener; wine_prefix_drop' EXIT
-
-python3 "$listener_py" --host 127.0.0.1 --port 443 --out "$reports" --answer ok \
-    --ready "$logs/ready" 2>"$logs/listener.err" &
-listener_pid=$!
-for _ in $(seq 100); do [[ -f $logs/ready ]] && break; sleep 0.1; done
-[[ -f $logs/ready ]] || fail "the report listener did not start: $(cat "$logs/listener.err")"
+trap 'report_listener_stop; wine_prefix_drop' EXIT
+ORVANE_SOURCE_DIR=$repo report_listener_start "$logs"
 
 bench=$WINEPREFIX/drive_c/bench
 mkdir -p "$bench"
