@@ -18,7 +18,9 @@
 #
 # All tests get the label "wine", a default TIMEOUT of
 # ORVANE_WINE_TEST_TIMEOUT seconds, and require the "orvane_wine_template"
-# fixture, which builds the shared template prefix once before them.
+# fixture, which builds the shared template prefix once before them. They
+# also get ORVANE_WINE_DESKTOP_PROBE, the harness's program that tells
+# whether the session's desktop is up (wine_desktop_up in lib.sh).
 include_guard(GLOBAL)
 
 get_filename_component(ORVANE_WINE_DIR "${CMAKE_CURRENT_LIST_DIR}/../tests/wine" ABSOLUTE)
@@ -37,6 +39,15 @@ function(_orvane_wine_template_fixture)
     FIXTURES_SETUP orvane_wine_template
     LABELS wine
     TIMEOUT 300)
+endfunction()
+
+# The desktop probe, built once with the first Wine test.
+function(_orvane_wine_desktop_probe)
+  if(TARGET wine_desktop_probe)
+    return()
+  endif()
+  add_executable(wine_desktop_probe "${ORVANE_WINE_DIR}/desktop_probe.cc")
+  target_link_libraries(wine_desktop_probe PRIVATE user32)
 endfunction()
 
 # Wine tests only make sense for a Windows target built on a non-Windows host.
@@ -61,7 +72,9 @@ function(_orvane_wine_test_properties name timeout labels env workdir)
     set(inner 5)
   endif()
   set(labels wine ${labels})
-  set(env "ORVANE_WINE_TIMEOUT=${inner}" ${env})
+  _orvane_wine_desktop_probe()
+  set(env "ORVANE_WINE_TIMEOUT=${inner}"
+      "ORVANE_WINE_DESKTOP_PROBE=$<TARGET_FILE:wine_desktop_probe>" ${env})
   list(REMOVE_DUPLICATES labels)
   # ctest starts the costliest tests first. A fresh clone has no timings of
   # an earlier run, so the timeout stands in for a test's length: the long

@@ -125,7 +125,7 @@ walk_boxes() {
 # program's windows fail and no window of the session ever shows.
 new_session() {
     wine_prefix_new
-    wine_desktop_up "${ORVANE_EXE_E2E_HELPER:?}" || fail "the session's desktop did not start"
+    wine_desktop_up || fail "the session's desktop did not start"
 }
 
 use_shots_dir() {

@@ -28,9 +28,10 @@
 #                              and decoding each report into DIR/reports.jsonl;
 #                              sets REPORT_LISTENER_PID
 #   report_listener_stop       ends it (safe to call twice)
-#   wine_desktop_up HELPER     brings the session's desktop up (HELPER is
-#                              e2e_helper.exe) before the programs a test
-#                              watches start; 1 if it never came up
+#   wine_desktop_up            brings the session's desktop up (with the
+#                              harness's ORVANE_WINE_DESKTOP_PROBE) before
+#                              the programs a test watches start; 1 if it
+#                              never came up
 #   report_copy_values FILE    a report's local copy (.dr3) decoded by the
 #                              report's field table (not the setup's writer),
 #                              as the comma-separated values of a COMM line
@@ -404,10 +405,10 @@ PY
 # the desktop up first, with a program of no importance, and replaces a
 # session whose desktop failed.
 wine_desktop_up() {
-    local helper=$1 rc=1
+    local probe=${ORVANE_WINE_DESKTOP_PROBE:?the harness sets the desktop probe} rc=1
     for _ in 1 2 3 4 5; do
         rc=0
-        wine_run_exe "$helper" desktop || rc=$?
+        wine_run_exe "$probe" || rc=$?
         [[ $rc == 0 ]] && return 0
         wineserver -k </dev/null >/dev/null 2>&1 || true
     done

@@ -6,6 +6,10 @@
 # Env: ORVANE_KEEP_PREFIX=1 keeps the prefix (path printed on stderr);
 #      ORVANE_WINE_TIMEOUT=N stops the exe after N seconds (exit 124);
 #      WINEDEBUG overrides the default -all. The exe sees ORVANE_WINEPREFIX.
+#      ORVANE_WINE_DESKTOP_PROBE (set by the harness for every test): the
+#      session's desktop is brought up with it before the exe starts, so
+#      that a window the exe makes never depends on how fast a loaded
+#      machine starts the desktop's process.
 set -euo pipefail
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
@@ -17,6 +21,10 @@ if [[ $# -lt 1 ]]; then
 fi
 
 wine_prefix_new
+if [[ -n ${ORVANE_WINE_DESKTOP_PROBE:-} ]] && ! wine_desktop_up; then
+    wine_prefix_drop
+    exit 1
+fi
 rc=0
 # stdout/stderr pass straight through (ctest reads them through pipes); the
 # Wine services that inherit them die with the server in wine_prefix_drop,

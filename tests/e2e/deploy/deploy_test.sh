@@ -32,7 +32,7 @@ wine_prefix_new
 desktop_up=0
 for _ in 1 2 3 4 5; do
     wineserver -p </dev/null >/dev/null 2>&1
-    if wine_run_exe "$helper_exe" desktop </dev/null; then desktop_up=1; break; fi
+    if wine_run_exe "${ORVANE_WINE_DESKTOP_PROBE:?}" </dev/null; then desktop_up=1; break; fi
     wineserver -k </dev/null >/dev/null 2>&1 || true
     wineserver -w </dev/null >/dev/null 2>&1 || true
 done

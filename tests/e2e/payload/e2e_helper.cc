@@ -28,10 +28,6 @@
 //       prints the window setting NAME of EXE's manifest (resource 1) as
 //       the system reads it at the program's start: the activation
 //       context's answer; exit code 3 when the manifest does not set it;
-//   e2e_helper desktop
-//       makes and destroys a hidden window: exit code 0 when the session's
-//       desktop took it (the first window of a new session starts the
-//       desktop's process, and when that start is slow the window fails);
 //   e2e_helper restart-list locked|open
 //       lets everyone only read the key that holds the restart's list of
 //       deletes (as a machine where the list cannot be written), or lets
@@ -195,14 +191,6 @@ int WindowSetting(const wchar_t* exe, const wchar_t* name_space, const wchar_t* 
   return 0;
 }
 
-int Desktop() {
-  HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 1, 1, nullptr,
-                                  nullptr, nullptr, nullptr);
-  if (!window) return 3;
-  ::DestroyWindow(window);
-  return 0;
-}
-
 // Owns an open registry key.
 class ScopedKey {
  public:
@@ -265,7 +253,6 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 3 && std::wcscmp(argv[1], L"load") == 0) return Load(argv[2]);
   if (argc == 5 && std::wcscmp(argv[1], L"window-setting") == 0)
     return WindowSetting(argv[2], argv[3], argv[4]);
-  if (argc == 2 && std::wcscmp(argv[1], L"desktop") == 0) return Desktop();
   if (argc == 3 && std::wcscmp(argv[1], L"restart-list") == 0) {
     if (std::wcscmp(argv[2], L"locked") == 0) return RestartList(true);
     if (std::wcscmp(argv[2], L"open") == 0) return RestartList(false);

@@ -30,7 +30,7 @@ mkdir -p "$shots"
 
 trap 'report_listener_stop; wine_prefix_drop' EXIT
 wine_prefix_new
-wine_desktop_up "${ORVANE_EXE_E2E_HELPER:?}" || fail "the session's desktop did not start"
+wine_desktop_up || fail "the session's desktop did not start"
 work=$(dirname "$WINEPREFIX")/logs
 log_file="$(wine_appdata_dir)/Orvane/Logs/vela_setup.log"
 report_listener_start "$work"

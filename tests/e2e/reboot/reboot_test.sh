@@ -11,7 +11,6 @@ source "${ORVANE_WINE_LIB:?}"
 
 probe_exe=${ORVANE_EXE_REBOOT_PROBE:?}
 client_exe=${ORVANE_EXE_SAMPLE_VELA:?}
-helper_exe=${ORVANE_EXE_E2E_HELPER:?}
 
 wine_prefix_new
 markers="$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers"
@@ -19,7 +18,7 @@ run_once='HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce'
 
 # The session's desktop first (see wine_desktop_up): otherwise, on a loaded
 # machine, the client can get no window and leave at once.
-wine_desktop_up "$helper_exe" || fail "the session's desktop did not start"
+wine_desktop_up || fail "the session's desktop did not start"
 
 # A program with a window, as the user's programs are when Windows restarts.
 wine "$client_exe" </dev/null >"$WINEPREFIX/../logs/client.out" 2>&1 &

@@ -81,7 +81,7 @@ fresh_copy() {
     rm -rf "$WINEPREFIX"
     cp -a "$run_dir/${1:-base}" "$WINEPREFIX"
     paths
-    wine_desktop_up "$helper_exe" || fail "the session's desktop did not start"
+    wine_desktop_up || fail "the session's desktop did not start"
 }
 
 save_base() {
@@ -152,7 +152,7 @@ kill_held_run() {
 # window of that session then fails (wine_desktop_up).
 start_client() {
     local markers=$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers lines=0
-    wine_desktop_up "$helper_exe" || fail "the session's desktop did not start"
+    wine_desktop_up || fail "the session's desktop did not start"
     [[ -f $markers/Vela.exe.log ]] && lines=$(wc -l <"$markers/Vela.exe.log")
     wine "${1:-$install_win\\Bin\\Vela.exe}" </dev/null >/dev/null 2>&1 &
     for _ in $(seq 600); do

@@ -22,7 +22,7 @@ caption='OrvaneVela2013 安装向导'
 
 wine_prefix_new
 # The clients and the prompts need windows: the session's desktop first.
-wine_desktop_up "$helper_exe" || fail "the session's desktop did not start"
+wine_desktop_up || fail "the session's desktop did not start"
 work=$(dirname "$WINEPREFIX")/logs
 appdata=$(wine_appdata_dir)
 log=$appdata/Orvane/Logs/vela_setup.log

@@ -35,7 +35,7 @@ trap 'report_listener_stop; wine_prefix_drop' EXIT
 start_setup() {
     wine_prefix_new
     # The wizard's windows need the session's desktop: up first.
-    wine_desktop_up "$helper_exe" || fail "the session's desktop did not start"
+    wine_desktop_up || fail "the session's desktop did not start"
     work=$(dirname "$WINEPREFIX")/logs
     reports=$work/reports.jsonl
     log_file="$(wine_appdata_dir)/Orvane/Logs/vela_setup.log"
