@@ -7,11 +7,13 @@
 
 namespace pre_install {
 
-// Verifies the setup executable's own Authenticode signature with the
-// platform trust service (no UI, no revocation check, which would need the
-// network). A valid signature sets "CheckResult" = "ResultOK"; a missing,
-// broken or untrusted one shows that the package may have been altered and
-// sets "ResultFailedToCheckTrusted". Records the outcome's report flags.
+// Acts on the verdict on the setup executable's own Authenticode signature
+// (platform trust service, no UI, no revocation check, which would need the
+// network): the run's check started at start-up
+// (setup/own_signature_check.h), waited for here, or the trust service
+// asked directly when no run's check was started. A valid signature sets
+// "CheckResult" = "ResultOK"; a missing, broken or untrusted one shows that
+// the package may have been altered and sets "ResultFailedToCheckTrusted". Records the outcome's report flags.
 // UI thread; a box that cannot be shown still ends in the refusal.
 class CheckSetupTrusted : public task::TaskBase {
  public:
@@ -19,7 +21,7 @@ class CheckSetupTrusted : public task::TaskBase {
   // (TRUST_E_NOSIGNATURE, TRUST_E_BAD_DIGEST, CERT_E_UNTRUSTEDROOT, ...).
   using Verifier = long (*)(const std::wstring& file);
 
-  // The setup's own file and the real trust service.
+  // The setup's own file, the run's check or the real trust service.
   CheckSetupTrusted();
   // For tests: another file, and a verifier that can give what Wine never
   // does (it accepts an untrusted root).

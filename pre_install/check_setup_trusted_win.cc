@@ -9,6 +9,7 @@
 #include "base/logging.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
+#include "setup/own_signature_check.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
 #include "task/task_factory.h"
@@ -26,6 +27,14 @@ std::wstring OwnFile() {
   wchar_t path[MAX_PATH] = {};
   const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
   return std::wstring(path, length < MAX_PATH ? length : 0);
+}
+
+// The run's check started at start-up already verifies the setup; a step
+// run on its own (no run's check) asks the trust service itself.
+long VerdictOnOwnFile(const std::wstring& file) {
+  setup::OwnSignatureCheck* check = setup::OwnSignatureCheck::ForThisRun();
+  if (check && check->file() == file) return check->Wait("CheckSetupTrusted");
+  return base::VerifyFileTrust(file);
 }
 
 unsigned FlagsOf(long verdict) {
@@ -47,7 +56,7 @@ unsigned FlagsOf(long verdict) {
 }  // namespace
 
 CheckSetupTrusted::CheckSetupTrusted()
-    : file_(OwnFile()), verifier_(&base::VerifyFileTrust) {}
+    : file_(OwnFile()), verifier_(&VerdictOnOwnFile) {}
 
 CheckSetupTrusted::CheckSetupTrusted(std::wstring file, Verifier verifier)
     : file_(std::move(file)), verifier_(verifier) {}

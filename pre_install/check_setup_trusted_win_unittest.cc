@@ -14,6 +14,7 @@
 #include "gtest/gtest.h"
 #include "pre_install/check_setup_trusted.h"
 #include "report/install_result.h"
+#include "setup/own_signature_check.h"
 #include "tests/test_support/context_property.h"
 #include "tests/test_support/message_box_win.h"
 #include "tests/test_support/scoped_program_win.h"
@@ -26,6 +27,13 @@ constexpr wchar_t kAltered[] =
     L"安装包可能被非法改动导致安装失败，请从官网下载最新安装包重新安装。";
 
 long UntrustedRoot(const std::wstring&) { return CERT_E_UNTRUSTEDROOT; }
+long Trusted(const std::wstring&) { return ERROR_SUCCESS; }
+
+std::wstring OwnFile() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return std::wstring(path, length);
+}
 
 TEST(CheckSetupTrustedTest, OnlyTheIntactSignedSetupPasses) {
   test::ScopedTempDir temp;
@@ -63,6 +71,38 @@ TEST(CheckSetupTrustedTest, OnlyTheIntactSignedSetupPasses) {
     EXPECT_EQ(c.check_result, test::StringProperty("CheckResult"));
     EXPECT_EQ(c.flags, data_report::InstallResult::GetInstance()->checks().trust_flags);
   }
+}
+
+// The step as the flow runs it acts on the run's check started at start-up:
+// this test program is unsigned, so the trust service itself would answer
+// "no signature"; the run's verdict is what shows instead.
+TEST(CheckSetupTrustedTest, TheFlowsStepActsOnTheRunsCheck) {
+  const struct {
+    const char* name;
+    CheckSetupTrusted::Verifier run_check;
+    const wchar_t* shown;
+    const char* check_result;
+    unsigned flags;
+  } kCases[] = {
+      {"passed", &Trusted, test::kNoMessageBox, "ResultOK", CheckSetupTrusted::kTrusted},
+      {"untrusted root", &UntrustedRoot, kAltered, "ResultFailedToCheckTrusted",
+       CheckSetupTrusted::kNotTrusted},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    base::AtExitManager per_case;
+    setup::OwnSignatureCheck run_check(OwnFile(), c.run_check, nullptr);
+    EXPECT_EQ(c.shown, test::RunAndAnswer([] { CheckSetupTrusted().Run(nullptr); },
+                                          L"错误", IDOK));
+    EXPECT_EQ(c.check_result, test::StringProperty("CheckResult"));
+    EXPECT_EQ(c.flags, data_report::InstallResult::GetInstance()->checks().trust_flags);
+  }
+  // Without a run's check the step asks the trust service about this
+  // unsigned program.
+  base::AtExitManager alone;
+  EXPECT_EQ(kAltered, test::RunAndAnswer([] { CheckSetupTrusted().Run(nullptr); }, L"错误", IDOK));
+  EXPECT_EQ(CheckSetupTrusted::kNoSignature,
+            data_report::InstallResult::GetInstance()->checks().trust_flags);
 }
 
 }  // namespace

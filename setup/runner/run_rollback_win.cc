@@ -1,6 +1,11 @@
 #include "setup/runner/run_rollback_win.h"
 
+#include <windows.h>
+
+#include <string>
+
 #include "base/command_line.h"
+#include "base/file_trust_win.h"
 #include "base/logging.h"
 #include "removal/rollback_places_win.h"
 #include "rollback/journal_win.h"
@@ -8,11 +13,29 @@
 #include "uninstall_record/uninstall_xml_builder.h"
 
 namespace setup {
+namespace {
 
-bool RollBackInterruptedRunsFirst() {
-  install::RollBackInterruptedRuns();
+std::wstring OwnFile() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return std::wstring(path, length < MAX_PATH ? length : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<OwnSignatureCheck> StartOwnSignatureCheck() {
+  return std::make_unique<OwnSignatureCheck>(OwnFile(), &base::VerifyFileTrust,
+                                             [] { install::RollBackInterruptedRuns(); });
+}
+
+bool StartedOnlyToPlayBack(OwnSignatureCheck* check) {
   if (!base::CommandLine::ForCurrentProcess()->HasSwitch(rollback::kResumeSwitch))
     return false;
+  if (check->Wait("the playback of interrupted runs") != ERROR_SUCCESS) {
+    LOG(ERROR) << "started to play back interrupted runs: the setup's signature is not "
+                  "trusted, nothing played back";
+    return true;
+  }
   LOG(INFO) << "started to play back interrupted runs: done";
   return true;
 }

@@ -1,16 +1,27 @@
 #ifndef SETUP_RUNNER_RUN_ROLLBACK_WIN_H_
 #define SETUP_RUNNER_RUN_ROLLBACK_WIN_H_
 
+#include <memory>
+
+#include "setup/own_signature_check.h"
+
 namespace setup {
 
 // The two ends of the rollback journal that belong to the whole run
 // rather than to a step (rollback/journal_win.h); main thread.
 
-// At start, after logging: plays back every journal an interrupted run
-// left (removal/rollback_places_win.h). True when this process was started
-// by the RunOnce entry (switch "rollback"), which asks for nothing more:
-// the flow is not run.
-bool RollBackInterruptedRunsFirst();
+// At start, after logging: starts the run's check of the setup's own
+// signature on its own thread. Once the setup is found trusted, still on
+// that thread, every journal an interrupted run left is played back
+// (removal/rollback_places_win.h), before the verdict reaches the step that
+// acts on it; an untrusted setup plays nothing back. The run holds the
+// check until its end.
+std::unique_ptr<OwnSignatureCheck> StartOwnSignatureCheck();
+
+// True when this process was started by the RunOnce entry (switch
+// "rollback"), which asks for nothing more than the playback: waits for
+// |check| (and the playback after a pass); the flow is not run.
+bool StartedOnlyToPlayBack(OwnSignatureCheck* check);
 
 // After the flow has ended and its steps have stopped: a run that began
 // its journal and did not commit it at InstallCompleted (a failed step, a

@@ -55,9 +55,12 @@ int SetupMain(ReadXmlResourceFunction read_xml_resource) {
       // The shipped setup's entry point has restricted the search already;
       // this says how it stands (and restricts it in the test builds).
       base::RestrictDllSearchAndLog();
-      // Before the run itself: what an interrupted run left half done is
-      // put back. Started by the RunOnce entry, that is all there is to do.
-      if (!RollBackInterruptedRunsFirst()) {
+      // The signature check hashes the whole executable: it runs beside the
+      // flow's first steps, and what an interrupted run left half done is
+      // put back once it has passed, before the step that acts on it.
+      // Started by the RunOnce entry, that is all there is to do.
+      const std::unique_ptr<OwnSignatureCheck> signature_check = StartOwnSignatureCheck();
+      if (!StartedOnlyToPlayBack(signature_check.get())) {
         deploy_run.ApplyToRun(silent);
         exit_code = deploy_run.Finish(RunFlow(command_line, std::move(read_xml_resource)));
       }

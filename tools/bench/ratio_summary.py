@@ -6,7 +6,9 @@ ratio between them and the verdict against the target; peak memory is
 reported beside it.
 
 Usage: ratio_summary.py --title TEXT --measured KIND --yardstick KIND
-                        --max-ratio RATIO
+                        --max-ratio RATIO [--max-extra-memory MIB]
+(--max-extra-memory: a verdict on the peak resident set too, at most the
+yardstick's plus MIB)
 """
 import argparse
 import statistics
@@ -25,6 +27,7 @@ def main():
     parser.add_argument("--measured", required=True)
     parser.add_argument("--yardstick", required=True)
     parser.add_argument("--max-ratio", type=float, required=True)
+    parser.add_argument("--max-extra-memory", type=float)
     args = parser.parse_args()
 
     runs = {args.measured: [], args.yardstick: []}
@@ -55,6 +58,11 @@ def main():
     verdict = "met" if ratio <= args.max_ratio else "MISSED"
     print(f"\nwall-time ratio {args.measured}/{args.yardstick}: {ratio:.3f} "
           f"(target <= {args.max_ratio}: {verdict})")
+    if args.max_extra_memory is not None and "hwm_kb" in medians:
+        extra = medians["hwm_kb"][0] - medians["hwm_kb"][1]
+        verdict = "met" if extra <= args.max_extra_memory else "MISSED"
+        print(f"peak resident {args.measured} - {args.yardstick}: {extra:+.1f} MiB "
+              f"(target <= +{args.max_extra_memory:g} MiB: {verdict})")
     return 0
 
 

@@ -3,14 +3,19 @@
 # so with its wizard) until its first window, the check-system window, is on
 # screen and painted, against the same for minimal_dialog (a plain dialog
 # with a title and a button), both under the same Wine in one fresh prefix
-# with a warm wineserver, runs interleaved. first_paint.py measures both the
-# same way from outside (the X window of the process, its pixels read back
-# from the screen) and ends the program; the wineserver is then restarted
-# and warmed, so every run starts alike. Prints each run, then the medians
-# and the verdict against the target (ratio at most 1.5).
+# with a warm wineserver, runs interleaved. The setup runs with two
+# payloads: the install benchmark's 73 MiB archive (shipped_setup_bench)
+# and one FACTOR times its size (startup_setup_bench, the same files and
+# stored noise: make_sized_payload.py), since the signature check hashes the
+# whole image. first_paint.py measures every program the same way from
+# outside (the X window of the process, its pixels read back from the
+# screen, peak memory from /proc) and ends it; the wineserver is then
+# restarted and warmed, so every run starts alike. Prints each run with the
+# load average beside it, then per payload the medians and the verdict
+# against the target (ratio at most 1.5).
 #
-# Usage: tools/bench/startup_bench.sh   (from anywhere; needs the win32
-# preset configured)
+# Usage: tools/bench/startup_bench.sh [FACTOR]   (from anywhere; needs the
+# win32 preset configured; FACTOR defaults to 4)
 # Env: ORVANE_BENCH_REPS (timed runs of each, default 5), ORVANE_WINE_TEMPLATE_DIR
 # (default build/win32).
 set -euo pipefail
@@ -27,19 +32,29 @@ export ORVANE_WINE_TIMEOUT=0
 source "$repo/tests/wine/lib.sh"
 
 reps=${ORVANE_BENCH_REPS:-5}
+factor=${1:-4}
 first_paint=$repo/tools/bench/first_paint.py
-cmake --build --preset win32 --target OrvaneVela2013Setup minimal_dialog >/dev/null
+if [[ ! -f $build/bench/bench_payload.7z ]]; then
+    cmake --build --preset win32 --target orvane_payloads
+    python3 "$repo/tools/bench/make_payload.py" --output-dir "$build/bench"
+fi
+cmake -S "$repo" -B "$build" -DORVANE_STARTUP_BENCH_FACTOR="$factor" >/dev/null
+cmake --build --preset win32 --target shipped_setup_bench startup_setup_bench minimal_dialog >/dev/null
 
 wine_prefix_new
 logs=$(dirname "$WINEPREFIX")/logs
 bench=$WINEPREFIX/drive_c/bench
 mkdir -p "$bench"
-cp "$build/setup/runner/OrvaneVela2013Setup.exe" "$bench/setup.exe"
+large=setup_x$factor
+cp "$build/tools/bench/shipped_setup_bench.exe" "$bench/setup_x1.exe"
+cp "$build/tools/bench/startup_setup_bench.exe" "$bench/$large.exe"
 cp "$build/tools/bench/minimal_dialog.exe" "$bench/minimal_dialog.exe"
 stemp=$(wine_appdata_dir)/Orvane/Vela/STemp
 
-declare -A title=([setup]='^OrvaneVela2013 安装向导$' [dialog]='^Minimal dialog$')
-declare -A exe=([setup]='C:\bench\setup.exe' [dialog]='C:\bench\minimal_dialog.exe')
+declare -A title=([setup_x1]='^OrvaneVela2013 安装向导$' [$large]='^OrvaneVela2013 安装向导$'
+                  [dialog]='^Minimal dialog$')
+declare -A exe=([setup_x1]='C:\bench\setup_x1.exe' [$large]="C:\\bench\\$large.exe"
+                [dialog]='C:\bench\minimal_dialog.exe')
 
 # A running, warmed-up wineserver: started and kept, with the prefix's
 # services up, so that neither side pays for starting them.
@@ -64,25 +79,30 @@ run() {  # kind name
     line=$(python3 "$first_paint" "$logs/$name.out" "${title[$kind]}" wine "${exe[$kind]}") ||
         fail "$name: $line (output in $logs/$name.out)"
     results+=("$kind $name $line")
-    echo "$kind $name $line" >&2
+    echo "$kind $name $line load=$(cut -d' ' -f1-3 /proc/loadavg | tr ' ' /)" >&2
     end_session
     warm_session
 }
 
 warm_session
 # Warm-up (not timed): the page cache and Wine's own first-run work.
-run setup warmup_setup
+run setup_x1 warmup_setup_x1
+run "$large" "warmup_$large"
 run dialog warmup_dialog
 results=()
 
 for ((i = 1; i <= reps; i++)); do
-    if ((i % 2)); then order=(setup dialog); else order=(dialog setup); fi
+    if ((i % 2)); then order=(setup_x1 dialog "$large"); else order=("$large" dialog setup_x1); fi
     for kind in "${order[@]}"; do
         run "$kind" "${kind}_$i"
     done
 done
 end_session
 
-printf '%s\n' "${results[@]}" | python3 "$repo/tools/bench/ratio_summary.py" \
-    --title "Start-up to the first painted window" \
-    --measured setup --yardstick dialog --max-ratio 1.5
+echo "load after the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
+for kind in setup_x1 "$large"; do
+    printf '%s\n' "${results[@]}" | grep -E "^($kind|dialog) " |
+        python3 "$repo/tools/bench/ratio_summary.py" \
+            --title "Start-up to the first painted window, $kind ($(du -m "$bench/$kind.exe" | cut -f1) MiB)" \
+            --measured "$kind" --yardstick dialog --max-ratio 1.5 --max-extra-memory 8
+done

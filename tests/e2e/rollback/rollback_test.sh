@@ -562,6 +562,27 @@ resume)
     wait_log_after 'test hold at create 12' "$from" 180
     wait "$dismisser" || fail "the running client was not asked about"
     kill_held_run "$from"
+    # The same setup unsigned: its signature check fails, so the
+    # altered-package box shows and nothing of the killed run is played
+    # back; the journal, its setup copy and the RunOnce entry stay as the
+    # kill left them.
+    journal=$(find "$journals" -name '*.journal' | head -n 1)
+    cp "$journal" "$work/journal.before"
+    from=$(log_lines)
+    ( LC_ALL=C.UTF-8 wine "$helper_exe" dismiss '错误' 120 >"$work/refused.txt" 2>/dev/null ) &
+    dismisser=$!
+    run_silent "${shipped_exe%.exe}.unsigned.exe"
+    wait "$dismisser" || fail "the unsigned setup showed no box"
+    assert_file_contains "$work/refused.txt" '安装包可能被非法改动导致安装失败，请从官网下载最新安装包重新安装。'
+    logged_since "$from" '\] flow ends at Exit_FailedToCheckTrusted$' ||
+        fail "the unsigned setup did not take Exit_FailedToCheckTrusted"
+    if logged_since "$from" 'rolled back\|play back\|undo: '; then
+        fail "the unsigned setup played the journal back"
+    fi
+    cmp -s "$journal" "$work/journal.before" || fail "the journal changed under the unsigned setup"
+    assert_file_exists "${journal%.journal}.exe"
+    wine_reg_query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunOnce' \
+        OrvaneVela2013Rollback >/dev/null || fail "the RunOnce entry is gone after the unsigned setup"
     from=$(log_lines)
     run_silent "$shipped_exe"
     logged_since "$from" 'run .* rolled back' || fail "the next run did not play the journal back first"
