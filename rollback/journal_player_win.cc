@@ -106,14 +106,6 @@ bool MoveBack(const std::wstring& aside, const std::wstring& path, RestartWork* 
   return true;
 }
 
-void UndoMove(const JournalRecord& record, RestartWork* later) {
-  if (!Exists(record.aside)) {
-    if (!Exists(record.path))
-      LOG(WARNING) << "neither " << Utf8(record.path) << " nor its aside is there";
-    return;  // never moved (or already back)
-  }
-  MoveBack(record.aside, record.path, later);
-}
 
 void UndoCreate(const JournalRecord& record, RestartWork* later) {
   if (!Exists(record.path)) return;
@@ -193,11 +185,21 @@ void RunModule(const JournalRecord& record, bool unregister) {
     LOG(ERROR) << Utf8(record.module_path) << ": exit code " << exit_code;
 }
 
+// A move is written ahead of the rename; one the run never made (or a
+// playback already undid) has nothing to undo and is not named as undone.
+bool MoveWasMade(const JournalRecord& record) {
+  if (Exists(record.aside)) return true;
+  if (!Exists(record.path))
+    LOG(WARNING) << "neither " << Utf8(record.path) << " nor its aside is there";
+  return false;
+}
+
 void Undo(const JournalRecord& record, RestartWork* later) {
+  if (record.kind == RecordKind::kMove && !MoveWasMade(record)) return;
   LOG(INFO) << "undo: " << DescribeUndo(record);
   switch (record.kind) {
     case RecordKind::kMove:
-      UndoMove(record, later);
+      MoveBack(record.aside, record.path, later);
       break;
     case RecordKind::kCreate:
       UndoCreate(record, later);

@@ -25,9 +25,11 @@
 #include "rollback/account_win.h"
 #include "rollback/interrupted_runs_win.h"
 #include "rollback/journal_folder_win.h"
+#include "rollback/journal_player_win.h"
 #include "rollback/journal_reader.h"
 #include "rollback/run_once_win.h"
 #include "tests/test_support/file_fixture.h"
+#include "tests/test_support/log_capture.h"
 #include "tests/test_support/multiprocess.h"
 #include "tests/test_support/registry_export_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
@@ -559,6 +561,31 @@ TEST_F(JournalTest, TheJournalOfARunningSetupIsLeftAlone) {
   EXPECT_FALSE(base::PathExists(At(L"Bin")));
   EXPECT_TRUE(journal.RollBack());
   ExpectPreviousVersion();
+}
+
+// A move is written ahead of its rename: one the run never made is skipped
+// by the playback and not logged as undone, while a made one is put back.
+TEST_F(JournalTest, AMoveNeverMadeIsNeitherUndoneNorLoggedAsUndone) {
+  const std::wstring made = At(L"made.dll");
+  const std::wstring never = At(L"never.dll");
+  ASSERT_TRUE(test::WriteFile(made + L".~rb1", "old made"));
+  ASSERT_TRUE(test::WriteFile(never, "still in place"));
+  ParsedJournal journal;
+  for (const std::wstring& path : {made, never}) {
+    JournalRecord move;
+    move.kind = RecordKind::kMove;
+    move.path = path;
+    move.aside = path + L".~rb1";
+    journal.records.push_back(move);
+  }
+
+  test::ScopedLogCapture log;
+  PlayBack(journal);
+
+  EXPECT_EQ("old made", test::ReadFileOrEmpty(made));
+  EXPECT_EQ("still in place", test::ReadFileOrEmpty(never));
+  EXPECT_EQ(1, log.CountLinesWith({"undo: move back", base::WideToUTF8(made)}));
+  EXPECT_EQ(0, log.CountLinesWith({"undo: move back", base::WideToUTF8(never)}));
 }
 
 constexpr wchar_t kSessionManager[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
