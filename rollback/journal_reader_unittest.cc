@@ -22,15 +22,6 @@ JournalRecord Header(int version = kJournalVersion) {
   return record;
 }
 
-JournalRecord PathRecord(RecordKind kind, const wchar_t* path,
-                         const wchar_t* aside = L"") {
-  JournalRecord record;
-  record.kind = kind;
-  record.path = path;
-  record.aside = aside;
-  return record;
-}
-
 JournalRecord Commit() {
   JournalRecord record;
   record.kind = RecordKind::kCommit;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
 #include <vector>
 
 #include "base/utf_string_conversions.h"
@@ -313,6 +314,14 @@ std::optional<JournalRecord> DecodeRecord(std::string_view line) {
     return record;
   }
   return std::nullopt;
+}
+
+JournalRecord PathRecord(RecordKind kind, std::wstring path, std::wstring aside) {
+  JournalRecord record;
+  record.kind = kind;
+  record.path = std::move(path);
+  record.aside = std::move(aside);
+  return record;
 }
 
 }  // namespace rollback

@@ -95,6 +95,10 @@ struct JournalRecord {
 // The one format this build writes and plays.
 inline constexpr int kJournalVersion = 1;
 
+// A record of a file or folder: |kind| with |path| (and the |aside| of a
+// move).
+JournalRecord PathRecord(RecordKind kind, std::wstring path, std::wstring aside = {});
+
 // The journal line of |record|, with its checksum and the final '\n'.
 std::string EncodeRecord(const JournalRecord& record);
 

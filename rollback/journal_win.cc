@@ -65,13 +65,6 @@ void FilesBelow(const std::wstring& folder, std::vector<std::wstring>* files) {
   for (const std::wstring& subfolder : subfolders) FilesBelow(subfolder, files);
 }
 
-JournalRecord PathRecord(RecordKind kind, const std::wstring& path) {
-  JournalRecord record;
-  record.kind = kind;
-  record.path = path;
-  return record;
-}
-
 // The parent folders of |path| that do not exist, outermost first.
 std::vector<std::wstring> MissingParents(const std::wstring& path) {
   std::vector<std::wstring> missing;

@@ -571,13 +571,8 @@ TEST_F(JournalTest, AMoveNeverMadeIsNeitherUndoneNorLoggedAsUndone) {
   ASSERT_TRUE(test::WriteFile(made + L".~rb1", "old made"));
   ASSERT_TRUE(test::WriteFile(never, "still in place"));
   ParsedJournal journal;
-  for (const std::wstring& path : {made, never}) {
-    JournalRecord move;
-    move.kind = RecordKind::kMove;
-    move.path = path;
-    move.aside = path + L".~rb1";
-    journal.records.push_back(move);
-  }
+  for (const std::wstring& path : {made, never})
+    journal.records.push_back(PathRecord(RecordKind::kMove, path, path + L".~rb1"));
 
   test::ScopedLogCapture log;
   PlayBack(journal);

@@ -8,15 +8,6 @@
 namespace rollback {
 namespace {
 
-JournalRecord PathRecord(RecordKind kind, const wchar_t* path,
-                         const wchar_t* aside = L"") {
-  JournalRecord record;
-  record.kind = kind;
-  record.path = path;
-  record.aside = aside;
-  return record;
-}
-
 // An upgrade as a run journals it: the removal moves the old files aside
 // and unregisters, the extraction creates, the registration registers.
 ParsedJournal Upgrade() {
