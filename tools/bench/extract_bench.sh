@@ -1,39 +1,31 @@
 #!/usr/bin/env bash
 # Extraction benchmark: the setup's own extraction of the generated payload
 # (payload_setup_bench: the real extract callback, placement rules,
-# uninstall record and progress) against `7zr.exe x` of the same archive,
-# both under the same Wine in one fresh prefix, runs interleaved, page cache
-# warm. Prints wall time and peak memory per run, then the medians and the
-# verdict against the targets (wall-time ratio at most 1.10, peak memory at
-# most 7zr's plus 16 MB).
+# uninstall record and progress) against `7zr.exe x` of the same archive and
+# against `7zr.exe t` (decoding alone, nothing written: the limit any
+# extraction can reach), all under the same Wine in one fresh prefix, runs
+# interleaved, page cache warm. Prints wall time and peak memory per run,
+# the ratios of each round, then the medians and the verdict against the
+# targets (setup/7zr x at most 1.10, setup/7zr t at most 1.5, peak memory
+# at most 7zr x's plus 16 MiB).
 #
-# Usage: tools/bench/extract_bench.sh   (from anywhere; needs the win32
-# preset configured and the deps built by scripts/deps.sh)
+# Usage: tools/bench/extract_bench.sh [--files N] [--megabytes MIB] [--seed N]
+# (from anywhere; needs the win32 preset configured and the deps built by
+# scripts/deps.sh; the payload shape as bench_lib.sh describes)
 # Env: ORVANE_BENCH_REPS (timed runs of each, default 3), ORVANE_WINE_TEMPLATE_DIR
-# (default build/win32).
+# (default build/win32), ORVANE_BENCH_FILES, ORVANE_BENCH_MEGABYTES,
+# ORVANE_BENCH_SEED.
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=$repo/build/win32
-cd "$repo"  # for the build presets
-if [[ -z "${DISPLAY:-}" ]]; then
-    exec bash "$repo/tests/wine/with_display.sh" bash "$repo/tools/bench/extract_bench.sh" "$@"
-fi
-export ORVANE_WINE_TEMPLATE_DIR=${ORVANE_WINE_TEMPLATE_DIR:-$build}
-export ORVANE_WINE_TIMEOUT=0
-# shellcheck source=../../tests/wine/lib.sh
-source "$repo/tests/wine/lib.sh"
+# shellcheck source=bench_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/bench_lib.sh"
+bench_start "$(realpath "${BASH_SOURCE[0]}")" shared-network "$@"
 
-reps=${ORVANE_BENCH_REPS:-3}
-measure=$repo/tools/bench/measure.py
 sevenzr=${ORVANE_7ZR:-$HOME/.cache/orvane-setup-deps/i686/bin/7zr.exe}
 archive=$build/bench/bench_payload.7z
 [[ -f $sevenzr ]] || fail "no $sevenzr: run scripts/deps.sh"
 
-if [[ ! -f $archive ]]; then
-    cmake --build --preset win32 --target orvane_payloads
-    python3 "$repo/tools/bench/make_payload.py" --output-dir "$build/bench"
-fi
+bench_select_payload
 cmake --build --preset win32 --target payload_setup_bench >/dev/null
 
 wine_prefix_new
@@ -55,12 +47,7 @@ declare -A destination=(
     [SysDir]=$appdata/Orvane/Vela/STemp/KZLumo2052~0
 )
 
-# A warm session, so that neither side pays for starting the server.
-wineserver -p
-wine cmd /c exit </dev/null >/dev/null 2>&1
-
-# file count and total bytes of the trees given
-tree_size() { find "$@" -type f -printf '%s\n' | awk '{n++; s+=$1} END {printf "%d %d\n", n, s}'; }
+warm_session
 
 # The generated folders below <top>/Orvane, from the reference tree.
 generated() { (cd "$reference/$1/Orvane" && ls -1); }
@@ -115,13 +102,18 @@ run() {  # kind name
         mkdir -p "$bench/$name"
         line=$(ORVANE_TEST_PROPERTIES="InstallPath=C:\\bench\\$name" \
             python3 "$measure" "$logs/$name.out" wine 'C:\bench\payload_setup_bench.exe' s)
-    else
+    elif [[ $kind == 7zr ]]; then
         line=$(python3 "$measure" "$logs/$name.out" \
             wine 'C:\bench\7zr.exe' x -y "-oC:\\bench\\$name" 'C:\bench\bench_payload.7z')
+    else
+        line=$(python3 "$measure" "$logs/$name.out" \
+            wine 'C:\bench\7zr.exe' t 'C:\bench\bench_payload.7z')
     fi
     [[ $line == rc=0\ * ]] || fail "$name: $line (output in $logs/$name.out)"
     if [[ $kind == setup ]]; then
         verify_setup "$name" "$before"
+    elif [[ $kind == 7zr_t ]]; then
+        grep -q '^Everything is Ok' "$logs/$name.out" || fail "$name: the test did not pass"
     elif [[ -n ${reference:-} ]]; then
         diff -r "$reference" "$bench/$name" >/dev/null || fail "$name differs from 7zr's first tree"
     fi
@@ -136,13 +128,21 @@ reference=$bench/ref
 reference_size=$(tree_size "$reference")
 run setup warmup
 clean_setup warmup
+
+run 7zr_t warmup_t
 results=()
 
+# Each round starts with another of the three.
+kinds=(setup 7zr 7zr_t)
 for ((i = 1; i <= reps; i++)); do
-    if ((i % 2)); then order=(setup 7zr); else order=(7zr setup); fi
+    first=$(((i - 1) % 3))
+    order=("${kinds[@]:first}" "${kinds[@]:0:first}")
     for kind in "${order[@]}"; do
         run "$kind" "${kind}_$i"
-        if [[ $kind == setup ]]; then clean_setup "setup_$i"; else rm -rf "$bench/7zr_$i"; fi
+        case $kind in
+            setup) clean_setup "setup_$i" ;;
+            7zr) rm -rf "$bench/7zr_$i" ;;
+        esac
     done
 done
 

@@ -16,43 +16,26 @@
 # as root), so the port is its own. Prints each run, then the medians and
 # the verdict against the target (ratio at most 1.2).
 #
-# Usage: tools/bench/install_bench.sh   (from anywhere; needs the win32
-# preset configured and the deps built by scripts/deps.sh)
+# Usage: tools/bench/install_bench.sh [--files N] [--megabytes MIB] [--seed N]
+# (from anywhere; needs the win32 preset configured and the deps built by
+# scripts/deps.sh; the shape of the generated payload as bench_lib.sh
+# describes)
 # Env: ORVANE_BENCH_REPS (timed runs of each, default 3), ORVANE_WINE_TEMPLATE_DIR
-# (default build/win32).
+# (default build/win32), ORVANE_BENCH_FILES, ORVANE_BENCH_MEGABYTES,
+# ORVANE_BENCH_SEED.
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=$repo/build/win32
-cd "$repo"  # for the build presets
-# A network of its own, so that its report listener on port 443 neither
-# meets nor disturbs another one on this machine (the end-to-end tests').
-if [[ "${ORVANE_BENCH_OWN_NETWORK:-}" != 1 ]]; then
-    export ORVANE_BENCH_OWN_NETWORK=1
-    # shellcheck disable=SC2016  # expanded by the inner shell
-    exec unshare --net bash -c 'ip link set lo up && exec bash "$0" "$@"' \
-        "$repo/tools/bench/install_bench.sh" "$@"
-fi
-if [[ -z "${DISPLAY:-}" ]]; then
-    exec bash "$repo/tests/wine/with_display.sh" bash "$repo/tools/bench/install_bench.sh" "$@"
-fi
-export ORVANE_WINE_TEMPLATE_DIR=${ORVANE_WINE_TEMPLATE_DIR:-$build}
-export ORVANE_WINE_TIMEOUT=0
-# shellcheck source=../../tests/wine/lib.sh
-source "$repo/tests/wine/lib.sh"
+# shellcheck source=bench_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/bench_lib.sh"
+bench_start "$(realpath "${BASH_SOURCE[0]}")" own-network "$@"
 
-reps=${ORVANE_BENCH_REPS:-3}
-measure=$repo/tools/bench/measure.py
 sevenzr=${ORVANE_7ZR:-$HOME/.cache/orvane-setup-deps/i686/bin/7zr.exe}
 archive=$build/bench/bench_install_payload.7z
 product=$build/sample_product/payload101
 install_win='C:\Program Files\Orvane\Vela'
 [[ -f $sevenzr ]] || fail "no $sevenzr: run scripts/deps.sh"
 
-if [[ ! -f $build/bench/bench_payload.7z ]]; then
-    cmake --build --preset win32 --target orvane_payloads
-    python3 "$repo/tools/bench/make_payload.py" --output-dir "$build/bench"
-fi
+bench_select_payload
 cmake --build --preset win32 --target shipped_setup_bench payload_setup_install_bench >/dev/null
 
 wine_prefix_new
@@ -80,25 +63,6 @@ declare -A destination=(
     [LocalAppData]=$(dirname "$appdata")/Local
     [Common]="$WINEPREFIX/drive_c/Program Files/Common Files"
 )
-
-warm_session() {
-    wineserver -p
-    wine cmd /c exit </dev/null >/dev/null 2>&1
-}
-
-# Stops the server and puts the prefix back as it was before the first run
-# (the bench folder with the exes and the archive stays), then warms up.
-restore_prefix() {
-    wineserver -k || true
-    wineserver -w
-    find "$WINEPREFIX" -mindepth 1 -maxdepth 1 ! -name drive_c -exec rm -rf {} +
-    find "$WINEPREFIX/drive_c" -mindepth 1 -maxdepth 1 ! -name bench -exec rm -rf {} +
-    cp -a "$snapshot/." "$WINEPREFIX/"
-    warm_session
-}
-
-# file count and total bytes of the trees given
-tree_size() { find "$@" -type f -printf '%s\n' | awk '{n++; s+=$1} END {printf "%d %d\n", n, s}'; }
 
 # The generated folders below <top>/Orvane, from the reference tree (the
 # product's own, where the setup also keeps its temp folder and log, are
@@ -182,12 +146,7 @@ wine "$bench/7zr.exe" x -y '-oC:\bench\ref' 'C:\bench\bench_payload.7z' </dev/nu
 reference=$bench/ref
 mapfile -t reference_dirs < <(generated_dirs ref)
 reference_size=$(tree_size "${reference_dirs[@]}")
-wineserver -k || true
-wineserver -w
-mv "$bench" "$run_dir/bench"
-cp -a "$WINEPREFIX" "$snapshot"
-mv "$run_dir/bench" "$bench"
-warm_session
+take_snapshot
 
 # Warm-up (not timed): the page cache and Wine's own first-run work.
 run shipped warmup_shipped

@@ -13,37 +13,22 @@
 # run, then the medians and the verdict against the target (ratio at most
 # 1.1).
 #
-# Usage: tools/bench/upgrade_bench.sh   (from anywhere; needs the win32
-# preset configured and the deps built by scripts/deps.sh)
+# Usage: tools/bench/upgrade_bench.sh [--files N] [--megabytes MIB] [--seed N]
+# (from anywhere; needs the win32 preset configured and the deps built by
+# scripts/deps.sh; the shape of the generated payload as bench_lib.sh
+# describes)
 # Env: ORVANE_BENCH_REPS (timed runs of each, default 3), ORVANE_WINE_TEMPLATE_DIR
-# (default build/win32).
+# (default build/win32), ORVANE_BENCH_FILES, ORVANE_BENCH_MEGABYTES,
+# ORVANE_BENCH_SEED.
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=$repo/build/win32
-cd "$repo"  # for the build presets
-if [[ "${ORVANE_BENCH_OWN_NETWORK:-}" != 1 ]]; then
-    export ORVANE_BENCH_OWN_NETWORK=1
-    # shellcheck disable=SC2016  # expanded by the inner shell
-    exec unshare --net bash -c 'ip link set lo up && exec bash "$0" "$@"' \
-        "$repo/tools/bench/upgrade_bench.sh" "$@"
-fi
-if [[ -z "${DISPLAY:-}" ]]; then
-    exec bash "$repo/tests/wine/with_display.sh" bash "$repo/tools/bench/upgrade_bench.sh" "$@"
-fi
-export ORVANE_WINE_TEMPLATE_DIR=${ORVANE_WINE_TEMPLATE_DIR:-$build}
-export ORVANE_WINE_TIMEOUT=0
-# shellcheck source=../../tests/wine/lib.sh
-source "$repo/tests/wine/lib.sh"
+# shellcheck source=bench_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/bench_lib.sh"
+bench_start "$(realpath "${BASH_SOURCE[0]}")" own-network "$@"
 
-reps=${ORVANE_BENCH_REPS:-3}
-measure=$repo/tools/bench/measure.py
 install_win='C:\Program Files\Orvane\Vela'
 
-if [[ ! -f $build/bench/bench_payload.7z ]]; then
-    cmake --build --preset win32 --target orvane_payloads
-    python3 "$repo/tools/bench/make_payload.py" --output-dir "$build/bench"
-fi
+bench_select_payload
 cmake --build --preset win32 --target shipped_setup_bench >/dev/null
 
 wine_prefix_new
@@ -63,24 +48,8 @@ log=$appdata/Orvane/Logs/vela_setup.log
 install=$(win_to_unix_path "$install_win")
 journals=$WINEPREFIX/drive_c/ProgramData/Orvane/Vela/Rollback
 
-warm_session() {
-    wineserver -p
-    wine cmd /c exit </dev/null >/dev/null 2>&1
-}
-
-# Stops the server and puts the prefix back as installed (the bench folder
-# stays), then warms up.
-restore_prefix() {
-    wineserver -k || true
-    wineserver -w
-    find "$WINEPREFIX" -mindepth 1 -maxdepth 1 ! -name drive_c -exec rm -rf {} +
-    find "$WINEPREFIX/drive_c" -mindepth 1 -maxdepth 1 ! -name bench -exec rm -rf {} +
-    cp -a "$snapshot/." "$WINEPREFIX/"
-    warm_session
-}
-
 # file count and total bytes below |$1|, the record aside (it names the run)
-tree_size() { find "$1" -type f ! -name Uninstall.xml -printf '%s\n' | awk '{n++; s+=$1} END {printf "%d %d\n", n, s}'; }
+installed_size_of() { find "$1" -type f ! -name Uninstall.xml -printf '%s\n' | awk '{n++; s+=$1} END {printf "%d %d\n", n, s}'; }
 
 run_setup() {  # name; prints measure.py's line
     python3 "$measure" "$logs/$1.out" wine 'C:\bench\shipped_setup_bench.exe' /s
@@ -112,8 +81,8 @@ run() {  # kind (journal, deletes) name
         [[ -z $(find "$journals" -type f) ]] || fail "$name: a journal is left"
     fi
     [[ -z $(find "$install" -name '*.~rb*') ]] || fail "$name: moved-aside files are left"
-    [[ $(tree_size "$install") == "$installed_size" ]] ||
-        fail "$name: $(tree_size "$install") files/bytes installed, first installation: $installed_size"
+    [[ $(installed_size_of "$install") == "$installed_size" ]] ||
+        fail "$name: $(installed_size_of "$install") files/bytes installed, first installation: $installed_size"
     [[ -f $install/Uninstall.xml ]] || fail "$name: no uninstall record"
     results+=("$kind $name $line")
     echo "$kind $name $line" >&2
@@ -124,13 +93,8 @@ run() {  # kind (journal, deletes) name
 warm_session
 line=$(run_setup first_install)
 [[ $line == rc=0\ * ]] || fail "the first installation: $line"
-installed_size=$(tree_size "$install")
-wineserver -k || true
-wineserver -w
-mv "$bench" "$run_dir/bench"
-cp -a "$WINEPREFIX" "$snapshot"
-mv "$run_dir/bench" "$bench"
-warm_session
+installed_size=$(installed_size_of "$install")
+take_snapshot
 
 # Warm-up (not timed): the page cache and Wine's own first-run work.
 run journal warmup_journal
