@@ -219,7 +219,11 @@ bool CArchiveExtractCallback::CreateOutput(const std::wstring& path) {
     out_stream_ = out_file_;
   }
   if (!out_file_->Create(path)) return false;
-  if (extracted_files::IsProgramFile(destination_)) out_file_->HashContent();
+  // The record's digest of a data file comes from the bytes handed over
+  // too, rather than from reading the file back.
+  if (extracted_files::IsProgramFile(destination_) ||
+      console_->IsDataFile(destination_))
+    out_file_->HashContent();
   return true;
 }
 
@@ -294,12 +298,16 @@ Z7_COM7F_IMF(CArchiveExtractCallback::SetOperationResult(Int32 result)) {
   const bool skipped = skipped_;
   ClearItemModes();
   RINOK(placed)
-  if (decoded) RecordDigest(placement, *decoded);
+  if (decoded && extracted_files::IsProgramFile(destination_))
+    RecordDigest(placement, *decoded);
   if (!extract_mode_ || skipped) return S_OK;
   bool permanent = false;
   rules_->IsPermanent(destination_.c_str(), &permanent);
+  std::optional<base::FileSha256> written;
+  if (decoded && placement == Placement::kNewFile)
+    written = base::FileSha256{size_, *decoded};
   return console_->SetOperationResult(result, destination_, is_directory_,
-                                      permanent);
+                                      permanent, written);
 }
 
 // What the tasks may start, register or copy from this place later: the

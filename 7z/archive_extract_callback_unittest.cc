@@ -1,5 +1,8 @@
 #include "7z/archive_extract_callback.h"
 
+#include <windows.h>
+#include <shlobj.h>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -9,6 +12,7 @@
 #include "7z/item_properties.h"
 #include "7z/resource_archive.h"
 #include "base/file_util.h"
+#include "base/shell_folder_win.h"
 #include "base/sha256.h"
 #include "base/utf_string_conversions.h"
 #include "report/install_result.h"
@@ -97,6 +101,35 @@ TEST_F(ArchiveExtractCallbackTest, PlacesItemsWhereTheRulesSayAndRecordsThem) {
   std::string restart;
   EXPECT_FALSE(setup::SetupContext::GetString("NeedRestart", &restart));
   EXPECT_EQ(L"", MessageError());
+}
+
+// The record's size and digest of each data file are those of the file on
+// disk (what the next upgrade compares); program and permanent files carry
+// none. Data files are those below the user's own application data, so the
+// roaming tree goes there for this case.
+TEST_F(ArchiveExtractCallbackTest, DataFilesAreRecordedWithTheirDigest) {
+  struct RemovedAtEnd {
+    std::wstring path;
+    ~RemovedAtEnd() { base::DeletePathRecursively(path); }
+  } roaming{base::JoinPath(base::ShellFolderPath(CSIDL_APPDATA),
+                           base::BaseName(temp_.path()))};
+  rules_.mapping[L"Application Data"] = roaming.path;
+  ASSERT_EQ(S_OK, Extract());
+  RecordEntries();
+  install::UninstallRecord record;
+  ASSERT_EQ(install::RecordReadResult::kOk,
+            install::ReadUninstallRecord(Install(L"Uninstall.xml"), &record));
+  std::set<std::wstring> digested;
+  for (const install::RecordFileDigest& entry : record.digests) {
+    SCOPED_TRACE(base::WideToUTF8(entry.path));
+    digested.insert(entry.path);
+    const std::string on_disk = ReadFileOrEmpty(entry.path);
+    EXPECT_EQ(on_disk.size(), entry.size);
+    EXPECT_EQ(base::Sha256ToHex(base::Sha256Of(on_disk)), entry.sha256);
+  }
+  const std::wstring safe = base::JoinPath(roaming.path, L"Orvane\\SafeBase\\safe.dat");
+  EXPECT_EQ(1u, digested.count(safe));
+  EXPECT_EQ("safe base data\n", ReadFileOrEmpty(safe));
 }
 
 // A folder that was there before the extraction is never listed: it is

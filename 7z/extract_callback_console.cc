@@ -77,7 +77,8 @@ HRESULT CExtractCallbackConsole::ReportDamagedItem(const std::wstring& path,
 HRESULT CExtractCallbackConsole::SetOperationResult(int32_t result,
                                                     const std::wstring& path,
                                                     bool is_directory,
-                                                    bool permanent) {
+                                                    bool permanent,
+    const std::optional<base::FileSha256>& written) {
   if (result != 0) {
     ++num_errors_;
     ++num_archive_errors_;
@@ -88,6 +89,10 @@ HRESULT CExtractCallbackConsole::SetOperationResult(int32_t result,
       install::UninstallXMLBuilder::GetInstance();
   if (IsDataFile(path)) {
     // What the next upgrade compares to tell whether the user changed it.
+    if (written) {
+      record->AddFile(path, written->size, base::Sha256ToHex(written->digest));
+      return S_OK;
+    }
     if (const std::optional<base::FileSha256> read = base::Sha256OfFile(path)) {
       record->AddFile(path, read->size, base::Sha256ToHex(read->digest));
       return S_OK;

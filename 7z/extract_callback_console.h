@@ -4,10 +4,12 @@
 #include <Orvane7z.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "7zip/CPP/Common/MyCom.h"
+#include "base/sha256_file_win.h"
 
 namespace _7z {
 
@@ -54,12 +56,17 @@ class CExtractCallbackConsole final : public IProgress, public CMyUnknownImp {
   HRESULT ReportDamagedItem(const std::wstring& path, int32_t result);
   // A non-zero |result| counts an error and is E_FAIL. Otherwise a placed
   // file that is not |permanent| goes into the uninstall record as a file
-  // entry; a data file (below the user's roaming or local application data,
-  // outside the installation folder) with its size and SHA-256, which the
-  // next upgrade compares. Folders are recorded when they are made
-  // (RecordCreatedFolder).
-  HRESULT SetOperationResult(int32_t result, const std::wstring& path,
-                             bool is_directory, bool permanent);
+  // entry; a data file (IsDataFile) with its size and SHA-256, which the
+  // next upgrade compares: |written| when the caller knows what it just
+  // wrote to |path|, else read from the file. Folders are recorded when
+  // they are made (RecordCreatedFolder).
+  HRESULT SetOperationResult(
+      int32_t result, const std::wstring& path, bool is_directory,
+      bool permanent,
+      const std::optional<base::FileSha256>& written = std::nullopt);
+  // A file below the user's roaming or local application data, outside the
+  // installation folder: its record entry carries its size and SHA-256.
+  bool IsDataFile(const std::wstring& path) const;
   // A folder the extraction made (not below a permanent path): a directory
   // entry of the uninstall record, or, when it lies above the installation
   // folder (setup property "InstallPath"), an entry of the record's
@@ -81,7 +88,6 @@ class CExtractCallbackConsole final : public IProgress, public CMyUnknownImp {
 
  private:
   void NotifyProgress() const;
-  bool IsDataFile(const std::wstring& path) const;
 
   ExtractProgressNotifier notifier_ = nullptr;
   uint64_t num_archives_ = 0;
