@@ -14,7 +14,8 @@
 # scripts/deps.sh; the payload shape as bench_lib.sh describes)
 # Env: ORVANE_BENCH_REPS (timed runs of each, default 3), ORVANE_WINE_TEMPLATE_DIR
 # (default build/win32), ORVANE_BENCH_FILES, ORVANE_BENCH_MEGABYTES,
-# ORVANE_BENCH_SEED.
+# ORVANE_BENCH_SEED, ORVANE_BENCH_SETUP_EXE (the setup measured, default the
+# payload_setup_bench just built).
 set -euo pipefail
 
 # shellcheck source=bench_lib.sh
@@ -27,6 +28,9 @@ archive=$build/bench/bench_payload.7z
 
 bench_select_payload
 cmake --build --preset win32 --target payload_setup_bench >/dev/null
+# Another build of the same program (with the same shape's archive), to
+# compare builds: ORVANE_BENCH_SETUP_EXE.
+setup_exe=${ORVANE_BENCH_SETUP_EXE:-$build/tools/bench/payload_setup_bench.exe}
 
 wine_prefix_new
 logs=$(dirname "$WINEPREFIX")/logs
@@ -34,7 +38,7 @@ bench=$WINEPREFIX/drive_c/bench
 mkdir -p "$bench"
 cp "$archive" "$bench/bench_payload.7z"
 cp "$sevenzr" "$bench/7zr.exe"
-cp "$build/tools/bench/payload_setup_bench.exe" "$bench/payload_setup_bench.exe"
+cp "$setup_exe" "$bench/payload_setup_bench.exe"
 
 appdata=$(wine_appdata_dir)
 log=$appdata/Orvane/Logs/vela_setup.log
@@ -117,6 +121,8 @@ run() {  # kind name
     elif [[ -n ${reference:-} ]]; then
         diff -r "$reference" "$bench/$name" >/dev/null || fail "$name differs from 7zr's first tree"
     fi
+    # The load average beside each run: the machine is shared.
+    line="load=$(cut -d' ' -f1 /proc/loadavg) $line"
     results+=("$kind $name $line")
     echo "$kind $name $line" >&2
 }

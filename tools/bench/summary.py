@@ -25,18 +25,22 @@ def main():
         values = dict(pair.split("=", 1) for pair in pairs)
         runs[kind][name.rsplit("_", 1)[1]] = (
             float(values["wall"]), int(values["hwm_kb"]) / 1024,
-            int(values["anon_kb"]) / 1024, float(values["cpu"]))
+            int(values["anon_kb"]) / 1024, float(values["cpu"]),
+            float(values.get("load", "nan")))
     files, size = (int(value) for value in sys.argv[1].split())
     medians = {kind: [statistics.median(run[i] for run in runs[kind].values())
                       for i in range(4)] for kind, _ in KINDS}
 
     print(f"\nExtraction of {files} files, {size / 2**20:.1f} MiB, "
           f"{len(runs['setup'])} timed runs of each")
-    print("per round, wall time setup / 7zr x / 7zr t (s) and ratios setup/x, setup/t:")
+    print("per round, wall time setup / 7zr x / 7zr t (s), ratios setup/x, setup/t, "
+          "load average after each run:")
     for round_name in sorted(runs["setup"], key=int):
         walls = [runs[kind][round_name][0] for kind, _ in KINDS]
+        loads = [runs[kind][round_name][4] for kind, _ in KINDS]
         print(f"  round {round_name}: " + " / ".join(f"{wall:.2f}" for wall in walls) +
-              f"   {walls[0] / walls[1]:.3f}, {walls[0] / walls[2]:.3f}")
+              f"   {walls[0] / walls[1]:.3f}, {walls[0] / walls[2]:.3f}   load " +
+              " / ".join(f"{load:.1f}" for load in loads))
     print("\nmedians:")
     print(f"{'':26}" + "".join(f"{label:>10}" for _, label in KINDS) +
           f"{'setup - x':>12}")
