@@ -14,30 +14,27 @@
 # load average beside it, then per payload the medians and the verdict
 # against the target (ratio at most 1.5).
 #
-# Usage: tools/bench/startup_bench.sh [FACTOR]   (from anywhere; needs the
-# win32 preset configured; FACTOR defaults to 4)
+# Usage: tools/bench/startup_bench.sh [FACTOR] [--files N] [--megabytes MIB]
+#        [--seed N]   (from anywhere; needs the win32 preset configured;
+#        FACTOR defaults to 4; the shape is the generated part of the payload,
+#        see bench_lib.sh)
 # Env: ORVANE_BENCH_REPS (timed runs of each, default 5), ORVANE_WINE_TEMPLATE_DIR
 # (default build/win32).
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=$repo/build/win32
-cd "$repo"  # for the build presets
-if [[ -z "${DISPLAY:-}" ]]; then
-    exec bash "$repo/tests/wine/with_display.sh" bash "$repo/tools/bench/startup_bench.sh" "$@"
+# The factor goes through the environment, which the script's run again
+# under a display keeps.
+if [[ ${1:-} =~ ^[0-9]+$ ]]; then
+    export ORVANE_BENCH_FACTOR=$1
+    shift
 fi
-export ORVANE_WINE_TEMPLATE_DIR=${ORVANE_WINE_TEMPLATE_DIR:-$build}
-export ORVANE_WINE_TIMEOUT=0
-# shellcheck source=../../tests/wine/lib.sh
-source "$repo/tests/wine/lib.sh"
-
+factor=${ORVANE_BENCH_FACTOR:-4}
+# shellcheck source=bench_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/bench_lib.sh"
+bench_start "${BASH_SOURCE[0]}" shared-network "$@"
 reps=${ORVANE_BENCH_REPS:-5}
-factor=${1:-4}
 first_paint=$repo/tools/bench/first_paint.py
-if [[ ! -f $build/bench/bench_payload.7z ]]; then
-    cmake --build --preset win32 --target orvane_payloads
-    python3 "$repo/tools/bench/make_payload.py" --output-dir "$build/bench"
-fi
+bench_select_payload
 cmake -S "$repo" -B "$build" -DORVANE_STARTUP_BENCH_FACTOR="$factor" >/dev/null
 cmake --build --preset win32 --target shipped_setup_bench startup_setup_bench minimal_dialog >/dev/null
 
