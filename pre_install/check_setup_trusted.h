@@ -14,7 +14,11 @@ namespace pre_install {
 // asked directly when no run's check was started. A valid signature sets
 // "CheckResult" = "ResultOK"; a missing, broken or untrusted one shows that
 // the package may have been altered and sets "ResultFailedToCheckTrusted". Records the outcome's report flags.
-// UI thread; a box that cannot be shown still ends in the refusal.
+// The wizard's first window (the check-system window, "DialogCheckSystemHandle")
+// may already be on screen while the check runs: a refusal closes it before
+// its box, so the box stands alone as it does when no window was shown.
+// Any thread but the one owning that window (its closing is sent there); a
+// box that cannot be shown still ends in the refusal.
 class CheckSetupTrusted : public task::TaskBase {
  public:
   // The trust service's verdict on |file|: ERROR_SUCCESS or its failure

@@ -12,6 +12,7 @@
 #include "setup/own_signature_check.h"
 #include "setup/setup_context.h"
 #include "setup/setup_context_keys.h"
+#include "setup/window_property.h"
 #include "task/task_factory.h"
 #include "ui/skin/skin_util.h"
 
@@ -74,6 +75,9 @@ void CheckSetupTrusted::Run(task_object::RuntimeObject*) {
              << static_cast<unsigned long>(verdict);
   setup::SetupContext::SetString(setup::kCheckResultKey,
                                  setup::kResultFailedToCheckTrusted);
+  // Sent, not posted: the window is gone before the box appears.
+  if (HWND window = setup::WindowFromProperty(setup::kDialogCheckSystemHandleKey))
+    ::SendMessageW(window, WM_CLOSE, 0, 0);
   ui::SkinMessageBox(kAlteredText, kErrorCaption, nullptr, MB_OK | MB_ICONERROR);
 }
 

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "base/at_exit.h"
 #include "base/file_trust_win.h"
@@ -15,10 +17,14 @@
 #include "pre_install/check_setup_trusted.h"
 #include "report/install_result.h"
 #include "setup/own_signature_check.h"
+#include "setup/setup_context_keys.h"
+#include "setup/window_property.h"
 #include "tests/test_support/context_property.h"
 #include "tests/test_support/message_box_win.h"
 #include "tests/test_support/scoped_program_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/task_thread_win.h"
+#include "tests/test_support/wait_until.h"
 
 namespace pre_install {
 namespace {
@@ -103,6 +109,44 @@ TEST(CheckSetupTrustedTest, TheFlowsStepActsOnTheRunsCheck) {
   EXPECT_EQ(kAltered, test::RunAndAnswer([] { CheckSetupTrusted().Run(nullptr); }, L"错误", IDOK));
   EXPECT_EQ(CheckSetupTrusted::kNoSignature,
             data_report::InstallResult::GetInstance()->checks().trust_flags);
+}
+
+// The wizard's first window is on screen while the check runs, owned by a
+// thread that serves its messages as the flow's UI thread does. A refusal
+// closes it before its box appears; a pass leaves it.
+TEST(CheckSetupTrustedTest, ARefusalClosesTheFirstWindowBeforeItsBox) {
+  for (const bool trusted : {false, true}) {
+    SCOPED_TRACE(trusted ? "trusted" : "refused");
+    base::AtExitManager per_case;
+    std::atomic<HWND> window{nullptr};
+    std::atomic<DWORD> ui_thread{0};
+    std::thread ui([&window, &ui_thread] {
+      ui_thread = ::GetCurrentThreadId();
+      window = ::CreateWindowExW(0, L"STATIC", L"first window", WS_POPUP | WS_VISIBLE, 0, 0,
+                                 200, 100, nullptr, nullptr, nullptr, nullptr);
+      MSG message;
+      while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+    });
+    ASSERT_TRUE(test::WaitUntil([&window] { return window.load() != nullptr; }));
+    setup::StoreWindowProperty(setup::kDialogCheckSystemHandleKey, window);
+
+    test::TaskThread check([trusted] {
+      CheckSetupTrusted(OwnFile(), trusted ? &Trusted : &UntrustedRoot).Run(nullptr);
+    });
+    HWND box = test::WaitForMessageBox(L"错误", check.finished_flag());
+    if (trusted) {
+      EXPECT_EQ(nullptr, box);
+      EXPECT_TRUE(::IsWindow(window));
+    } else {
+      ASSERT_NE(nullptr, box);
+      EXPECT_EQ(kAltered, test::MessageBoxText(box));
+      EXPECT_FALSE(::IsWindow(window)) << "the first window is still there beside the box";
+      ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+    check.Join();
+    ::PostThreadMessageW(ui_thread, WM_QUIT, 0, 0);
+    ui.join();
+  }
 }
 
 }  // namespace

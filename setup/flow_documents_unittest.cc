@@ -88,13 +88,16 @@ TEST(FlowDocumentsTest, InteractiveDocument) {
   const Document document = Load("interactive_flow.xml");
   EXPECT_EQ("InitUploadInstallResult", document.start);
   EXPECT_EQ(56, document.task_elements);
-  // Two more objects than the 73 it began with: the cancel on the licence
+  // Four more objects than the 73 it began with: the cancel on the licence
   // and folder pages waits for the component extraction
-  // (DialogUserCancelExit_Selector), and a newer version kept waits for
-  // the temp folders to be made before they are cleared
-  // (CheckCurrentVersionCancel_Selector).
-  EXPECT_EQ(75u, document.order.size());
-  EXPECT_EQ(75u, document.nodes.size());
+  // (DialogUserCancelExit_Selector); a newer version kept waits for the
+  // temp folders to be made before they are cleared
+  // (CheckCurrentVersionCancel_Selector); and with the first window shown
+  // before the signature's verdict, the running-client check gates the
+  // system checks (CheckLumoRunning_Selector) and closes that window when
+  // the user keeps the client (CloseDialogCheckSystem_Cancel).
+  EXPECT_EQ(77u, document.order.size());
+  EXPECT_EQ(77u, document.nodes.size());
   ExpectEveryNameDefined(document);
 
   const Node& close = document.nodes.at("CloseDialogCheckSystem");
@@ -111,6 +114,11 @@ TEST(FlowDocumentsTest, InteractiveDocument) {
   EXPECT_EQ(8u, selector.out_objects.size());
   EXPECT_EQ(std::vector<std::string>{"InitGDIPlus"},
             document.nodes.at("InitUploadInstallResult").out_objects);
+  // The first window is created before the signature's verdict, which runs
+  // off the UI thread so that the window is painted meanwhile.
+  EXPECT_EQ((std::vector<std::string>{"ShowDialogCheckSystem", "CheckSetupTrusted"}),
+            document.nodes.at("CreateDialogCheckSystem").out_objects);
+  EXPECT_EQ("", document.nodes.at("CheckSetupTrusted").thread);
   EXPECT_EQ("Exit_FailedToCheckTrusted", document.order.back());
 }
 

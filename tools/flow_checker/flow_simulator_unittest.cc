@@ -65,6 +65,17 @@ const std::vector<std::pair<std::string, std::string>> kSideTasksFirst = {
     {"InstallKB2412687", "ClearTempDir_CheckReboot"},
 };
 
+// The wizard's first window comes before the verdict on the setup's own
+// signature; nothing that reads the payload or changes the machine (closing
+// clients, the temp folders, the system checks) starts before it.
+const std::vector<std::pair<std::string, std::string>> kWindowThenVerdict = {
+    {"CreateDialogCheckSystem", "CheckSetupTrusted"},
+    {"CheckSetupTrusted", "CheckLumoRunning"},
+    {"CheckSetupTrusted", "InitTempDir"},
+    {"CheckSetupTrusted", "CheckSystem"},
+    {"CheckSetupTrusted", "CheckCurrentVersion"},
+};
+
 const ScenarioCase kScenarios[] = {
     {"silent_success.txt", "Exit_NotNeedReboot",
      {"ExtractFiles_None", "CheckExtractComponentResult_Selector", "InstallCompleted"},
@@ -99,19 +110,27 @@ const ScenarioCase kScenarios[] = {
     {"interactive_success.txt", "Exit_NotNeedReboot",
      {"CloseDialogCheckSystem", "ShowInstallProgressDialog", "ShowCompletedDialog",
       "ShowNewFeature", "ExtractFiles_None"},
-     {"CheckPathFailed", "LicenseDialog_CancleInstall", "DeleteFiles"}},
+     {"CheckPathFailed", "LicenseDialog_CancleInstall", "DeleteFiles",
+      "CloseDialogCheckSystem_Cancel"},
+     kWindowThenVerdict},
     {"interactive_success_slow_side_tasks.txt", "Exit_NotNeedReboot",
      {"ShowCompletedDialog"}, {"InstallFailed"}, kSideTasksFirst},
     {"interactive_upgrade.txt", "Exit_NotNeedReboot",
      {"DeleteFiles", "UninstallUploadResult", "ExtractFiles"}, {"ExtractFiles_None"}},
     {"interactive_reboot.txt", "Exit", {"ExecuteReboot"}, {"Exit_NotNeedReboot"}},
-    {"interactive_untrusted.txt", "Exit_FailedToCheckTrusted", {}, {"CheckRunningMutex"}},
+    {"interactive_untrusted.txt", "Exit_FailedToCheckTrusted",
+     {"CheckRunningMutex", "CheckSystemVersion", "CreateDialogCheckSystem"},
+     {"CheckLumoRunning", "InitTempDir", "CheckSystem", "CheckCurrentVersion",
+      "UploadInstallResult_Other"}},
     {"interactive_cancel_running_mutex.txt", "Exit", {"ClearTempDir_CheckCancel"},
      {"CheckSystemVersion", "UploadInstallResult_Other"}},
     {"interactive_cancel_system_version.txt", "Exit", {"CheckResultCancelExit"},
-     {"CheckLumoRunning"}},
-    {"interactive_cancel_lumo_running.txt", "Exit", {"CheckResultCancelExit"},
-     {"CreateDialogCheckSystem"}},
+     {"CreateDialogCheckSystem", "CheckSetupTrusted", "CheckLumoRunning"}},
+    // The first window is up when the user keeps the client running: it is
+    // closed on the way out.
+    {"interactive_cancel_lumo_running.txt", "Exit",
+     {"CloseDialogCheckSystem_Cancel", "CheckResultCancelExit"},
+     {"InitTempDir", "CheckSystem", "CheckCurrentVersion", "CloseDialogCheckSystem"}},
     // The temp folders InitTempDir makes are gone at the end of the run.
     {"interactive_cancel_current_version.txt", "Exit", {"CheckResultCancelExit"},
      {"CloseDialogCheckSystem"}, {{"InitTempDir", "ClearTempDir_WithoutCheckReboot"}}},
