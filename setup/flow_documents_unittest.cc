@@ -114,10 +114,10 @@ TEST(FlowDocumentsTest, InteractiveDocument) {
   EXPECT_EQ(8u, selector.out_objects.size());
   EXPECT_EQ(std::vector<std::string>{"InitGDIPlus"},
             document.nodes.at("InitUploadInstallResult").out_objects);
-  // The first window is created before the signature's verdict, which runs
-  // off the UI thread so that the window is painted meanwhile.
-  EXPECT_EQ((std::vector<std::string>{"ShowDialogCheckSystem", "CheckSetupTrusted"}),
-            document.nodes.at("CreateDialogCheckSystem").out_objects);
+  // The first window is on screen before the signature's verdict, which
+  // runs off the UI thread so that the window is painted meanwhile.
+  EXPECT_EQ(std::vector<std::string>{"CheckSetupTrusted"},
+            document.nodes.at("ShowDialogCheckSystem").out_objects);
   EXPECT_EQ("", document.nodes.at("CheckSetupTrusted").thread);
   EXPECT_EQ("Exit_FailedToCheckTrusted", document.order.back());
 }

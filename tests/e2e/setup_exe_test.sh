@@ -109,7 +109,7 @@ echo "== interactive run appends to the same log"
 before=$(wc -l <"$log")
 head_before=$(head -n "$before" "$log" | sha1sum)
 run_interactive
-assert_eq 1 "$(grep -c 'loaded: 75 runtime objects' "$log")" "the interactive flow (resource 4000) was not loaded"
+assert_eq 1 "$(grep -c 'loaded: 77 runtime objects' "$log")" "the interactive flow (resource 4000) was not loaded"
 after=$(wc -l <"$log")
 (( after > before )) || fail "the second run did not append"
 assert_eq "$head_before" "$(head -n "$before" "$log" | sha1sum)" "earlier log lines changed"
@@ -117,7 +117,7 @@ assert_eq 2 "$(grep -c 'install mode: silent' "$log")" "a normal run logged a mo
 
 echo "== unknown switches are ignored"
 run_interactive /bogus --x=1 -NI
-assert_eq 2 "$(grep -c 'loaded: 75 runtime objects' "$log")" "unknown switches changed the flow"
+assert_eq 2 "$(grep -c 'loaded: 77 runtime objects' "$log")" "unknown switches changed the flow"
 
 echo "== plain files where the folders must be"
 rm -rf "$appdata/Orvane"
@@ -182,5 +182,28 @@ grep -q 'flow ends at Exit_FailedToCheckTrusted$' <<<"$run_lines" ||
     fail "the tampered copy did not end at Exit_FailedToCheckTrusted"
 ! grep -q 'CheckRunningMutex\|components extracted' <<<"$run_lines" ||
     fail "the tampered copy went on past its signature check"
+
+echo "== through the wizard, the tampered copy closes its first window before its box"
+lines_before=$(wc -l <"$log")
+( wine 'C:\tampered_setup.exe' >/dev/null 2>&1 ) & setup_pid=$!
+wine 'C:\e2e_helper.exe' find '错误' 60 >/dev/null 2>&1 ||
+    fail "the tampered copy showed no error box through the wizard"
+# The box is up and waits for its answer: the run's first window must be
+# gone by now.
+if wine 'C:\e2e_helper.exe' find 'OrvaneVela2013 安装向导' 2 >/dev/null 2>&1; then
+    fail "the first window is still on screen beside the altered-package box"
+fi
+LC_ALL=C.UTF-8 wine 'C:\e2e_helper.exe' dismiss '错误' 10 >"$WINEPREFIX/box.txt" 2>/dev/null ||
+    fail "the box could not be answered"
+wait "$setup_pid" || true
+# The skinned box: its caption is one of its labels, and its message is
+# broken into lines.
+[[ $(tr -d '\r\n' <"$WINEPREFIX/box.txt") == *安装包可能被非法改动导致安装失败，请从官网下载最新安装包重新安装。* ]] ||
+    fail "the tampered copy's message through the wizard: $(cat "$WINEPREFIX/box.txt")"
+run_lines=$(tail -n "+$((lines_before + 1))" "$log")
+grep -q 'flow ends at Exit_FailedToCheckTrusted$' <<<"$run_lines" ||
+    fail "the tampered copy did not end at Exit_FailedToCheckTrusted through the wizard"
+! grep -q 'previous installation in\|installed version\|components extracted' <<<"$run_lines" ||
+    fail "the tampered copy went on past its signature check through the wizard"
 
 echo "setup_exe_test: all checks passed"

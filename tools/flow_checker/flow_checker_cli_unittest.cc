@@ -37,7 +37,7 @@ TEST(FlowCheckerCliTest, ExitCodesAndWhatTheyPrint) {
     // Expected in standard output, or in standard error for code 2.
     const char* text;
   } const cases[] = {
-      {{"check", interactive}, kExitOk, "77 runtime objects, 0 errors, 9 notes"},
+      {{"check", interactive}, kExitOk, "77 runtime objects, 0 errors, 8 notes"},
       {{"check", silent}, kExitProblems,
        "error: unreachable: CheckDisableLumoProtectResult: "},
       {{"dot", silent}, kExitOk, "digraph \"SetupTask\" {"},

@@ -69,7 +69,7 @@ const std::vector<std::pair<std::string, std::string>> kSideTasksFirst = {
 // signature; nothing that reads the payload or changes the machine (closing
 // clients, the temp folders, the system checks) starts before it.
 const std::vector<std::pair<std::string, std::string>> kWindowThenVerdict = {
-    {"CreateDialogCheckSystem", "CheckSetupTrusted"},
+    {"ShowDialogCheckSystem", "CheckSetupTrusted"},
     {"CheckSetupTrusted", "CheckLumoRunning"},
     {"CheckSetupTrusted", "InitTempDir"},
     {"CheckSetupTrusted", "CheckSystem"},
@@ -119,7 +119,7 @@ const ScenarioCase kScenarios[] = {
      {"DeleteFiles", "UninstallUploadResult", "ExtractFiles"}, {"ExtractFiles_None"}},
     {"interactive_reboot.txt", "Exit", {"ExecuteReboot"}, {"Exit_NotNeedReboot"}},
     {"interactive_untrusted.txt", "Exit_FailedToCheckTrusted",
-     {"CheckRunningMutex", "CheckSystemVersion", "CreateDialogCheckSystem"},
+     {"CheckRunningMutex", "CheckSystemVersion", "ShowDialogCheckSystem"},
      {"CheckLumoRunning", "InitTempDir", "CheckSystem", "CheckCurrentVersion",
       "UploadInstallResult_Other"}},
     {"interactive_cancel_running_mutex.txt", "Exit", {"ClearTempDir_CheckCancel"},
