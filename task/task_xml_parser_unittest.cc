@@ -204,7 +204,7 @@ TEST_F(LoadTaskFlowTest, ShippedDocumentsLoad) {
   const struct {
     const char* file;
     size_t nodes;
-  } cases[] = {{"interactive_flow.xml", 75}, {"silent_flow.xml", 51}};
+  } cases[] = {{"interactive_flow.xml", 77}, {"silent_flow.xml", 51}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     std::string document;
