@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "base/executable_path_win.h"
 #include "base/file_trust_win.h"
 #include "base/logging.h"
 #include "base/utf_string_conversions.h"
@@ -23,12 +24,6 @@ namespace {
 constexpr wchar_t kAlteredText[] =
     L"安装包可能被非法改动导致安装失败，请从官网下载最新安装包重新安装。";
 constexpr wchar_t kErrorCaption[] = L"错误";
-
-std::wstring OwnFile() {
-  wchar_t path[MAX_PATH] = {};
-  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::wstring(path, length < MAX_PATH ? length : 0);
-}
 
 // The run's check started at start-up already verifies the setup; a step
 // run on its own (no run's check) asks the trust service itself.
@@ -57,7 +52,7 @@ unsigned FlagsOf(long verdict) {
 }  // namespace
 
 CheckSetupTrusted::CheckSetupTrusted()
-    : file_(OwnFile()), verifier_(&VerdictOnOwnFile) {}
+    : file_(base::ExecutablePath()), verifier_(&VerdictOnOwnFile) {}
 
 CheckSetupTrusted::CheckSetupTrusted(std::wstring file, Verifier verifier)
     : file_(std::move(file)), verifier_(verifier) {}

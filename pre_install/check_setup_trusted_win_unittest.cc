@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base/at_exit.h"
+#include "base/executable_path_win.h"
 #include "base/file_trust_win.h"
 #include "base/file_util.h"
 #include "base/path_util.h"
@@ -34,12 +35,6 @@ constexpr wchar_t kAltered[] =
 
 long UntrustedRoot(const std::wstring&) { return CERT_E_UNTRUSTEDROOT; }
 long Trusted(const std::wstring&) { return ERROR_SUCCESS; }
-
-std::wstring OwnFile() {
-  wchar_t path[MAX_PATH] = {};
-  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::wstring(path, length);
-}
 
 TEST(CheckSetupTrustedTest, OnlyTheIntactSignedSetupPasses) {
   test::ScopedTempDir temp;
@@ -97,7 +92,7 @@ TEST(CheckSetupTrustedTest, TheFlowsStepActsOnTheRunsCheck) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     base::AtExitManager per_case;
-    setup::OwnSignatureCheck run_check(OwnFile(), c.run_check, nullptr);
+    setup::OwnSignatureCheck run_check(base::ExecutablePath(), c.run_check, nullptr);
     EXPECT_EQ(c.shown, test::RunAndAnswer([] { CheckSetupTrusted().Run(nullptr); },
                                           L"错误", IDOK));
     EXPECT_EQ(c.check_result, test::StringProperty("CheckResult"));
@@ -131,7 +126,7 @@ TEST(CheckSetupTrustedTest, ARefusalClosesTheFirstWindowBeforeItsBox) {
     setup::StoreWindowProperty(setup::kDialogCheckSystemHandleKey, window);
 
     test::TaskThread check([trusted] {
-      CheckSetupTrusted(OwnFile(), trusted ? &Trusted : &UntrustedRoot).Run(nullptr);
+      CheckSetupTrusted(base::ExecutablePath(), trusted ? &Trusted : &UntrustedRoot).Run(nullptr);
     });
     HWND box = test::WaitForMessageBox(L"错误", check.finished_flag());
     if (trusted) {

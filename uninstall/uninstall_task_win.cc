@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/executable_path_win.h"
 #include "base/logging.h"
 #include "base/path_util.h"
 #include "removal/rollback_places_win.h"
@@ -21,20 +22,6 @@
 
 namespace uninstall {
 namespace {
-
-std::wstring OwnPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
 
 // Starts the run's rollback journal before its first change. Without one
 // (the folder or the file cannot be made) the run goes on as it would
@@ -59,7 +46,7 @@ void StartJournal() {
   start.install_path = base::StripTrailingSeparators(install_path);
   start.previous_path = base::StripTrailingSeparators(previous_path);
   start.places = install::ProductPlaces(start.install_path, start.previous_path);
-  start.resume_program = OwnPath();
+  start.resume_program = base::ExecutablePath();
   // The record of this run is written only once the run has completed.
   if (rollback::Journal::ForThisRun()->Begin(std::move(start)))
     install::UninstallXMLBuilder::GetInstance()->Hold();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/command_line.h"
+#include "base/executable_path_win.h"
 #include "base/file_trust_win.h"
 #include "base/logging.h"
 #include "removal/rollback_places_win.h"
@@ -13,18 +14,8 @@
 #include "uninstall_record/uninstall_xml_builder.h"
 
 namespace setup {
-namespace {
-
-std::wstring OwnFile() {
-  wchar_t path[MAX_PATH] = {};
-  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::wstring(path, length < MAX_PATH ? length : 0);
-}
-
-}  // namespace
-
 std::unique_ptr<OwnSignatureCheck> StartOwnSignatureCheck() {
-  return std::make_unique<OwnSignatureCheck>(OwnFile(), &base::VerifyFileTrust,
+  return std::make_unique<OwnSignatureCheck>(base::ExecutablePath(), &base::VerifyFileTrust,
                                              [] { install::RollBackInterruptedRuns(); });
 }
 
