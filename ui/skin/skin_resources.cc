@@ -1,5 +1,6 @@
 #include "ui/skin/skin_resources.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -24,6 +25,16 @@ constexpr int kImageIds[] = {
     IDB_BUTTON_PRESSED,   IDB_BUTTON_DISABLED,     IDB_FRAME,          IDB_MARKER_DARK,
     IDB_PAGE_BACKGROUND,  IDB_UNDERLINE,           IDB_CHECK_SYSTEM,   IDB_ICON_ERROR,
     IDB_ICON_INFORMATION, IDB_ICON_WARNING,        IDB_UNSHIPPED_2037, IDB_COMPLETED_PICTURE};
+
+// What the first window, the check-system window, draws: its frame and
+// picture, the caption buttons and its button. Decoded by Load, before the
+// window exists, so that its first paint is whole; the page backgrounds,
+// pictures and slides wait until a page draws them.
+constexpr int kFirstWindowImageIds[] = {
+    IDB_FRAME,          IDB_CHECK_SYSTEM,     IDB_CLOSE,          IDB_CLOSE_HOVER,
+    IDB_CLOSE_PRESSED,  IDB_CLOSE_DISABLED,   IDB_MINIMIZE,       IDB_MINIMIZE_HOVER,
+    IDB_MINIMIZE_PRESSED, IDB_BUTTON_DEFAULT, IDB_BUTTON,         IDB_BUTTON_HOVER,
+    IDB_BUTTON_PRESSED, IDB_BUTTON_DISABLED};
 
 // The bytes of resource |id| of |type|, or an empty view.
 std::pair<const void*, DWORD> ResourceBytes(HMODULE module, int id,
@@ -110,20 +121,24 @@ bool SkinResources::StartGdiPlus() {
 
 bool SkinResources::Load(HMODULE module) {
   if (loaded_) return true;
-  loaded_ = true;
+  module_ = module;
+  slide_count_ = SlideCount(module);
+  int images = 0;
   for (int id : kImageIds) {
-    SkinImage image = LoadPng(module, id);
-    if (image) images_.emplace(id, std::move(image));
+    if (::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG")) ++images;
   }
-  const int slides = SlideCount(module);
-  for (int i = 0; i < slides; ++i) slides_.push_back(LoadPng(module, IDB_SLIDE_FIRST + i));
+  for (int id : kFirstWindowImageIds) images_.emplace(id, LoadPng(module, id));
   LoadFonts();
   small_icon_.Set(static_cast<HICON>(
       ::LoadImageW(module, MAKEINTRESOURCEW(IDI_SETUP), IMAGE_ICON, 16, 16, 0)));
   big_icon_.Set(static_cast<HICON>(
       ::LoadImageW(module, MAKEINTRESOURCEW(IDI_SETUP), IMAGE_ICON, 32, 32, 0)));
-  LOG(INFO) << "skin loaded: " << images_.size() << " images, " << slides_.size()
-            << " slides";
+  // Published last: from here on other threads decode from |module_|.
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    loaded_ = true;
+  }
+  LOG(INFO) << "skin loaded: " << images << " images, " << slide_count_ << " slides";
   return true;
 }
 
@@ -153,8 +168,23 @@ void SkinResources::LoadFonts() {
 }
 
 const SkinImage* SkinResources::Image(int id) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  const bool known =
+      std::find(std::begin(kImageIds), std::end(kImageIds), id) != std::end(kImageIds);
+  if (!loaded_ || !known) return nullptr;
   auto it = images_.find(id);
-  return it == images_.end() ? nullptr : &it->second;
+  if (it == images_.end()) it = images_.emplace(id, LoadPng(module_, id)).first;
+  return it->second ? &it->second : nullptr;
+}
+
+const std::vector<SkinImage>& SkinResources::slides() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (loaded_ && !slides_decoded_) {
+    slides_decoded_ = true;
+    for (int i = 0; i < slide_count_; ++i)
+      slides_.push_back(LoadPng(module_, IDB_SLIDE_FIRST + i));
+  }
+  return slides_;
 }
 
 void DrawSkinImagePart(Gdiplus::GpGraphics* graphics, const SkinImage* image,

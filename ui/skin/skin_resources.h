@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "ui/skin/gdi_raii.h"
@@ -29,20 +30,25 @@ struct SkinImage {
 enum class SkinFont { kTitle, kSecondBold, kBody, kSmall, kLink, kLinkHover, kCount };
 
 // The process-wide skin: GDI+, the images, the slides, the fonts and the
-// icons. Started and loaded once on the File thread (InitGDIPlus), then
-// only read, by the UI thread. Destroyed at exit, GDI+ last.
+// icons. Started and loaded once on the File thread (InitGDIPlus); the
+// fonts and icons are made then, each image and the slides are decoded
+// when first asked for, so that the first window holds only what it shows.
+// Destroyed at exit, GDI+ last.
 class SkinResources {
  public:
   static SkinResources* GetInstance();
 
   // Starts GDI+ once; false (and a log line) when it cannot start.
   bool StartGdiPlus();
-  // Loads everything from |module|'s resources; true.
+  // Makes the fonts and icons from |module|'s resources and notes which
+  // images and how many slides there are; true.
   bool Load(HMODULE module);
 
-  // The image of resource |id|, or null when it was not loaded.
+  // The image of resource |id|, decoded on the first call; null when the
+  // skin has no such image or Load has not run. Any thread.
   const SkinImage* Image(int id) const;
-  const std::vector<SkinImage>& slides() const { return slides_; }
+  // The slides, decoded on the first call. Any thread.
+  const std::vector<SkinImage>& slides() const;
   HFONT Font(SkinFont font) const { return fonts_[static_cast<int>(font)].Get(); }
   HICON small_icon() const { return small_icon_.Get(); }
   HICON big_icon() const { return big_icon_.Get(); }
@@ -56,8 +62,14 @@ class SkinResources {
 
   ULONG_PTR gdiplus_token_ = 0;
   bool loaded_ = false;
-  std::map<int, SkinImage> images_;
-  std::vector<SkinImage> slides_;
+  HMODULE module_ = nullptr;
+  int slide_count_ = 0;
+  // Decoding happens on whichever thread draws first.
+  mutable std::mutex lock_;
+  // Every image asked for so far, empty when its resource is missing.
+  mutable std::map<int, SkinImage> images_;
+  mutable std::vector<SkinImage> slides_;
+  mutable bool slides_decoded_ = false;
   ScopedFont fonts_[static_cast<int>(SkinFont::kCount)];
   ScopedIcon small_icon_;
   ScopedIcon big_icon_;
