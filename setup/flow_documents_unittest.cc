@@ -115,10 +115,12 @@ TEST(FlowDocumentsTest, InteractiveDocument) {
   EXPECT_EQ(std::vector<std::string>{"InitGDIPlus"},
             document.nodes.at("InitUploadInstallResult").out_objects);
   // The first window is on screen before the signature's verdict, which
-  // runs off the UI thread so that the window is painted meanwhile.
+  // is waited for off the UI thread so that the window is painted
+  // meanwhile: on the File thread, idle until the verdict allows its next
+  // step, rather than on a thread of its own.
   EXPECT_EQ(std::vector<std::string>{"CheckSetupTrusted"},
             document.nodes.at("ShowDialogCheckSystem").out_objects);
-  EXPECT_EQ("", document.nodes.at("CheckSetupTrusted").thread);
+  EXPECT_EQ("File", document.nodes.at("CheckSetupTrusted").thread);
   EXPECT_EQ("Exit_FailedToCheckTrusted", document.order.back());
 }
 

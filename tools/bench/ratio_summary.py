@@ -7,8 +7,8 @@ reported beside it.
 
 Usage: ratio_summary.py --title TEXT --measured KIND --yardstick KIND
                         --max-ratio RATIO [--max-extra-memory MIB]
-(--max-extra-memory: a verdict on the peak resident set too, at most the
-yardstick's plus MIB)
+(--max-extra-memory: verdicts on peak memory too, the resident set and the
+anonymous (private) memory each at most the yardstick's plus MIB)
 """
 import argparse
 import statistics
@@ -58,11 +58,14 @@ def main():
     verdict = "met" if ratio <= args.max_ratio else "MISSED"
     print(f"\nwall-time ratio {args.measured}/{args.yardstick}: {ratio:.3f} "
           f"(target <= {args.max_ratio}: {verdict})")
-    if args.max_extra_memory is not None and "hwm_kb" in medians:
-        extra = medians["hwm_kb"][0] - medians["hwm_kb"][1]
-        verdict = "met" if extra <= args.max_extra_memory else "MISSED"
-        print(f"peak resident {args.measured} - {args.yardstick}: {extra:+.1f} MiB "
-              f"(target <= +{args.max_extra_memory:g} MiB: {verdict})")
+    if args.max_extra_memory is not None:
+        for label, key in (("peak resident", "hwm_kb"), ("peak private (anonymous)", "anon_kb")):
+            if key not in medians:
+                continue
+            extra = medians[key][0] - medians[key][1]
+            verdict = "met" if extra <= args.max_extra_memory else "MISSED"
+            print(f"{label} {args.measured} - {args.yardstick}: {extra:+.1f} MiB "
+                  f"(target <= +{args.max_extra_memory:g} MiB: {verdict})")
     return 0
 
 
