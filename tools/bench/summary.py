@@ -9,7 +9,9 @@ Usage: summary.py "FILES BYTES"   (the size of the extracted tree)
 import statistics
 import sys
 
-MAX_RATIO_X = 1.10
+# The extraction's own targets: well under the reference extractor, and
+# near decoding alone.
+MAX_RATIO_X = 0.35
 MAX_RATIO_T = 1.5
 MAX_EXTRA_MIB = 16
 KINDS = (("setup", "setup"), ("7zr", "7zr x"), ("7zr_t", "7zr t"))
