@@ -1,6 +1,7 @@
 #include "7z/extract_archive_from_resource.h"
 
 #include "7z/archive_extract_callback.h"
+#include "7z/decode_ahead.h"
 #include "7z/extract_callback_console.h"
 #include "7z/resource_archive.h"
 #include "base/logging.h"
@@ -26,8 +27,7 @@ HRESULT ExtractArchiveFromResource(HMODULE module, HRSRC resource,
   }
   callback->Init(archive, console, rules);
   console->OpenResult();
-  const HRESULT result =
-      archive->Extract(nullptr, static_cast<UInt32>(-1), 0, callback_ref);
+  const HRESULT result = ExtractDecodingAhead(archive, callback_ref);
   if (FAILED(result)) callback->ReportUnfinishedItem(result);
   archive->Close();
   return console->ExtractResult(result);
