@@ -3,6 +3,7 @@
 #include "7z/decode_ahead_queue.h"
 #include "7z/item_properties.h"
 #include "7zip/CPP/7zip/ICoder.h"
+#include "7zip/CPP/7zip/IDecl.h"
 #include "7zip/CPP/Common/MyCom.h"
 #include "7zip/CPP/Windows/PropVariant.h"
 #include "base/logging.h"
@@ -15,8 +16,9 @@ namespace {
 namespace NAskMode = NArchive::NExtract::NAskMode;
 using Kind = DecodeAheadQueue::Kind;
 
-// Large enough for the decoder's biggest write, small beside the payload.
-constexpr size_t kRingBytes = 4u << 20;
+// A write larger than the ring goes through in pieces; a MiB keeps the
+// decoder busy while the placing thread opens and closes many small files.
+constexpr size_t kRingBytes = 1u << 20;
 constexpr size_t kRingEvents = 4096;
 
 class CQueuedOutStream final : public ISequentialOutStream, public CMyUnknownImp {
@@ -45,16 +47,30 @@ class CQueuedExtractCallback final : public IArchiveExtractCallback,
   Z7_COM_UNKNOWN_IMP_2(IArchiveExtractCallback, ICompressProgressInfo)
 
  public:
-  explicit CQueuedExtractCallback(DecodeAheadQueue* queue)
-      : queue_(queue), stream_(new CQueuedOutStream(queue)) {}
+  CQueuedExtractCallback(IInArchive* archive, DecodeAheadQueue* queue)
+      : archive_(archive), queue_(queue), stream_(new CQueuedOutStream(queue)) {}
   Z7_IFACE_COM7_IMP(IProgress)
   Z7_IFACE_COM7_IMP(IArchiveExtractCallback)
   Z7_IFACE_COM7_IMP(ICompressProgressInfo)
 
  private:
+  // The solid block (folder) of an item; none for an empty file or folder.
+  uint32_t BlockOf(uint32_t index);
+
+  IInArchive* archive_;
   DecodeAheadQueue* queue_;
   CMyComPtr<ISequentialOutStream> stream_;
+  // The current item is the last of its block: the decoder frees and makes
+  // its coders' buffers next.
+  bool block_ends_ = false;
 };
+
+uint32_t CQueuedExtractCallback::BlockOf(uint32_t index) {
+  NWindows::NCOM::CPropVariant block;
+  if (archive_->GetProperty(index, kpidBlock, &block) != S_OK || block.vt != VT_UI4)
+    return static_cast<uint32_t>(-1);
+  return block.ulVal;
+}
 
 Z7_COM7F_IMF(CQueuedExtractCallback::SetTotal(UInt64 total)) {
   return queue_->Push(Kind::kSetTotal, 0, 0, total);
@@ -69,6 +85,7 @@ Z7_COM7F_IMF(CQueuedExtractCallback::GetStream(UInt32 index, ISequentialOutStrea
                                                Int32 ask_mode)) {
   *out_stream = nullptr;
   RINOK(queue_->Push(Kind::kGetStream, index, ask_mode, 0))
+  block_ends_ = BlockOf(index) != BlockOf(index + 1);
   if (ask_mode == NAskMode::kExtract) {
     *out_stream = stream_;
     stream_->AddRef();
@@ -80,8 +97,13 @@ Z7_COM7F_IMF(CQueuedExtractCallback::PrepareOperation(Int32 ask_mode)) {
   return queue_->Push(Kind::kPrepare, 0, ask_mode, 0);
 }
 
+// At the end of a block the decoder waits for the placing thread to catch
+// up: the buffers it then frees and makes again (a quarter MiB each for
+// BCJ2) would otherwise be split by the placing thread's small allocations
+// meanwhile, and the heap would grow by them at every block.
 Z7_COM7F_IMF(CQueuedExtractCallback::SetOperationResult(Int32 result)) {
-  return queue_->Push(Kind::kResult, 0, result, 0);
+  RINOK(queue_->Push(Kind::kResult, 0, result, 0))
+  return block_ends_ ? queue_->WaitUntilIdle() : S_OK;
 }
 
 // The ratio is not passed on: the placer's progress comes through
@@ -97,7 +119,7 @@ class DecoderThread final : public base::PlatformThread::Delegate {
 
   void ThreadMain() override {
     base::PlatformThread::SetName("Setup_Decoder");
-    CMyComPtr<IArchiveExtractCallback> callback = new CQueuedExtractCallback(queue_);
+    CMyComPtr<IArchiveExtractCallback> callback = new CQueuedExtractCallback(archive_, queue_);
     queue_->End(archive_->Extract(nullptr, static_cast<UInt32>(-1), 0, callback));
   }
 
@@ -115,6 +137,19 @@ bool DecoderWouldSkip(IInArchive* archive, uint32_t index) {
   NWindows::NCOM::CPropVariant anti;
   return archive->GetProperty(index, kpidIsAnti, &anti) != S_OK ||
          anti.vt != VT_BOOL || anti.boolVal == VARIANT_FALSE;
+}
+
+// A folder of several coders (BCJ2) is decoded by the decoder's thread
+// alone rather than by a thread per coder: the placing thread already has
+// the other processor, and each thread costs about a MiB under Wine.
+void DecodeOnOneThread(IInArchive* archive) {
+  CMyComPtr<ISetProperties> properties;
+  archive->QueryInterface(IID_ISetProperties, reinterpret_cast<void**>(&properties));
+  if (!properties) return;
+  const wchar_t* names[] = {L"mtf"};
+  NWindows::NCOM::CPropVariant single_thread_mixer(false);
+  const HRESULT set = properties->SetProperties(names, &single_thread_mixer, 1);
+  if (set != S_OK) LOG(WARNING) << "single-thread mixer not set, error 0x" << std::hex << set;
 }
 
 // The placer's side of one event.
@@ -175,6 +210,7 @@ class Replayer {
 }  // namespace
 
 HRESULT ExtractDecodingAhead(IInArchive* archive, IArchiveExtractCallback* placer) {
+  DecodeOnOneThread(archive);
   DecodeAheadQueue queue(kRingBytes, kRingEvents);
   DecoderThread decoder(archive, &queue);
   base::PlatformThread::Handle thread;

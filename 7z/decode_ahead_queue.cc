@@ -14,17 +14,30 @@ DecodeAheadQueue::DecodeAheadQueue(size_t byte_capacity, size_t event_capacity)
 DecodeAheadQueue::~DecodeAheadQueue() = default;
 
 bool DecodeAheadQueue::WaitForRoom(std::unique_lock<std::mutex>& hold, size_t bytes) {
-  room_.wait(hold, [this, bytes] {
+  const auto has_room = [this, bytes] {
     return failure_ != 0 || (events_used_ < event_capacity_ &&
                              (bytes == 0 || bytes_used_ < byte_capacity_));
-  });
+  };
+  if (!has_room()) {
+    producer_waiting_ = true;
+    room_.wait(hold, has_room);
+    producer_waiting_ = false;
+  }
   return failure_ == 0;
+}
+
+void DecodeAheadQueue::WakeProducerLocked() {
+  // Woken only once half of both rings is free: waking it for every
+  // released event would cost a switch of threads per event.
+  if (producer_waiting_ && bytes_used_ <= byte_capacity_ / 2 &&
+      events_used_ <= event_capacity_ / 2)
+    room_.notify_one();
 }
 
 void DecodeAheadQueue::PushLocked(const Event& event) {
   events_[(event_head_ + events_used_) % (event_capacity_ + 1)] = event;
   ++events_used_;
-  ready_.notify_one();
+  if (consumer_waiting_) ready_.notify_one();
 }
 
 int32_t DecodeAheadQueue::Push(Kind kind, uint32_t index, int32_t mode, uint64_t number) {
@@ -83,6 +96,20 @@ void DecodeAheadQueue::End(int32_t result) {
   PushLocked(event);
 }
 
+int32_t DecodeAheadQueue::WaitUntilIdle() {
+  std::lock_guard<std::mutex> one_producer(producer_);
+  std::unique_lock<std::mutex> hold(lock_);
+  const auto idle = [this] {
+    return failure_ != 0 || (events_used_ == 0 && consumer_waiting_);
+  };
+  if (!idle()) {
+    producer_waiting_ = true;
+    room_.wait(hold, idle);
+    producer_waiting_ = false;
+  }
+  return failure_;
+}
+
 int32_t DecodeAheadQueue::failure() {
   std::lock_guard<std::mutex> hold(lock_);
   return failure_;
@@ -90,11 +117,16 @@ int32_t DecodeAheadQueue::failure() {
 
 DecodeAheadQueue::Event DecodeAheadQueue::Pop() {
   std::unique_lock<std::mutex> hold(lock_);
-  ready_.wait(hold, [this] { return events_used_ != 0; });
+  if (events_used_ == 0) {
+    consumer_waiting_ = true;
+    if (producer_waiting_) room_.notify_one();
+    ready_.wait(hold, [this] { return events_used_ != 0; });
+    consumer_waiting_ = false;
+  }
   const Event event = events_[event_head_];
   event_head_ = (event_head_ + 1) % (event_capacity_ + 1);
   --events_used_;
-  room_.notify_one();
+  WakeProducerLocked();
   return event;
 }
 
@@ -102,7 +134,7 @@ void DecodeAheadQueue::Release(const Event& event) {
   if (event.size == 0) return;
   std::lock_guard<std::mutex> hold(lock_);
   bytes_used_ -= event.size;
-  room_.notify_one();
+  WakeProducerLocked();
 }
 
 void DecodeAheadQueue::Fail(int32_t error) {

@@ -54,6 +54,10 @@ class DecodeAheadQueue {
   // sees the end.
   void End(int32_t result);
 
+  // Producer. Waits until the consumer has handled every event and waits
+  // for the next, so that it allocates nothing while the producer frees and
+  // makes its buffers; the consumer's failure or 0.
+  int32_t WaitUntilIdle();
   // Producer. The consumer's failure, 0 while there is none.
   int32_t failure();
 
@@ -71,6 +75,7 @@ class DecodeAheadQueue {
   // at least one byte fit; false when failed.
   bool WaitForRoom(std::unique_lock<std::mutex>& hold, size_t bytes);
   void PushLocked(const Event& event);
+  void WakeProducerLocked();
 
   const size_t byte_capacity_;
   const size_t event_capacity_;
@@ -86,6 +91,8 @@ class DecodeAheadQueue {
   size_t event_head_ = 0;
   size_t events_used_ = 0;  // kEnd may take one slot beyond the capacity
   int32_t failure_ = 0;
+  bool producer_waiting_ = false;
+  bool consumer_waiting_ = false;
 };
 
 }  // namespace _7z

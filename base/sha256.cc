@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/sha256_blocks.h"
+
 namespace base {
 
-namespace {
+namespace internal {
 
-constexpr uint32_t kRoundConstants[64] = {
+alignas(16) const uint32_t kSha256RoundConstants[64] = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1,
     0x923f82a4, 0xab1c5ed5, 0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3,
     0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786,
@@ -20,6 +22,10 @@ constexpr uint32_t kRoundConstants[64] = {
     0x5b9cca4f, 0x682e6ff3, 0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208,
     0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
+}  // namespace internal
+
+namespace {
+
 constexpr uint32_t RotateRight(uint32_t value, int bits) {
   return (value >> bits) | (value << (32 - bits));
 }
@@ -29,14 +35,7 @@ uint32_t ReadBigEndian(const uint8_t* bytes) {
          (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
 }
 
-}  // namespace
-
-Sha256::Sha256()
-    : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f,
-             0x9b05688c, 0x1f83d9ab, 0x5be0cd19},
-      buffer_{} {}
-
-void Sha256::Compress(const uint8_t* block) {
+void CompressOne(uint32_t* state, const uint8_t* block) {
   uint32_t w[64];
   for (int i = 0; i < 16; ++i) w[i] = ReadBigEndian(block + 4 * i);
   for (int i = 16; i < 64; ++i) {
@@ -46,12 +45,12 @@ void Sha256::Compress(const uint8_t* block) {
         RotateRight(w[i - 2], 17) ^ RotateRight(w[i - 2], 19) ^ (w[i - 2] >> 10);
     w[i] = w[i - 16] + s0 + w[i - 7] + s1;
   }
-  uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-  uint32_t e = state_[4], f = state_[5], g = state_[6], h = state_[7];
+  uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+  uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
   for (int i = 0; i < 64; ++i) {
     const uint32_t s1 = RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25);
     const uint32_t choice = (e & f) ^ (~e & g);
-    const uint32_t t1 = h + s1 + choice + kRoundConstants[i] + w[i];
+    const uint32_t t1 = h + s1 + choice + internal::kSha256RoundConstants[i] + w[i];
     const uint32_t s0 = RotateRight(a, 2) ^ RotateRight(a, 13) ^ RotateRight(a, 22);
     const uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
     const uint32_t t2 = s0 + majority;
@@ -64,14 +63,38 @@ void Sha256::Compress(const uint8_t* block) {
     b = a;
     a = t1 + t2;
   }
-  state_[0] += a;
-  state_[1] += b;
-  state_[2] += c;
-  state_[3] += d;
-  state_[4] += e;
-  state_[5] += f;
-  state_[6] += g;
-  state_[7] += h;
+  state[0] += a;
+  state[1] += b;
+  state[2] += c;
+  state[3] += d;
+  state[4] += e;
+  state[5] += f;
+  state[6] += g;
+  state[7] += h;
+}
+
+}  // namespace
+
+Sha256::Sha256()
+    : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f,
+             0x9b05688c, 0x1f83d9ab, 0x5be0cd19},
+      buffer_{} {}
+
+namespace internal {
+
+void Sha256BlocksPortable(uint32_t state[8], const uint8_t* data, size_t blocks) {
+  for (; blocks != 0; --blocks, data += 64) {
+    CompressOne(state, data);
+  }
+}
+
+}  // namespace internal
+
+void Sha256::CompressBlocks(const uint8_t* data, size_t blocks) {
+  if (internal::HasSha256Extensions())
+    internal::Sha256BlocksWithShaExtensions(state_.data(), data, blocks);
+  else
+    internal::Sha256BlocksPortable(state_.data(), data, blocks);
 }
 
 void Sha256::Update(const void* data, size_t size) {
@@ -84,11 +107,15 @@ void Sha256::Update(const void* data, size_t size) {
     bytes += take;
     size -= take;
     if (buffered_ < buffer_.size()) return;
-    Compress(buffer_.data());
+    CompressBlocks(buffer_.data(), 1);
     buffered_ = 0;
   }
-  for (; size >= buffer_.size(); bytes += buffer_.size(), size -= buffer_.size())
-    Compress(bytes);
+  const size_t blocks = size / buffer_.size();
+  if (blocks != 0) {
+    CompressBlocks(bytes, blocks);
+    bytes += blocks * buffer_.size();
+    size -= blocks * buffer_.size();
+  }
   if (size > 0) {
     std::memcpy(buffer_.data(), bytes, size);
     buffered_ = size;

@@ -1,6 +1,10 @@
 #include "base/sha256.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "base/sha256_blocks.h"
 
 #include "gtest/gtest.h"
 
@@ -45,6 +49,32 @@ TEST(Sha256Test, PiecesOfAnySizeGiveTheSameDigest) {
     }
   }
   EXPECT_NE(Sha256Of(message.substr(0, 55)), Sha256Of(message.substr(0, 56)));
+}
+
+// The digests above come from the processor's SHA instructions where it has
+// them; both block functions must agree on runs of one to many blocks of
+// arbitrary bytes, whatever the state they start from.
+TEST(Sha256Test, TheProcessorsInstructionsAgreeWithThePortableCode) {
+  if (!internal::HasSha256Extensions())
+    GTEST_SKIP() << "this processor has no SHA instructions";
+  std::vector<uint8_t> data(64 * 40);
+  uint32_t x = 0x9e3779b9u;
+  for (uint8_t& byte : data) {
+    x = x * 1664525u + 1013904223u;
+    byte = static_cast<uint8_t>(x >> 24);
+  }
+  for (size_t blocks : {1u, 2u, 3u, 17u, 40u}) {
+    for (uint32_t seed : {0u, 0x6a09e667u, 0xffffffffu}) {
+      uint32_t portable[8];
+      for (int i = 0; i < 8; ++i) portable[i] = seed * (i + 1) + i;
+      uint32_t fast[8];
+      std::copy(portable, portable + 8, fast);
+      internal::Sha256BlocksPortable(portable, data.data(), blocks);
+      internal::Sha256BlocksWithShaExtensions(fast, data.data(), blocks);
+      EXPECT_TRUE(std::equal(portable, portable + 8, fast))
+          << blocks << " blocks from seed " << seed;
+    }
+  }
 }
 
 }  // namespace
