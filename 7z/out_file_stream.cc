@@ -6,8 +6,13 @@ COutFileStream::~COutFileStream() { Close(); }
 
 bool COutFileStream::Create(const std::wstring& path) {
   if (FAILED(Close())) return false;
+  // A missing file is created as such: truncating one, even an empty one,
+  // makes some file systems write its data out when it is closed.
   file_ = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file_ == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS)
+    file_ = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   processed_size_ = 0;
   hash_.reset();
   return file_ != INVALID_HANDLE_VALUE;
