@@ -61,10 +61,14 @@ def main():
         ratio = medians["setup"][0] / medians[kind][0]
         print(f"wall-time ratio setup/{label}: {ratio:.3f} "
               f"(target <= {target}: {verdict(ratio <= target)})")
-    for label, i in (("peak resident", 1), ("peak anonymous", 2)):
-        extra = medians["setup"][i] - medians["7zr"][i]
-        print(f"{label}: setup - 7zr x = {extra:+.1f} MiB "
-              f"(target <= +{MAX_EXTRA_MIB}: {verdict(extra <= MAX_EXTRA_MIB)})")
+    # The setup reads the archive in place from its own mapped image, whose
+    # pages count in its resident set (file-backed, reclaimable); the target
+    # is on private memory.
+    extra = medians["setup"][1] - medians["7zr"][1]
+    print(f"peak resident: setup - 7zr x = {extra:+.1f} MiB (the mapped archive included)")
+    extra = medians["setup"][2] - medians["7zr"][2]
+    print(f"peak anonymous: setup - 7zr x = {extra:+.1f} MiB "
+          f"(target <= +{MAX_EXTRA_MIB}: {verdict(extra <= MAX_EXTRA_MIB)})")
     return 0
 
 

@@ -31,8 +31,9 @@ enum class SkinFont { kTitle, kSecondBold, kBody, kSmall, kLink, kLinkHover, kCo
 
 // The process-wide skin: GDI+, the images, the slides, the fonts and the
 // icons. Started and loaded once on the File thread (InitGDIPlus); the
-// fonts and icons are made then, each image and the slides are decoded
-// when first asked for, so that the first window holds only what it shows.
+// fonts, the icons and the first window's images are made then, every
+// other image and the slides are decoded when first asked for, so that the
+// first window holds only what it shows.
 // Destroyed at exit, GDI+ last.
 class SkinResources {
  public:
@@ -40,7 +41,8 @@ class SkinResources {
 
   // Starts GDI+ once; false (and a log line) when it cannot start.
   bool StartGdiPlus();
-  // Makes the fonts and icons from |module|'s resources and notes which
+  // Makes the fonts, the icons and the first window's images
+  // (kFirstWindowImageIds) from |module|'s resources and notes which other
   // images and how many slides there are; true.
   bool Load(HMODULE module);
 
