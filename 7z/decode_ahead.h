@@ -9,7 +9,7 @@ namespace _7z {
 // ahead of |placer|, which gets every call on this thread in the decoder's
 // order with the same bytes, as if it were the decoder's own callback: the
 // file system's calls then overlap the decoding instead of adding to it.
-// The decoder runs ahead by at most a few MiB (DecodeAheadQueue). When a
+// The decoder runs ahead by at most 1 MiB (DecodeAheadQueue). When a
 // call of |placer| fails, |placer| gets no further call, the decoder stops
 // at its next call and the result is that failure; otherwise it is what the
 // decoding returned. An item |placer| gives no stream is still handed

@@ -71,7 +71,7 @@ class DecodeAheadQueue {
   void Fail(int32_t error);
 
  private:
-  // Under |lock_|: waits until |events| events and, when |bytes| is not 0,
+  // Under |lock_|: waits until one more event fits and, when |bytes| is not 0,
   // at least one byte fit; false when failed.
   bool WaitForRoom(std::unique_lock<std::mutex>& hold, size_t bytes);
   void PushLocked(const Event& event);

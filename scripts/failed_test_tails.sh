@@ -13,7 +13,7 @@ awk -v keep="$lines" '
     /^Output:$/ { inside = 1; getline; next }
     /^<end of output>$/ { inside = 0; next }
     inside { buf[n++ % keep] = $0; next }
-    /^Test Failed\.$/ || /^Test Failed/ {
+    /^Test Failed/ {
         printf "== the last lines of %s\n", name
         for (i = (n > keep ? n - keep : 0); i < n; ++i) print buf[i % keep]
     }
