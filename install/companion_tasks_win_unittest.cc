@@ -21,6 +21,7 @@
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "install/send_should_install_bitmap.h"
+#include "sample_product/client_window.h"
 #include "setup/setup_context.h"
 #include "tests/test_support/extracted_files_win.h"
 #include "tests/test_support/log_capture.h"
@@ -144,7 +145,7 @@ TEST(InstallSSOTest, EndsOnlyWhenItsInstallerHasEnded) {
   });
   HWND window = nullptr;
   for (int i = 0; i < 6000 && !window; ++i) {
-    window = ::FindWindowW(L"OrvaneSampleClient", L"KZSSOSetup");
+    window = ::FindWindowW(sample::kClientWindowClass, L"KZSSOSetup");
     if (!window) ::Sleep(10);
   }
   EXPECT_TRUE(window) << "the installer shows no window";

@@ -6,12 +6,12 @@
 
 #include <windows.h>
 
+#include "sample_product/client_window.h"
 #include "sample_product/command_line.h"
 #include "sample_product/marker.h"
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"OrvaneSampleClient";
 bool g_ignore_end_session = false;
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam,
@@ -42,7 +42,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int show) {
   window_class.hInstance = instance;
   window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  window_class.lpszClassName = kWindowClass;
+  window_class.lpszClassName = sample::kClientWindowClass;
   if (!::RegisterClassW(&window_class)) return 1;
 
   // The title is the program's file name without its extension.
@@ -52,9 +52,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int show) {
   for (wchar_t* c = title; *c; ++c) {
     if (*c == L'.') *c = L'\0';
   }
-  HWND window = ::CreateWindowExW(0, kWindowClass, title, WS_OVERLAPPEDWINDOW,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 320, 200,
-                                  nullptr, nullptr, instance, nullptr);
+  HWND window = ::CreateWindowExW(
+      0, sample::kClientWindowClass, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+      CW_USEDEFAULT, 320, 200, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
   ::ShowWindow(window,
                sample::Arguments().HasSwitch(L"background") ? SW_HIDE : show);

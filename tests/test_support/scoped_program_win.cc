@@ -2,6 +2,8 @@
 
 #include "base/file_util.h"
 #include "base/path_util.h"
+#include "sample_product/client_window.h"
+#include "tests/test_support/wait_until.h"
 
 namespace test {
 
@@ -12,12 +14,23 @@ struct WindowSearch {
   bool found;
 };
 
-BOOL CALLBACK FindWindowOf(HWND window, LPARAM context) {
+BOOL CALLBACK FindClientWindowOf(HWND window, LPARAM context) {
   auto* search = reinterpret_cast<WindowSearch*>(context);
   DWORD owner = 0;
   ::GetWindowThreadProcessId(window, &owner);
-  if (owner == search->process_id) search->found = true;
+  wchar_t class_name[64] = {};
+  if (owner == search->process_id &&
+      ::GetClassNameW(window, class_name, ARRAYSIZE(class_name)) &&
+      ::lstrcmpW(class_name, sample::kClientWindowClass) == 0) {
+    search->found = true;
+  }
   return !search->found;
+}
+
+bool HasClientWindow(DWORD process_id) {
+  WindowSearch search = {process_id, false};
+  ::EnumWindows(&FindClientWindowOf, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 }  // namespace
@@ -44,11 +57,10 @@ ScopedProgram::ScopedProgram(const char* built_program, const std::wstring& path
   ::CloseHandle(process.hThread);
   process_.Set(process.hProcess);
   id_ = process.dwProcessId;
-  WindowSearch search = {id_, false};
-  for (int i = 0; i < 500 && !search.found && !HasExited(); ++i) {
-    ::Sleep(20);
-    ::EnumWindows(&FindWindowOf, reinterpret_cast<LPARAM>(&search));
-  }
+  WaitUntil([this] {
+    window_seen_ = HasClientWindow(id_);
+    return window_seen_ || HasExited();
+  }, 60000, 20);
 }
 
 ScopedProgram::~ScopedProgram() {

@@ -9,10 +9,12 @@
 
 namespace test {
 
-// A copy of a program of the build (a Unix path, reached through drive Z:)
-// placed at |path| and started with |arguments|; terminated at the end of
-// the scope if it still runs. Waits until the program has a top-level
-// window, so that messages posted to its windows arrive.
+// A copy of a sample client of the build (a Unix path, reached through
+// drive Z:) placed at |path| and started with |arguments|; terminated at
+// the end of the scope if it still runs. The constructor waits (up to a
+// minute) until the client has created its own window, so that messages
+// posted to the windows of its process reach it: a process just created
+// has none yet, and its "Default IME" window is not the client's.
 class ScopedProgram {
  public:
   ScopedProgram(const char* built_program, const std::wstring& path,
@@ -21,7 +23,8 @@ class ScopedProgram {
   ScopedProgram(const ScopedProgram&) = delete;
   ScopedProgram& operator=(const ScopedProgram&) = delete;
 
-  bool started() const { return process_.IsValid(); }
+  // Whether the program was started and its window appeared.
+  bool started() const { return process_.IsValid() && window_seen_; }
   DWORD id() const { return id_; }
   // Whether the program has ended, waiting up to |wait_ms| for it.
   bool HasExited(DWORD wait_ms = 0) const;
@@ -29,6 +32,7 @@ class ScopedProgram {
  private:
   base::ScopedHandle process_;
   DWORD id_ = 0;
+  bool window_seen_ = false;
 };
 
 // A Unix path of the build as this process reaches it (drive Z:).

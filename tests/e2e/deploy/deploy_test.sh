@@ -133,17 +133,20 @@ expect_not_installed() {
     done
 }
 
-# Starts the installed client and waits until it runs.
+# Starts the installed client and waits until it runs and has its window.
 start_client() {
     local client_win=$1\\Bin\\Vela.exe markers=$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers/Vela.exe.log
     local before
     before=$(lines_of "$markers")
     wine "$client_win" </dev/null >/dev/null 2>&1 &
     for _ in $(seq 300); do
-        (( $(lines_of "$markers") > before )) && return 0
+        (( $(lines_of "$markers") > before )) && break
         sleep 0.1
     done
-    fail "the client did not start"
+    (( $(lines_of "$markers") > before )) || fail "the client did not start"
+    # Its marker line comes before its window, and the request to close
+    # is posted to its windows: wait for the window too.
+    wine "$helper_exe" find Vela 60 </dev/null >/dev/null 2>&1 || fail "the client shows no window"
 }
 client_running() { wine_process_running 'Bin\\Vela\.exe'; }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/at_exit.h"
+#include "sample_product/client_window.h"
 #include "task/task_base.h"
 #include "task/task_factory.h"
 
@@ -22,7 +23,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring mode = argv[1];
   if (mode == L"await-client") {
     for (int i = 0; i < 3000; ++i) {
-      if (::FindWindowW(L"OrvaneSampleClient", nullptr)) return 0;
+      if (::FindWindowW(sample::kClientWindowClass, nullptr)) return 0;
       ::Sleep(20);
     }
     return 1;

@@ -93,7 +93,8 @@ installed_as_expected() {
         "$what: target of the menu shortcut"
 }
 
-# Starts the installed client with |args| and waits for its marker line.
+# Starts the installed client with |args| and waits for its marker line
+# and its window.
 start_client() {
     local lines=0
     [[ -f $markers/Vela.exe.log ]] && lines=$(wc -l <"$markers/Vela.exe.log")
@@ -101,6 +102,9 @@ start_client() {
     for _ in $(seq 100); do
         if [[ -f $markers/Vela.exe.log ]] && (( $(wc -l <"$markers/Vela.exe.log") > lines )); then
             client_running || fail "the client started but no process of it is seen"
+            # Its marker line comes before its window, and the request to close
+            # is posted to its windows: wait for the window too.
+            wine "$helper_exe" find Vela 60 </dev/null >/dev/null 2>&1 || fail "the client shows no window"
             return 0
         fi
         sleep 0.1

@@ -209,11 +209,14 @@ start_client() {
     [[ -f $markers/Vela.exe.log ]] && lines=$(wc -l <"$markers/Vela.exe.log")
     wine "$install_win\\Bin\\Vela.exe" "$@" </dev/null >/dev/null 2>&1 &
     for _ in $(seq 200); do
-        (( $(cat "$markers/Vela.exe.log" 2>/dev/null | wc -l) > lines )) && client_running &&
-            return 0
+        (( $(cat "$markers/Vela.exe.log" 2>/dev/null | wc -l) > lines )) && client_running && break
         sleep 0.1
     done
-    fail "the client did not start"
+    (( $(cat "$markers/Vela.exe.log" 2>/dev/null | wc -l) > lines )) && client_running ||
+        fail "the client did not start"
+    # Its marker line comes before its window, and the request to close
+    # is posted to its windows: wait for the window too.
+    wine "$helper_exe" find Vela 60 </dev/null >/dev/null 2>&1 || fail "the client shows no window"
 }
 
 # What the installation put where the test can see it: the firewall's list
