@@ -30,5 +30,12 @@ rc=0
 # Wine services that inherit them die with the server in wine_prefix_drop,
 # so the pipes close when this script ends.
 _wine_exec "$@" || rc=$?
+# A program that ends early without a word (killed, crashed, or its
+# wineserver gone) is told apart from a failed test in the output's tail.
+if [[ $rc != 0 ]]; then
+    server="gone"
+    if wine_server_running; then server="still running"; fi
+    echo "wine: $1 ended with exit code $rc after ${SECONDS} s; the prefix's wineserver was $server" >&2
+fi
 wine_prefix_drop
 exit "$rc"
