@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Test emulator: runs one Windows exe in a fresh Wine prefix copied from the
-# shared template, passes its output and exit code through, then stops the
-# prefix's wineserver and deletes the prefix.
+# shared template, passes its output and exit code through (a code other
+# than 0 is also named on stderr), then stops the prefix's wineserver and
+# deletes the prefix.
 # Usage: wine_run.sh EXE [ARGS...]
 # Env: ORVANE_KEEP_PREFIX=1 keeps the prefix (path printed on stderr);
 #      ORVANE_WINE_TIMEOUT=N stops the exe after N seconds (exit 124);
