@@ -41,7 +41,19 @@ struct Outcome {
   std::wstring shown;  // test::kNoMessageBox when it asked nothing
   std::string check_result;
   int category = 0;
+  // The Windows version a child process was started with, as
+  // "major.minor platform" (SystemSeen).
+  std::string system;
 };
+
+// The Windows version this process reads, as Outcome::system.
+std::string SystemSeen() {
+  OSVERSIONINFOW info = {};
+  info.dwOSVersionInfoSize = sizeof(info);
+  if (!::GetVersionExW(&info)) return "GetVersionExW failed";
+  return std::to_string(info.dwMajorVersion) + "." + std::to_string(info.dwMinorVersion) +
+         " " + std::to_string(info.dwPlatformId);
+}
 
 // Runs |task| on its own thread, as the flow's UI thread would, and
 // answers its message box with |button|; what it showed and decided.
@@ -53,16 +65,30 @@ Outcome RunCheck(std::function<void()> task, int button = IDOK) {
   return outcome;
 }
 
-// The outcome a child process wrote: "result|category|text" in UTF-8.
+// The outcome a child process wrote: "result|category|system|text" in
+// UTF-8. A missing or malformed file comes back as a check result that
+// says so, which the caller's comparison then shows.
 Outcome ReadOutcome(const std::wstring& file) {
   std::string text;
   Outcome outcome;
-  if (!base::ReadFileToString(file, &text)) return outcome;
-  const size_t first = text.find('|');
-  const size_t second = text.find('|', first + 1);
-  outcome.check_result = text.substr(0, first);
-  outcome.category = std::stoi(text.substr(first + 1, second - first - 1));
-  outcome.shown = base::UTF8ToWide(text.substr(second + 1));
+  if (!base::ReadFileToString(file, &text)) {
+    outcome.check_result = "<the child wrote no outcome>";
+    return outcome;
+  }
+  std::vector<size_t> bars;
+  for (size_t at = text.find('|'); at != std::string::npos && bars.size() < 3;
+       at = text.find('|', at + 1))
+    bars.push_back(at);
+  const std::string category =
+      bars.size() == 3 ? text.substr(bars[0] + 1, bars[1] - bars[0] - 1) : "";
+  if (category.empty() || category.find_first_not_of("0123456789") != std::string::npos) {
+    outcome.check_result = "<malformed outcome: " + text + ">";
+    return outcome;
+  }
+  outcome.check_result = text.substr(0, bars[0]);
+  outcome.category = std::stoi(category);
+  outcome.system = text.substr(bars[1] + 1, bars[2] - bars[1] - 1);
+  outcome.shown = base::UTF8ToWide(text.substr(bars[2] + 1));
   return outcome;
 }
 
@@ -78,8 +104,8 @@ TEST(CheckInAnotherProcess, RunsTheNamedCheck) {
   const Outcome outcome = RunCheck([&class_name] { test::RunTask(class_name); });
   ASSERT_TRUE(base::WriteStringToFile(
       base::UTF8ToWide(target.substr(bar + 1)),
-      outcome.check_result + "|" + std::to_string(outcome.category) + "|" +
-          base::WideToUTF8(outcome.shown)));
+      outcome.check_result + "|" + std::to_string(outcome.category) + "|" + SystemSeen() +
+          "|" + base::WideToUTF8(outcome.shown)));
 }
 
 Outcome RunCheckInAnotherProcess(const char* class_name) {
@@ -87,7 +113,8 @@ Outcome RunCheckInAnotherProcess(const char* class_name) {
   const std::wstring file = base::JoinPath(temp.path(), L"outcome.txt");
   EXPECT_EQ(1, test::RunChildTests("CheckInAnotherProcess.*", 1, kChildEnv,
                                    std::string(class_name) + "|" +
-                                       base::WideToUTF8(file)));
+                                       base::WideToUTF8(file)))
+      << "the child running " << class_name << " failed or did not start";
   return ReadOutcome(file);
 }
 
@@ -143,30 +170,36 @@ constexpr wchar_t kOldBrowser[] =
 TEST(CheckSystemVersionTest, WinesVersionSwitchDecides) {
   const struct {
     const wchar_t* wine_version;
+    const char* system;  // what the child reads: "major.minor platform"
     const wchar_t* browser;
     const wchar_t* shown;
     const char* check_result;
     int category;
   } kCases[] = {
-      {L"win2k", L"6.0.2800.1106", kUnsupported, "ResultCancel", 5},
-      {L"win98", L"6.0.2800.1106", kUnsupported, "ResultCancel", 5},
-      {L"winxp", L"5.5.0.0", kOldBrowser, "ResultCancel", 7},
-      {L"winxp", L"6.0.2900.5512", test::kNoMessageBox, "ResultOK", 0},
-      {L"win2003", L"6.0.3790.1830", test::kNoMessageBox, "ResultOK", 0},
+      {L"win2k", "5.0 2", L"6.0.2800.1106", kUnsupported, "ResultCancel", 5},
+      {L"win98", "4.10 1", L"6.0.2800.1106", kUnsupported, "ResultCancel", 5},
+      {L"winxp", "5.1 2", L"5.5.0.0", kOldBrowser, "ResultCancel", 7},
+      {L"winxp", "5.1 2", L"6.0.2900.5512", test::kNoMessageBox, "ResultOK", 0},
+      {L"win2003", "5.2 2", L"6.0.3790.1830", test::kNoMessageBox, "ResultOK", 0},
       // Vista and later do not ask the browser; the real token call finds
       // Wine's administrator.
-      {L"win7", L"5.0", test::kNoMessageBox, "ResultOK", 0},
+      {L"win7", "6.1 2", L"5.0", test::kNoMessageBox, "ResultOK", 0},
   };
+  // However the cases end, the processes of later tests start under the
+  // prefix's own version again.
+  struct BackToWin7 {
+    ~BackToWin7() { EXPECT_TRUE(test::SetWineVersion(L"win7")); }
+  } back_to_win7;
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.wine_version << ", IE " << c.browser);
     ASSERT_TRUE(test::SetWineVersion(c.wine_version));
     SetBrowserVersion(c.browser);
     const Outcome outcome = RunCheckInAnotherProcess("CheckSystemVersion");
+    EXPECT_EQ(c.system, outcome.system) << "the version the child was started with";
     EXPECT_EQ(c.shown, outcome.shown);
     EXPECT_EQ(c.check_result, outcome.check_result);
     EXPECT_EQ(c.category, outcome.category);
   }
-  ASSERT_TRUE(test::SetWineVersion(L"win7"));
 }
 
 TEST(CheckSystemVersionTest, AStandardUserIsRefused) {

@@ -40,6 +40,7 @@
 #                              other tests' prefixes are not looked at
 #   wine_process_gone PATTERN [SECONDS]  waits until no such process runs in
 #                              this prefix (default 60 s); 1 if one still does
+#   wine_server_running        exit 0 if this prefix's wineserver still runs
 #
 # Env: ORVANE_WINE_TEMPLATE (template path), ORVANE_WINE_TEMPLATE_DIR (its
 # parent, default /tmp), ORVANE_KEEP_PREFIX=1 (keep the prefix and print its
@@ -156,6 +157,16 @@ _wine_server_dir_remove() {
         fi
         rm -f "$pfx/wineserver"
     fi
+}
+
+# Debian names the server wineserver32 or wineserver64.
+wine_server_running() {
+    _wine_require_prefix || return
+    local pid
+    for pid in $(_wine_prefix_pids "$WINEPREFIX"); do
+        [[ "$(cat "/proc/$pid/comm" 2>/dev/null)" != wineserver* ]] || return 0
+    done
+    return 1
 }
 
 wine_prefix_drop() {

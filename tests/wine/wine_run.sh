@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Test emulator: runs one Windows exe in a fresh Wine prefix copied from the
-# shared template, passes its output and exit code through, then stops the
-# prefix's wineserver and deletes the prefix.
+# shared template, passes its output and exit code through (a code other
+# than 0 is also named on stderr), then stops the prefix's wineserver and
+# deletes the prefix.
 # Usage: wine_run.sh EXE [ARGS...]
 # Env: ORVANE_KEEP_PREFIX=1 keeps the prefix (path printed on stderr);
 #      ORVANE_WINE_TIMEOUT=N stops the exe after N seconds (exit 124);
@@ -30,5 +31,12 @@ rc=0
 # Wine services that inherit them die with the server in wine_prefix_drop,
 # so the pipes close when this script ends.
 _wine_exec "$@" || rc=$?
+# A program that ends early without a word (killed, crashed, or its
+# wineserver gone) is told apart from a failed test in the output's tail.
+if [[ $rc != 0 ]]; then
+    server="gone"
+    if wine_server_running; then server="still running"; fi
+    echo "wine: $1 ended with exit code $rc after ${SECONDS} s; the prefix's wineserver was $server" >&2
+fi
 wine_prefix_drop
 exit "$rc"
