@@ -1,5 +1,8 @@
 #include "util/client_process/process_watcher_win.h"
 
+#include <memory>
+#include <utility>
+
 #include "base/logging.h"
 #include "base/scoped_handle_win.h"
 #include "util/client_process/client_process_win.h"
@@ -18,17 +21,16 @@ constexpr DWORD kTerminationWaitMs = 5000;
 constexpr DWORD kWaitPollMs = 10;
 
 struct WatchRequest {
+  base::ScopedHandle process;
   DWORD process_id;
   DWORD timeout_ms;
 };
 
 DWORD WINAPI Watch(void* parameter) {
-  const WatchRequest request = *static_cast<WatchRequest*>(parameter);
-  delete static_cast<WatchRequest*>(parameter);
-  base::ScopedHandle process(::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE,
-                                           FALSE, request.process_id));
-  if (process.IsValid() &&
-      ::WaitForSingleObject(process.Get(), request.timeout_ms) == WAIT_TIMEOUT) {
+  std::unique_ptr<WatchRequest> owned(static_cast<WatchRequest*>(parameter));
+  const WatchRequest& request = *owned;
+  const base::ScopedHandle& process = request.process;
+  if (::WaitForSingleObject(process.Get(), request.timeout_ms) == WAIT_TIMEOUT) {
     LOG(INFO) << "process " << request.process_id << " did not exit in "
               << request.timeout_ms << " ms, terminating it";
     if (::TerminateProcess(process.Get(), 0))
@@ -36,7 +38,7 @@ DWORD WINAPI Watch(void* parameter) {
     else
       LOG(ERROR) << "TerminateProcess failed, ErrorID = " << ::GetLastError();
   }
-  process.Close();
+  owned.reset();
   ::InterlockedDecrement(&g_running_watchers);
   return 0;
 }
@@ -44,16 +46,28 @@ DWORD WINAPI Watch(void* parameter) {
 }  // namespace
 
 bool StartProcessWatcher(DWORD process_id, uint32_t timeout_ms) {
+  // Opened here rather than on the watcher's thread: an id whose process
+  // ends before that thread runs may already name another process, which
+  // the watcher would then end.
+  base::ScopedHandle process(::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE,
+                                           FALSE, process_id));
+  if (!process.IsValid()) {
+    LOG(INFO) << "process " << process_id
+              << " needs no watcher, it cannot be opened (gone?), ErrorID = "
+              << ::GetLastError();
+    return true;
+  }
   ::InterlockedIncrement(&g_running_watchers);
-  auto* request = new WatchRequest{process_id, timeout_ms};
-  HANDLE thread = ::CreateThread(nullptr, 0, &Watch, request, 0, nullptr);
+  auto request = std::make_unique<WatchRequest>(
+      WatchRequest{std::move(process), process_id, timeout_ms});
+  HANDLE thread = ::CreateThread(nullptr, 0, &Watch, request.get(), 0, nullptr);
   if (!thread) {
     LOG(ERROR) << "CreateThread for a process watcher failed, ErrorID = "
                << ::GetLastError();
-    delete request;
     ::InterlockedDecrement(&g_running_watchers);
     return false;
   }
+  request.release();  // The thread owns it now.
   // Detached: nobody joins a watcher.
   ::CloseHandle(thread);
   return true;

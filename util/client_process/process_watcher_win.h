@@ -14,9 +14,11 @@
 // one still running when the process exits touches nothing freed.
 namespace client_process {
 
-// Starts a watcher for |process_id| with |timeout_ms|. The count includes
-// it before this returns, so a wait that starts afterwards cannot miss it.
-// False (and nothing counted) when the thread cannot be started.
+// Starts a watcher for |process_id| with |timeout_ms|, the process opened
+// before this returns. The count includes it before this returns, so a wait
+// that starts afterwards cannot miss it. A process that cannot be opened
+// (already gone) needs no watcher: true, nothing counted. False (and
+// nothing counted) when the thread cannot be started.
 bool StartProcessWatcher(DWORD process_id, uint32_t timeout_ms);
 
 // How many watchers are still running.
