@@ -106,7 +106,7 @@
 #define IDC_STEP_OPTIONS 3004
 #define IDC_STEP_WELCOME 3005
 
-// --- Skin images (type "PNG") ------------------------------------------------
+// --- Skin images (type "PNG"; the first window's "PIXELS") ----------------
 #define IDB_AGREEMENT_BANNER 102
 #define IDB_PROGRESS_BACKGROUND 105
 #define IDB_SEPARATOR 152

@@ -23,6 +23,8 @@ struct GdiplusFunctions {
       Find<decltype(Gdiplus::GdiplusShutdown)>("GdiplusShutdown");
   decltype(flat::GdipCreateBitmapFromStream)* create_bitmap_from_stream =
       Find<decltype(flat::GdipCreateBitmapFromStream)>("GdipCreateBitmapFromStream");
+  decltype(flat::GdipCreateBitmapFromScan0)* create_bitmap_from_scan0 =
+      Find<decltype(flat::GdipCreateBitmapFromScan0)>("GdipCreateBitmapFromScan0");
   decltype(flat::GdipGetImageWidth)* get_image_width =
       Find<decltype(flat::GdipGetImageWidth)>("GdipGetImageWidth");
   decltype(flat::GdipGetImageHeight)* get_image_height =
@@ -52,7 +54,8 @@ struct GdiplusFunctions {
       Find<decltype(flat::GdipDisposeImageAttributes)>("GdipDisposeImageAttributes");
 
   bool Complete() const {
-    return startup && shutdown && create_bitmap_from_stream && get_image_width &&
+    return startup && shutdown && create_bitmap_from_stream && create_bitmap_from_scan0 &&
+           get_image_width &&
            get_image_height && bitmap_get_pixel && dispose_image && create_from_hdc &&
            delete_graphics && set_interpolation_mode && set_pixel_offset_mode &&
            draw_image_rect_rect && create_image_attributes && set_wrap_mode &&
@@ -92,6 +95,13 @@ void GdiplusShutdown(ULONG_PTR token) {
 
 Gdiplus::GpStatus GdipCreateBitmapFromStream(IStream* stream, Gdiplus::GpBitmap** bitmap) {
   return Call<&GdiplusFunctions::create_bitmap_from_stream>(stream, bitmap);
+}
+
+Gdiplus::GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride,
+                                            Gdiplus::PixelFormat format, BYTE* scan0,
+                                            Gdiplus::GpBitmap** bitmap) {
+  return Call<&GdiplusFunctions::create_bitmap_from_scan0>(width, height, stride, format,
+                                                           scan0, bitmap);
 }
 
 Gdiplus::GpStatus GdipGetImageWidth(Gdiplus::GpImage* image, UINT* width) {

@@ -24,6 +24,9 @@ Gdiplus::Status GdiplusStartup(ULONG_PTR* token, const Gdiplus::GdiplusStartupIn
 void GdiplusShutdown(ULONG_PTR token);
 
 Gdiplus::GpStatus GdipCreateBitmapFromStream(IStream* stream, Gdiplus::GpBitmap** bitmap);
+Gdiplus::GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride,
+                                            Gdiplus::PixelFormat format, BYTE* scan0,
+                                            Gdiplus::GpBitmap** bitmap);
 Gdiplus::GpStatus GdipGetImageWidth(Gdiplus::GpImage* image, UINT* width);
 Gdiplus::GpStatus GdipGetImageHeight(Gdiplus::GpImage* image, UINT* height);
 Gdiplus::GpStatus GdipBitmapGetPixel(Gdiplus::GpBitmap* bitmap, INT x, INT y,

@@ -4,16 +4,20 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 #include "base/logging.h"
 #include "base/singleton.h"
 #include "setup/resource_ids.h"
 #include "ui/skin/dpi.h"
+#include "ui/skin/pixel_runs.h"
 #include "ui/skin/scaling.h"
 
 namespace ui {
 
 namespace {
+
+constexpr wchar_t kPixelsType[] = L"PIXELS";
 
 // Every image of the skin. The two unshipped ones are asked for too, as
 // they always were; no resource carries them, so they stay empty.
@@ -27,9 +31,10 @@ constexpr int kImageIds[] = {
     IDB_ICON_INFORMATION, IDB_ICON_WARNING,        IDB_UNSHIPPED_2037, IDB_COMPLETED_PICTURE};
 
 // What the first window, the check-system window, draws: its frame and
-// picture, the caption buttons and its button. Decoded by Load, before the
+// picture, the caption buttons and its button. Made by Load, before the
 // window exists, so that its first paint is whole; the page backgrounds,
-// pictures and slides wait until a page draws them.
+// pictures and slides wait until a page draws them. The resource script
+// embeds these as "PIXELS" runs (resources/skin.rc).
 constexpr int kFirstWindowImageIds[] = {
     IDB_FRAME,          IDB_CHECK_SYSTEM,     IDB_CLOSE,          IDB_CLOSE_HOVER,
     IDB_CLOSE_PRESSED,  IDB_CLOSE_DISABLED,   IDB_MINIMIZE,       IDB_MINIMIZE_HOVER,
@@ -75,6 +80,42 @@ SkinImage LoadPng(HMODULE module, int id) {
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
   return image;
+}
+
+// The image of "PIXELS" resource |id|: its runs unpacked into a bitmap that
+// GDI+ draws from in place.
+SkinImage LoadPixels(HMODULE module, int id) {
+  SkinImage image;
+  const auto [data, size] = ResourceBytes(module, id, kPixelsType);
+  UnpackedPixels unpacked;
+  if (!UnpackPixelRuns(data, size, &unpacked)) {
+    LOG(ERROR) << "skin image " << id << ": malformed pixel runs (" << size << " bytes)";
+    return image;
+  }
+  Gdiplus::GpBitmap* bitmap = nullptr;
+  const Gdiplus::GpStatus status = gdip::GdipCreateBitmapFromScan0(
+      unpacked.width, unpacked.height, unpacked.width * 4, PixelFormat32bppARGB,
+      unpacked.bgra.data(), &bitmap);
+  if (status != Gdiplus::Ok || !bitmap) {
+    LOG(ERROR) << "bitmap of skin image " << id << " failed, status " << status;
+    return image;
+  }
+  image.pixels = std::move(unpacked.bgra);
+  image.bitmap.reset(bitmap);
+  image.width = unpacked.width;
+  image.height = unpacked.height;
+  return image;
+}
+
+// Image |id| from whichever form the module embeds it in.
+SkinImage LoadSkinImage(HMODULE module, int id) {
+  if (::FindResourceW(module, MAKEINTRESOURCEW(id), kPixelsType)) return LoadPixels(module, id);
+  return LoadPng(module, id);
+}
+
+bool HasImage(HMODULE module, int id) {
+  return ::FindResourceW(module, MAKEINTRESOURCEW(id), kPixelsType) ||
+         ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
 }
 
 // The "CFG" resource: a UTF-16 number after the byte-order mark.
@@ -125,9 +166,9 @@ bool SkinResources::Load(HMODULE module) {
   slide_count_ = SlideCount(module);
   int images = 0;
   for (int id : kImageIds) {
-    if (::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG")) ++images;
+    if (HasImage(module, id)) ++images;
   }
-  for (int id : kFirstWindowImageIds) images_.emplace(id, LoadPng(module, id));
+  for (int id : kFirstWindowImageIds) images_.emplace(id, LoadSkinImage(module, id));
   LoadFonts();
   small_icon_.Set(static_cast<HICON>(
       ::LoadImageW(module, MAKEINTRESOURCEW(IDI_SETUP), IMAGE_ICON, 16, 16, 0)));
@@ -173,7 +214,7 @@ const SkinImage* SkinResources::Image(int id) const {
       std::find(std::begin(kImageIds), std::end(kImageIds), id) != std::end(kImageIds);
   if (!loaded_ || !known) return nullptr;
   auto it = images_.find(id);
-  if (it == images_.end()) it = images_.emplace(id, LoadPng(module_, id)).first;
+  if (it == images_.end()) it = images_.emplace(id, LoadSkinImage(module_, id)).first;
   return it->second ? &it->second : nullptr;
 }
 

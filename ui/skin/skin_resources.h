@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -17,10 +18,13 @@ class Singleton;
 
 namespace ui {
 
-// One decoded PNG of the skin; empty when its resource is missing.
+// One image of the skin; empty when its resource is missing.
 struct SkinImage {
+  // The pixels of a bitmap made from "PIXELS" runs, which GDI+ draws from
+  // in place: declared first, so that they outlive the bitmap.
+  std::vector<uint8_t> pixels;
   ScopedGpImage bitmap;
-  // The in-memory stream the bitmap decodes from; GDI+ reads it lazily.
+  // The in-memory stream a PNG's bitmap decodes from; GDI+ reads it lazily.
   ScopedStream stream;
   int width = 0;
   int height = 0;
@@ -33,7 +37,10 @@ enum class SkinFont { kTitle, kSecondBold, kBody, kSmall, kLink, kLinkHover, kCo
 // icons. Started and loaded once on the File thread (InitGDIPlus); the
 // fonts, the icons and the first window's images are made then, every
 // other image and the slides are decoded when first asked for, so that the
-// first window holds only what it shows.
+// first window holds only what it shows. The first window's images are
+// embedded as "PIXELS" runs (ui/skin/pixel_runs.h), the others as PNGs:
+// decoding a PNG loads the system's image codecs, which the first window
+// then need not wait for nor carry.
 // Destroyed at exit, GDI+ last.
 class SkinResources {
  public:

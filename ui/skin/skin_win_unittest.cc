@@ -1,12 +1,17 @@
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <string>
 
 #include "base/at_exit.h"
+#include "base/file_util.h"
+#include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "ui/skin/dpi.h"
+#include "ui/skin/gdiplus_api.h"
+#include "ui/skin/gdiplus_raii.h"
 #include "ui/skin/gdi_raii.h"
 #include "ui/skin/scaling.h"
 #include "ui/skin/skin.h"
@@ -96,6 +101,55 @@ TEST_F(SkinTest, EveryImageHasItsSizeAndTheSlidesFollowTheCount) {
   }
   EXPECT_NE(nullptr, skin->small_icon());
   EXPECT_NE(nullptr, skin->big_icon());
+}
+
+// The first window's images are embedded as pixel runs, not PNGs; each
+// comes out pixel for pixel as the PNG the skin was drawn into decodes.
+TEST_F(SkinTest, FirstWindowImagesAreRunsThatMatchTheirDrawnPngs) {
+  const int ids[] = {IDB_FRAME,          IDB_CHECK_SYSTEM,     IDB_CLOSE,
+                     IDB_CLOSE_HOVER,    IDB_CLOSE_PRESSED,    IDB_CLOSE_DISABLED,
+                     IDB_MINIMIZE,       IDB_MINIMIZE_HOVER,   IDB_MINIMIZE_PRESSED,
+                     IDB_BUTTON_DEFAULT, IDB_BUTTON,           IDB_BUTTON_HOVER,
+                     IDB_BUTTON_PRESSED, IDB_BUTTON_DISABLED};
+  HMODULE module = ::GetModuleHandleW(nullptr);
+  for (int id : ids) {
+    SCOPED_TRACE("image " + std::to_string(id));
+    EXPECT_NE(nullptr, ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PIXELS"));
+    EXPECT_EQ(nullptr, ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG"));
+    const SkinImage* image = SkinResources::GetInstance()->Image(id);
+    ASSERT_NE(nullptr, image);
+
+    std::string png;
+    ASSERT_TRUE(base::ReadFileToString(
+        L"Z:" + base::UTF8ToWide(ORVANE_GENERATED_RESOURCES_DIR "/" + std::to_string(id) +
+                                 ".png"),
+        &png));
+    IStream* raw_stream = ::SHCreateMemStream(reinterpret_cast<const BYTE*>(png.data()),
+                                              static_cast<UINT>(png.size()));
+    ASSERT_NE(nullptr, raw_stream);
+    ScopedStream stream(raw_stream);
+    Gdiplus::GpBitmap* raw_decoded = nullptr;
+    ASSERT_EQ(Gdiplus::Ok, gdip::GdipCreateBitmapFromStream(stream.get(), &raw_decoded));
+    ScopedGpImage decoded(raw_decoded);
+    UINT width = 0, height = 0;
+    gdip::GdipGetImageWidth(decoded.get(), &width);
+    gdip::GdipGetImageHeight(decoded.get(), &height);
+    ASSERT_EQ(static_cast<int>(width), image->width);
+    ASSERT_EQ(static_cast<int>(height), image->height);
+    int differing = 0;
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x) {
+        Gdiplus::ARGB expected = 0, actual = 0;
+        gdip::GdipBitmapGetPixel(raw_decoded, x, y, &expected);
+        gdip::GdipBitmapGetPixel(static_cast<Gdiplus::GpBitmap*>(image->bitmap.get()), x, y,
+                                 &actual);
+        if (expected != actual && differing++ == 0)
+          ADD_FAILURE() << "first difference at " << x << "," << y << ": " << std::hex
+                        << actual << " instead of " << expected;
+      }
+    }
+    EXPECT_EQ(0, differing);
+  }
 }
 
 TEST_F(SkinTest, FontsUseTheScreenDpiHeight) {
