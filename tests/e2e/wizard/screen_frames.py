@@ -192,9 +192,11 @@ def judge_progress(frames):
         if gone:
             faults.append(f"the status went away in frames {gone}")
     # The registering title is longer than the extracting one: where it
-    # first shows, the extraction's stage has ended.
+    # first shows, the extraction's stage has ended. The status coming up
+    # in the page's first frames is not that change.
     extents = [f.status_extent for f in frames]
-    change = next((n for n in range(1, len(frames)) if extents[n] > extents[n - 1] + 5), None)
+    start = (first_status or 0) + 1
+    change = next((n for n in range(start, len(frames)) if extents[n] > extents[n - 1] + 5), None)
     if change is None:
         faults.append("the status never changed to the next stage's title")
         change = len(frames)
