@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,8 +37,13 @@ constexpr wchar_t kRegistrar[] = L"regsvr32.exe";
 constexpr char kRootElement[] = "Regsvr";
 constexpr char kModuleElement[] = "Moudle";
 constexpr char kCommonPlaceholder[] = "$common$";
-// How long one registration may take before the next one starts.
+// How long one registration may take, from its start, before the run
+// stops waiting for it.
 constexpr DWORD kRegistrationTimeoutMs = 60 * 1000;
+// Registrations running at once. Each is a process of its own whose time
+// goes mostly to starting up; a few at once keep the processors busy while
+// others start, more would only compete for them.
+constexpr size_t kRegistrationsAtOnce = 4;
 
 // The protection service's row: never run here, it tells the removal how
 // to switch the service off; its path is the service's path below this
@@ -55,41 +62,58 @@ std::string Attribute(const tinyxml2::XMLElement* element, const char* name) {
   return value;
 }
 
-// Runs one registration and waits for it; failures are logged. The module
-// is held unchanged from its check until its registration has ended. The
-// run's rollback journal learns first how to undo it: |type| and
-// |undo_argument| (an EXE's uninstall argument).
-void Register(rollback::ModuleType type, const std::wstring& module,
-              const std::wstring& undo_argument, const std::wstring& program,
-              const std::vector<std::wstring>& arguments) {
-  const std::string name = base::WideToUTF8(module);
-  if (module.empty() || !base::PathExists(module)) {
-    LOG(ERROR) << "module " << name << " not found, not registered";
-    return;
-  }
+// A registration started and not yet waited for. Its module is held
+// unchanged from its check until the registration has ended.
+struct Registration {
+  std::string name;
   extracted_files::VerifiedFile verified;
-  if (!verified.Open(module)) return;
-  rollback::Journal::ForThisRun()->WillRegister(type, module, undo_argument);
   base::ScopedHandle process;
+  DWORD started = 0;  // tick count
+};
+
+// Starts one registration; failures are logged and start nothing (null).
+// The run's rollback journal learns first how to undo it: |type| and
+// |undo_argument| (an EXE's uninstall argument).
+std::unique_ptr<Registration> Start(rollback::ModuleType type, const std::wstring& module,
+                                    const std::wstring& undo_argument,
+                                    const std::wstring& program,
+                                    const std::vector<std::wstring>& arguments) {
+  auto registration = std::make_unique<Registration>();
+  registration->name = base::WideToUTF8(module);
+  if (module.empty() || !base::PathExists(module)) {
+    LOG(ERROR) << "module " << registration->name << " not found, not registered";
+    return nullptr;
+  }
+  if (!registration->verified.Open(module)) return nullptr;
+  rollback::Journal::ForThisRun()->WillRegister(type, module, undo_argument);
   base::LaunchOptions options;
-  options.process = &process;
+  options.process = &registration->process;
+  registration->started = ::GetTickCount();
   const DWORD error = base::LaunchProcess(program, arguments, options);
   if (error) {
-    LOG(ERROR) << "register " << name << ": start of " << base::WideToUTF8(program)
-               << " failed, ErrorID = " << error;
-    return;
+    LOG(ERROR) << "register " << registration->name << ": start of "
+               << base::WideToUTF8(program) << " failed, ErrorID = " << error;
+    return nullptr;
   }
-  if (::WaitForSingleObject(process.Get(), kRegistrationTimeoutMs) != WAIT_OBJECT_0) {
-    LOG(ERROR) << "register " << name << ": no answer within "
+  return registration;
+}
+
+// Waits for |registration| up to the time-out counted from its start and
+// logs how it ended.
+void Finish(const Registration& registration) {
+  const DWORD waited = ::GetTickCount() - registration.started;
+  const DWORD left = waited < kRegistrationTimeoutMs ? kRegistrationTimeoutMs - waited : 0;
+  if (::WaitForSingleObject(registration.process.Get(), left) != WAIT_OBJECT_0) {
+    LOG(ERROR) << "register " << registration.name << ": no answer within "
                << kRegistrationTimeoutMs / 1000 << " s, going on";
     return;
   }
   DWORD exit_code = 0;
-  ::GetExitCodeProcess(process.Get(), &exit_code);
+  ::GetExitCodeProcess(registration.process.Get(), &exit_code);
   if (exit_code != 0)
-    LOG(ERROR) << "register " << name << " failed, exit code " << exit_code;
+    LOG(ERROR) << "register " << registration.name << " failed, exit code " << exit_code;
   else
-    LOG(INFO) << "registered " << name;
+    LOG(INFO) << "registered " << registration.name;
 }
 
 void AddProtectionRow(tinyxml2::XMLDocument* document, tinyxml2::XMLElement* root) {
@@ -151,25 +175,42 @@ void RegsvrTask::Run(task_object::RuntimeObject*) {
   for (auto* row = root->FirstChildElement(kModuleElement); row;
        row = row->NextSiblingElement(kModuleElement))
     ++total;
-  uint32_t index = 0;
+  // Rows in document order, each registration started once fewer than
+  // kRegistrationsAtOnce run, and waited for (and logged) in the same
+  // order; a row that starts nothing holds its place for the progress.
+  std::deque<std::unique_ptr<Registration>> pending;
+  size_t running = 0;
+  uint32_t finished = 0;
+  const auto finish_first = [&] {
+    if (pending.front()) {
+      Finish(*pending.front());
+      --running;
+    }
+    pending.pop_front();
+    ui::ReportProgress(finished++, total);
+  };
   for (auto* row = root->FirstChildElement(kModuleElement); row;
-       row = row->NextSiblingElement(kModuleElement), ++index) {
+       row = row->NextSiblingElement(kModuleElement)) {
+    std::unique_ptr<Registration> started;
     const std::string type = Attribute(row, "type");
     if (type == "DLL" || type == "EXE") {
+      while (running == kRegistrationsAtOnce) finish_first();
       const std::wstring path = base::UTF8ToWide(install::ReplaceAll(
           install::ReplaceAll(Attribute(row, "path"),
                               install::kRegistryInstallPathPlaceholder, install_path),
           kCommonPlaceholder, common_files));
       if (type == "DLL") {
-        Register(rollback::ModuleType::kDll, path, {}, registrar, {L"/s", path});
+        started = Start(rollback::ModuleType::kDll, path, {}, registrar, {L"/s", path});
       } else {
-        Register(rollback::ModuleType::kExe, path,
-                 base::UTF8ToWide(Attribute(row, "uninstall_arg")), path,
-                 {base::UTF8ToWide(Attribute(row, "install_arg"))});
+        started = Start(rollback::ModuleType::kExe, path,
+                        base::UTF8ToWide(Attribute(row, "uninstall_arg")), path,
+                        {base::UTF8ToWide(Attribute(row, "install_arg"))});
       }
     }
-    ui::ReportProgress(index, total);
+    if (started) ++running;
+    pending.push_back(std::move(started));
   }
+  while (!pending.empty()) finish_first();
 
   AddProtectionRow(&document, root);
   install::UninstallXMLBuilder* record = install::UninstallXMLBuilder::GetInstance();
