@@ -90,13 +90,17 @@ TEST(CheckSetupTrustedTest, TheFlowsStepActsOnTheRunsCheck) {
        CheckSetupTrusted::kNotTrusted},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    base::AtExitManager per_case;
-    setup::OwnSignatureCheck run_check(base::ExecutablePath(), c.run_check, nullptr);
-    EXPECT_EQ(c.shown, test::RunAndAnswer([] { CheckSetupTrusted().Run(nullptr); },
-                                          L"错误", IDOK));
-    EXPECT_EQ(c.check_result, test::StringProperty("CheckResult"));
-    EXPECT_EQ(c.flags, data_report::InstallResult::GetInstance()->checks().trust_flags);
+    // Started at once (a silent run) or left to the step (the wizard).
+    for (const auto when : {setup::OwnSignatureCheck::When::kAtOnce,
+                            setup::OwnSignatureCheck::When::kWhenAsked}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", when " << static_cast<int>(when));
+      base::AtExitManager per_case;
+      setup::OwnSignatureCheck run_check(base::ExecutablePath(), c.run_check, nullptr, when);
+      EXPECT_EQ(c.shown, test::RunAndAnswer([] { CheckSetupTrusted().Run(nullptr); },
+                                            L"错误", IDOK));
+      EXPECT_EQ(c.check_result, test::StringProperty("CheckResult"));
+      EXPECT_EQ(c.flags, data_report::InstallResult::GetInstance()->checks().trust_flags);
+    }
   }
   // Without a run's check the step asks the trust service about this
   // unsigned program.

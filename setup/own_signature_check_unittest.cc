@@ -49,7 +49,8 @@ TEST(OwnSignatureCheckTest, WaitersGetTheVerdictOnlyAfterWhatFollowsAPass) {
                               [&] {
                                 follow_up_released.wait();
                                 followed = true;
-                              });
+                              },
+                              OwnSignatureCheck::When::kAtOnce);
       EXPECT_EQ(&check, OwnSignatureCheck::ForThisRun());
       std::thread waiter([&] {
         waiter_started = true;
@@ -70,6 +71,83 @@ TEST(OwnSignatureCheckTest, WaitersGetTheVerdictOnlyAfterWhatFollowsAPass) {
     EXPECT_EQ(nullptr, OwnSignatureCheck::ForThisRun());
   }
   g_answer = nullptr;
+}
+
+// A check left to the first step that needs it computes nothing before that
+// step asks, then computes once, on that step's thread; a second waiter
+// meanwhile gets the same verdict, and after a pass only once what follows
+// it has run.
+std::atomic<int> g_verifications{0};
+std::promise<void>* g_verifying = nullptr;
+std::shared_future<long>* g_when_asked_answer = nullptr;
+std::thread::id g_verifier_thread;
+
+long CountedVerdict(const std::wstring&) {
+  ++g_verifications;
+  g_verifier_thread = std::this_thread::get_id();
+  g_verifying->set_value();
+  return g_when_asked_answer->get();
+}
+
+TEST(OwnSignatureCheckTest, ACheckLeftToTheFirstStepRunsOnceOnThatStepsThread) {
+  const struct {
+    const char* name;
+    long verdict;
+    int follow_ups;
+  } kCases[] = {
+      {"trusted", 0, 1},
+      {"altered", kBadDigest, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    g_verifications = 0;
+    std::promise<void> verifying;
+    g_verifying = &verifying;
+    std::promise<long> answer;
+    std::shared_future<long> answered = answer.get_future().share();
+    g_when_asked_answer = &answered;
+    std::atomic<int> follow_ups{0};
+    long first = -1;
+    long second = -1;
+    std::thread::id first_thread;
+    {
+      OwnSignatureCheck check(L"C:\\bench\\setup.exe", &CountedVerdict,
+                              [&] { ++follow_ups; }, OwnSignatureCheck::When::kWhenAsked);
+      EXPECT_EQ(&check, OwnSignatureCheck::ForThisRun());
+      EXPECT_EQ(0, g_verifications.load()) << "verified before any step asked";
+      std::thread step([&] {
+        first_thread = std::this_thread::get_id();
+        first = check.Wait("first step");
+      });
+      verifying.get_future().wait();
+      // A second waiter, started while the first one's verification runs.
+      std::thread other([&] { second = check.Wait("second step"); });
+      answer.set_value(c.verdict);
+      step.join();
+      other.join();
+      EXPECT_EQ(first_thread, g_verifier_thread);
+    }
+    EXPECT_EQ(1, g_verifications.load());
+    EXPECT_EQ(c.verdict, first);
+    EXPECT_EQ(c.verdict, second);
+    EXPECT_EQ(c.follow_ups, follow_ups.load());
+    EXPECT_EQ(nullptr, OwnSignatureCheck::ForThisRun());
+  }
+  g_verifying = nullptr;
+  g_when_asked_answer = nullptr;
+}
+
+// A run that ends before any step asked (another setup already running, a
+// cancel) never verifies and never plays anything back.
+TEST(OwnSignatureCheckTest, ACheckNobodyAskedForDoesNothing) {
+  g_verifications = 0;
+  bool followed = false;
+  {
+    OwnSignatureCheck check(L"C:\\bench\\setup.exe", &CountedVerdict,
+                            [&] { followed = true; }, OwnSignatureCheck::When::kWhenAsked);
+  }
+  EXPECT_EQ(0, g_verifications.load());
+  EXPECT_FALSE(followed);
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include "uninstall_record/uninstall_xml_builder.h"
 
 namespace setup {
-std::unique_ptr<OwnSignatureCheck> StartOwnSignatureCheck() {
-  return std::make_unique<OwnSignatureCheck>(base::ExecutablePath(), &base::VerifyFileTrust,
-                                             [] { install::RollBackInterruptedRuns(); });
+std::unique_ptr<OwnSignatureCheck> StartOwnSignatureCheck(bool window_first) {
+  return std::make_unique<OwnSignatureCheck>(
+      base::ExecutablePath(), &base::VerifyFileTrust,
+      [] { install::RollBackInterruptedRuns(); },
+      window_first ? OwnSignatureCheck::When::kWhenAsked : OwnSignatureCheck::When::kAtOnce);
 }
 
 bool StartedOnlyToPlayBack(OwnSignatureCheck* check) {

@@ -10,13 +10,15 @@ namespace setup {
 // The two ends of the rollback journal that belong to the whole run
 // rather than to a step (rollback/journal_win.h); main thread.
 
-// At start, after logging: starts the run's check of the setup's own
-// signature on its own thread. Once the setup is found trusted, still on
-// that thread, every journal an interrupted run left is played back
-// (removal/rollback_places_win.h), before the verdict reaches the step that
-// acts on it; an untrusted setup plays nothing back. The run holds the
-// check until its end.
-std::unique_ptr<OwnSignatureCheck> StartOwnSignatureCheck();
+// At start, after logging: the run's check of the setup's own signature,
+// started at once on its own thread in a silent run and left to the first
+// step that needs it in a run through the wizard (|window_first|), whose
+// first window is then painted before the check loads anything. Once the
+// setup is found trusted, where the check ran, every journal an
+// interrupted run left is played back (removal/rollback_places_win.h),
+// before the verdict reaches the step that acts on it; an untrusted setup
+// plays nothing back. The run holds the check until its end.
+std::unique_ptr<OwnSignatureCheck> StartOwnSignatureCheck(bool window_first);
 
 // True when this process was started by the RunOnce entry (switch
 // "rollback"), which asks for nothing more than the playback: waits for

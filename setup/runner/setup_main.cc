@@ -56,10 +56,12 @@ int SetupMain(ReadXmlResourceFunction read_xml_resource) {
       // this says how it stands (and restricts it in the test builds).
       base::RestrictDllSearchAndLog();
       // The signature check hashes the whole executable: it runs beside the
-      // flow's first steps, and what an interrupted run left half done is
-      // put back once it has passed, before the step that acts on it.
-      // Started by the RunOnce entry, that is all there is to do.
-      const std::unique_ptr<OwnSignatureCheck> signature_check = StartOwnSignatureCheck();
+      // flow's first steps (through the wizard, once the first window is up),
+      // and what an interrupted run left half done is put back once it has
+      // passed, before the step that acts on it. Started by the RunOnce
+      // entry, that is all there is to do (and waited for at once).
+      const std::unique_ptr<OwnSignatureCheck> signature_check =
+          StartOwnSignatureCheck(!silent);
       if (!StartedOnlyToPlayBack(signature_check.get())) {
         deploy_run.ApplyToRun(silent);
         exit_code = deploy_run.Finish(RunFlow(command_line, std::move(read_xml_resource)));
