@@ -229,10 +229,13 @@ def main():
                 share, blank_tiles, pixels = screen.read_window(rect)
                 if blank_tiles == 0:
                     painted = seen_at
-                    with open(output + ".ppm", "wb") as shot:
-                        shot.write(pixels())
+                    # Read before the picture is written: the program goes
+                    # on after its paint, and what it does then is not
+                    # what its first window held.
                     hwm = max(hwm, status_kb(pid, "VmHWM"))
                     anon = max(anon, status_kb(pid, "RssAnon"))
+                    with open(output + ".ppm", "wb") as shot:
+                        shot.write(pixels())
                     break
             time.sleep(INTERVAL)
         exited = process.poll()
