@@ -553,7 +553,7 @@ void Journal::BeforeChangeLocked(const JournalRecord& record) const {
 
 void Journal::WaitForResumeEntryLocked() {
   if (resume_writer_.busy())
-    LOG(INFO) << "waiting for the RunOnce entry before the journal ends";
+    LOG(INFO) << "waiting for the RunOnce entry still being made";
   std::wstring copy = resume_writer_.Finish();
   if (!copy.empty()) resume_copy_ = std::move(copy);
 }
