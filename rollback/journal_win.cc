@@ -125,8 +125,9 @@ bool Journal::Begin(Start start) {
   active_ = true;
   if (!AppendLocked({header})) return false;
   if (!start_.resume_program.empty()) {
-    const std::wstring copy = ResumeProgramPath(file_path_);
-    if (WriteResumeEntry(start_.resume_program, copy, start_.resume_program_check)) resume_copy_ = copy;
+    WaitForResumeEntryLocked();  // an earlier run's, whose journal write failed
+    resume_writer_.Start(start_.resume_program, ResumeProgramPath(file_path_),
+                         start_.resume_program_check);
   }
   LOG(INFO) << "rollback journal started: " << Utf8(file_path_);
   BeforeChangeLocked(header);
@@ -457,8 +458,15 @@ bool Journal::IsKeptFile(const std::wstring& path) const {
   return kept_files_.count(base::FoldPathCase(path)) != 0;
 }
 
+bool Journal::WaitForResumeEntryForTesting() {
+  std::lock_guard<std::mutex> hold(lock_);
+  WaitForResumeEntryLocked();
+  return !resume_copy_.empty();
+}
+
 void Journal::Commit() {
   std::lock_guard<std::mutex> hold(lock_);
+  WaitForResumeEntryLocked();
   if (!active_) return;
   JournalRecord commit;
   commit.kind = RecordKind::kCommit;
@@ -471,6 +479,7 @@ void Journal::Commit() {
 
 bool Journal::RollBack() {
   std::lock_guard<std::mutex> hold(lock_);
+  WaitForResumeEntryLocked();
   if (!active_) return false;
   file_.Close();
   LOG(INFO) << "the run ended without completing: playing back "
@@ -540,6 +549,13 @@ bool Journal::WithinPlacesLocked(const JournalRecord& record) const {
 
 void Journal::BeforeChangeLocked(const JournalRecord& record) const {
   if (before_change_hook_) before_change_hook_(record);
+}
+
+void Journal::WaitForResumeEntryLocked() {
+  if (resume_writer_.busy())
+    LOG(INFO) << "waiting for the RunOnce entry still being made";
+  std::wstring copy = resume_writer_.Finish();
+  if (!copy.empty()) resume_copy_ = std::move(copy);
 }
 
 void Journal::EndLocked() {

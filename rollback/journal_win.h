@@ -17,6 +17,7 @@
 #include "registry_document/registry_document.h"
 #include "rollback/journal_reader.h"
 #include "rollback/journal_record.h"
+#include "rollback/resume_entry_writer_win.h"
 #include "rollback/run_once_win.h"
 
 namespace base {
@@ -59,7 +60,10 @@ class Journal {
     Places places;
     // The running setup: copied beside the journal, where the RunOnce
     // entry that plays an interrupted run back at the next logon starts it
-    // (run_once_win.h); empty: no entry.
+    // (run_once_win.h); empty: no entry. The copy, its check and the entry
+    // are made beside the run (resume_entry_writer_win.h), so the run's
+    // first change does not wait for them: until the entry is there, an
+    // interruption is played back by the next start of the setup.
     std::wstring resume_program;
     // What that copy must pass before the entry is written.
     ProgramCheck resume_program_check = &base::VerifyFileTrust;
@@ -75,8 +79,9 @@ class Journal {
   // A fresh id for a run (eight hex digits from the time and the process).
   static std::string NewRunId();
 
-  // Creates the journal file with its header (and the setup's copy with
-  // the RunOnce entry that starts it).
+  // Creates the journal file with its header and starts making the
+  // setup's copy with the RunOnce entry that starts it, on a thread of its
+  // own; returns without waiting for that.
   // False, logged, when the file cannot be written: the journal stays
   // inactive and the run goes on as it would without one.
   bool Begin(Start start);
@@ -144,6 +149,8 @@ class Journal {
   void KeepChangedFile(const std::wstring& path);
   bool IsKeptFile(const std::wstring& path) const;
 
+  // Both first wait for the RunOnce entry still being made, so no entry
+  // or copy outlives a run that ended here.
   // The run completed: a commit record, then the asides are deleted (at
   // the restart when busy), the journal file, the RunOnce entry and the
   // setup's copy go.
@@ -152,6 +159,10 @@ class Journal {
   // first, each undo named in the log, then deletes it. Returns whether a
   // journal was played.
   bool RollBack();
+
+  // For tests: waits until the RunOnce entry Begin() started is made or
+  // has failed; whether the entry is there.
+  bool WaitForResumeEntryForTesting();
 
   // For tests of interrupted runs: called with each record just before
   // the change it announces is made (after the record is on the disk).
@@ -191,6 +202,9 @@ class Journal {
   // WillUnregister (|kind| kUnregister) and WillRegister (kRegister).
   void WillRunModule(RecordKind kind, ModuleType type, const std::wstring& path,
                      const std::wstring& undo_argument);
+  // Lock held: waits for |resume_writer_|; the copy it made, if any,
+  // becomes |resume_copy_|.
+  void WaitForResumeEntryLocked();
   // Lock held: the journal file, the RunOnce entry and the setup's copy
   // go; inactive after.
   void EndLocked();
@@ -205,7 +219,10 @@ class Journal {
   Start start_;
   std::wstring file_path_;
   base::ScopedHandle file_;
-  // The setup's copy the RunOnce entry starts; empty when there is none.
+  // Makes the setup's copy and the RunOnce entry beside the run.
+  ResumeEntryWriter resume_writer_;
+  // The setup's copy the RunOnce entry starts, once the writer is waited
+  // for; empty when there is none.
   std::wstring resume_copy_;
   // What the commit deletes.
   std::vector<std::wstring> asides_;

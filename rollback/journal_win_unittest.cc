@@ -10,9 +10,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/at_exit.h"
@@ -33,6 +37,7 @@
 #include "tests/test_support/multiprocess.h"
 #include "tests/test_support/registry_export_win.h"
 #include "tests/test_support/scoped_temp_dir.h"
+#include "tests/test_support/wait_until.h"
 
 namespace rollback {
 namespace {
@@ -194,6 +199,7 @@ TEST_F(JournalTest, ACommitDeletesWhatWasMovedAsideAndTheJournal) {
   start.resume_program = base::JoinPath(temp_.path(), L"setup.exe");
   ASSERT_TRUE(test::WriteFile(start.resume_program, "the setup"));
   ASSERT_TRUE(journal.Begin(std::move(start)));
+  EXPECT_TRUE(journal.WaitForResumeEntryForTesting());
   base::RegKey run_once;
   ASSERT_EQ(ERROR_SUCCESS, run_once.Open(HKEY_LOCAL_MACHINE, kRunOnceKey, KEY_READ));
   EXPECT_TRUE(run_once.HasValue(kResumeValueName));
@@ -371,6 +377,7 @@ TEST_F(JournalTest, TheRunOnceEntryStartsTheSetupsCopyBesideTheJournal) {
       Journal::Start start = StartFor(run_id);
       start.resume_program = downloaded;
       ASSERT_TRUE(journal.Begin(std::move(start)));
+      EXPECT_TRUE(journal.WaitForResumeEntryForTesting());
       EXPECT_EQ(expected_command,
                 test::ExportedValue(test::ExportRegistryKey(kExportedRunOnce),
                                     kExportedRunOnce, kResumeValueName));
@@ -405,6 +412,7 @@ TEST_F(JournalTest, ACopyThatFailsItsSignatureCheckGetsNoRunOnceEntry) {
   start.resume_program = downloaded;
   start.resume_program_check = &base::VerifyFileTrust;
   ASSERT_TRUE(journal.Begin(std::move(start)));
+  EXPECT_FALSE(journal.WaitForResumeEntryForTesting());
   EXPECT_EQ(std::vector<std::wstring>{L"0000001f.journal"}, Listing(journals_));
   EXPECT_EQ(L"<absent>", test::ExportedValue(test::ExportRegistryKey(kExportedRunOnce),
                                             kExportedRunOnce, kResumeValueName));
@@ -414,6 +422,141 @@ TEST_F(JournalTest, ACopyThatFailsItsSignatureCheckGetsNoRunOnceEntry) {
   EXPECT_TRUE(Listing(journals_).empty());
   base::DeletePathRecursively(install_);
   base::RegKey::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
+}
+
+// A signature check the test holds: it notes the copy's bytes as it finds
+// them, then returns its verdict once the test releases it. Should nothing
+// release it, it gives up after two minutes, noted, as a failure.
+struct HeldCheck {
+  std::mutex lock;
+  std::condition_variable changed;
+  long verdict = ERROR_SUCCESS;
+  bool entered = false;
+  bool released = false;
+  bool gave_up = false;
+  std::string copy_seen;
+
+  void Release() {
+    std::lock_guard<std::mutex> hold(lock);
+    released = true;
+    changed.notify_all();
+  }
+};
+HeldCheck* g_held_check = nullptr;
+
+long CheckHeldByTheTest(const std::wstring& copy) {
+  HeldCheck& held = *g_held_check;
+  std::unique_lock<std::mutex> hold(held.lock);
+  held.entered = true;
+  held.copy_seen = test::ReadFileOrEmpty(copy);
+  held.changed.notify_all();
+  if (!held.changed.wait_for(hold, std::chrono::minutes(2), [&] { return held.released; })) {
+    held.gave_up = true;
+    return TRUST_E_FAIL;
+  }
+  return held.verdict;
+}
+
+// The copy, its check and the entry are made beside the run: Begin()
+// returns while the check still runs and the run's changes go on. A run
+// that ends meanwhile (committed or rolled back) waits for the check, then
+// takes the entry and the copy with its journal, whatever the verdict; a
+// copy that fails its check never gets an entry.
+TEST_F(JournalTest, TheRunOnceEntryIsMadeBesideTheRun) {
+  const struct {
+    const char* name;
+    long verdict;
+    bool ends_during_check;
+    bool commit;
+  } kCases[] = {
+      {"committed during a check that passes", ERROR_SUCCESS, true, true},
+      {"rolled back during a check that passes", ERROR_SUCCESS, true, false},
+      {"committed during a check that fails", TRUST_E_NOSIGNATURE, true, true},
+      {"rolled back during a check that fails", TRUST_E_NOSIGNATURE, true, false},
+      {"committed after a check that passed", ERROR_SUCCESS, false, true},
+      {"rolled back after a check that failed", TRUST_E_NOSIGNATURE, false, false},
+  };
+  const std::string setup("MZ the setup\0 image", 19);
+  const std::wstring downloaded = base::JoinPath(temp_.path(), kDownloadedSetup);
+  ASSERT_TRUE(test::WriteFile(downloaded, setup));
+  int index = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    LayOutPreviousVersion();
+    HeldCheck held;
+    held.verdict = c.verdict;
+    g_held_check = &held;
+    const std::string run_id = "0000002" + std::to_string(index++);
+    const std::wstring copy = base::JoinPath(journals_, base::UTF8ToWide(run_id) + L".exe");
+    const std::wstring journal_name = base::UTF8ToWide(run_id) + L".journal";
+    const auto entry = [] {
+      return test::ExportedValue(test::ExportRegistryKey(kExportedRunOnce), kExportedRunOnce,
+                                 kResumeValueName);
+    };
+
+    Journal journal;
+    Journal::Start start = StartFor(run_id);
+    start.resume_program = downloaded;
+    start.resume_program_check = &CheckHeldByTheTest;
+    ASSERT_TRUE(journal.Begin(std::move(start)));
+    {
+      std::unique_lock<std::mutex> hold(held.lock);
+      EXPECT_FALSE(held.gave_up) << "Begin() waited for the check";
+      ASSERT_TRUE(held.changed.wait_for(hold, std::chrono::minutes(2),
+                                        [&] { return held.entered; }));
+      EXPECT_EQ(setup, held.copy_seen) << "the check was given an unfinished copy";
+    }
+    EXPECT_EQ(L"<absent>", entry()) << "an entry before its copy passed the check";
+    Upgrade(&journal, install_);
+    ASSERT_EQ("new a", test::ReadFileOrEmpty(At(L"Bin\\a.dll")));
+
+    bool rolled_back = false;
+    if (c.ends_during_check) {
+      test::ScopedLogCapture log;
+      std::thread end([&] {
+        if (c.commit) {
+          journal.Commit();
+        } else {
+          rolled_back = journal.RollBack();
+        }
+      });
+      EXPECT_TRUE(test::WaitUntil([&] {
+        return log.CountLinesWith({"waiting for the RunOnce entry"}) == 1;
+      })) << "the end did not wait for the entry";
+      held.Release();
+      end.join();
+    } else {
+      held.Release();
+      EXPECT_EQ(c.verdict == ERROR_SUCCESS, journal.WaitForResumeEntryForTesting());
+      if (c.verdict == ERROR_SUCCESS) {
+        EXPECT_EQ(L"\"" + copy + L"\" /rollback", entry());
+        EXPECT_EQ((std::vector<std::wstring>{base::UTF8ToWide(run_id) + L".exe", journal_name}),
+                  Listing(journals_));
+      } else {
+        EXPECT_EQ(L"<absent>", entry());
+        EXPECT_EQ(std::vector<std::wstring>{journal_name}, Listing(journals_));
+      }
+      if (c.commit) {
+        journal.Commit();
+      } else {
+        rolled_back = journal.RollBack();
+      }
+    }
+    EXPECT_FALSE(held.gave_up);
+    EXPECT_FALSE(journal.active());
+    EXPECT_TRUE(Listing(journals_).empty()) << "journal or copy left";
+    EXPECT_EQ(L"<absent>", entry());
+    EXPECT_EQ(setup, test::ReadFileOrEmpty(downloaded));
+    if (c.commit) {
+      EXPECT_EQ("new a", test::ReadFileOrEmpty(At(L"Bin\\a.dll")));
+    } else {
+      EXPECT_TRUE(rolled_back);
+      ExpectPreviousVersion();
+    }
+    g_held_check = nullptr;
+    base::DeletePathRecursively(install_);
+    base::RegKey::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
+  }
 }
 
 // A folder the system will not rename whole (a file in use inside it on

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <ios>
 #include <vector>
 
@@ -29,6 +30,7 @@ std::wstring ResumeProgramPath(const std::wstring& journal_path) {
 
 bool WriteResumeEntry(const std::wstring& program, const std::wstring& copy,
                       ProgramCheck check) {
+  const auto started = std::chrono::steady_clock::now();
   if (!::CopyFileW(program.c_str(), copy.c_str(), FALSE)) {
     LOG(ERROR) << "copy of the setup " << Utf8(program) << " to " << Utf8(copy)
                << " failed, ErrorID = " << ::GetLastError()
@@ -52,7 +54,10 @@ bool WriteResumeEntry(const std::wstring& program, const std::wstring& copy,
     DeleteResumeProgram(copy);
     return false;
   }
-  LOG(INFO) << "RunOnce entry starts " << Utf8(copy);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - started);
+  LOG(INFO) << "RunOnce entry starts " << Utf8(copy) << " (copy and signature check took "
+            << took.count() << " ms)";
   return true;
 }
 

@@ -34,10 +34,12 @@ std::wstring ResumeProgramPath(const std::wstring& journal_path);
 using ProgramCheck = long (*)(const std::wstring& file);
 
 // Copies |program| (the running setup) to |copy| and writes the entry that
-// starts the copy with the resume switch. The setup where the user ran it
-// may have been swapped since the setup checked itself (a running image
-// can be renamed away), so the copy, where no ordinary user can change it
-// any more, must pass |check| itself. False, logged, when the copy cannot
+// starts the copy with the resume switch. The journal has this done beside
+// the run (resume_entry_writer_win.h): until the entry is there, an
+// interruption is played back by the next start of the setup. The setup
+// where the user ran it may have been swapped since the setup checked
+// itself (a running image can be renamed away), so the copy, where no
+// ordinary user can change it any more, must pass |check| itself. False, logged, when the copy cannot
 // be made or fails the check: then no entry is written and no copy left
 // (the next start of the setup or the uninstaller still finds the journal).
 bool WriteResumeEntry(const std::wstring& program, const std::wstring& copy,

@@ -133,9 +133,12 @@ wait_log_after() {
 }
 
 # Kills the held run the way Task Manager would: TerminateProcess by the
-# Windows process id its hold line carries.
+# Windows process id its hold line carries. The run makes its RunOnce
+# entry beside its changes, so the kill waits for the entry first (these
+# cases are about what the entry plays back).
 kill_held_run() {
     local from=$1 pid
+    wait_log_after 'RunOnce entry starts' "$from" 180
     pid=$(grep -m 1 'test hold at' <<<"$(log_since "$from")" | sed 's/^\[\([0-9]*\):.*/\1/')
     [[ -n $pid ]] || fail "no process id on the hold line"
     wine taskkill /f /pid "$pid" </dev/null >"$work/taskkill.out" 2>&1 ||
