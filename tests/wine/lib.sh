@@ -41,11 +41,17 @@
 #   wine_process_gone PATTERN [SECONDS]  waits until no such process runs in
 #                              this prefix (default 60 s); 1 if one still does
 #   wine_server_running        exit 0 if this prefix's wineserver still runs
+#   wine_start_client DIR [ARGS]  starts the sample client installed in DIR (a
+#                              Windows folder) with ARGS and waits, up to a
+#                              minute each, for its marker line, its process
+#                              and its window; fails the test when one of
+#                              them does not come
 #
 # Env: ORVANE_WINE_TEMPLATE (template path), ORVANE_WINE_TEMPLATE_DIR (its
 # parent, default /tmp), ORVANE_KEEP_PREFIX=1 (keep the prefix and print its
 # path), ORVANE_WINE_TIMEOUT (seconds per wine run; 0 = none), WINEDEBUG,
-# TMPDIR (where prefixes go).
+# TMPDIR (where prefixes go), ORVANE_EXE_E2E_HELPER (the end-to-end tests'
+# helper, which wine_start_client looks for the window with).
 
 ORVANE_WINE_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -446,4 +452,26 @@ wine_process_gone() {
         ((SECONDS < deadline)) || return 1
         sleep 0.2
     done
+}
+
+# The sample client writes a line to its marker log when it starts, before
+# its window exists; a request to close it is posted to its windows, so a
+# test that goes on to close it needs the window as well.
+wine_start_client() {
+    local exe="$1\\Bin\\Vela.exe" log=$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers/Vela.exe.log
+    shift
+    local helper=${ORVANE_EXE_E2E_HELPER:?the harness sets the end-to-end helper}
+    local pattern='Bin\\Vela\.exe' before=0 logged=0 deadline=$((SECONDS + 60))
+    [[ -f $log ]] && before=$(wc -l <"$log")
+    wine "$exe" "$@" </dev/null >/dev/null 2>&1 &
+    while ((SECONDS < deadline)); do
+        if ((logged)) || { [[ -f $log ]] && (($(wc -l <"$log") > before)); }; then
+            logged=1
+            wine_process_running "$pattern" && break
+        fi
+        sleep 0.1
+    done
+    ((logged)) || fail "the client did not start"
+    wine_process_running "$pattern" || fail "the client started but no process of it is seen"
+    wine "$helper" find Vela 60 </dev/null >/dev/null 2>&1 || fail "the client shows no window"
 }

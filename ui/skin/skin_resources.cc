@@ -8,6 +8,7 @@
 
 #include "base/logging.h"
 #include "base/singleton.h"
+#include "setup/first_window_images.h"
 #include "setup/resource_ids.h"
 #include "ui/skin/dpi.h"
 #include "ui/skin/pixel_runs.h"
@@ -29,17 +30,6 @@ constexpr int kImageIds[] = {
     IDB_BUTTON_PRESSED,   IDB_BUTTON_DISABLED,     IDB_FRAME,          IDB_MARKER_DARK,
     IDB_PAGE_BACKGROUND,  IDB_UNDERLINE,           IDB_CHECK_SYSTEM,   IDB_ICON_ERROR,
     IDB_ICON_INFORMATION, IDB_ICON_WARNING,        IDB_UNSHIPPED_2037, IDB_COMPLETED_PICTURE};
-
-// What the first window, the check-system window, draws: its frame and
-// picture, the caption buttons and its button. Made by Load, before the
-// window exists, so that its first paint is whole; the page backgrounds,
-// pictures and slides wait until a page draws them. The resource script
-// embeds these as "PIXELS" runs (resources/skin.rc).
-constexpr int kFirstWindowImageIds[] = {
-    IDB_FRAME,          IDB_CHECK_SYSTEM,     IDB_CLOSE,          IDB_CLOSE_HOVER,
-    IDB_CLOSE_PRESSED,  IDB_CLOSE_DISABLED,   IDB_MINIMIZE,       IDB_MINIMIZE_HOVER,
-    IDB_MINIMIZE_PRESSED, IDB_BUTTON_DEFAULT, IDB_BUTTON,         IDB_BUTTON_HOVER,
-    IDB_BUTTON_PRESSED, IDB_BUTTON_DISABLED};
 
 // The bytes of resource |id| of |type|, or an empty view.
 std::pair<const void*, DWORD> ResourceBytes(HMODULE module, int id,
@@ -168,7 +158,10 @@ bool SkinResources::Load(HMODULE module) {
   for (int id : kImageIds) {
     if (HasImage(module, id)) ++images;
   }
-  for (int id : kFirstWindowImageIds) images_.emplace(id, LoadSkinImage(module, id));
+  // Made now, before the first window exists, so that its first paint is
+  // whole; the page backgrounds, pictures and slides wait until a page
+  // draws them.
+  for (int id : setup::kFirstWindowImageIds) images_.emplace(id, LoadSkinImage(module, id));
   LoadFonts();
   small_icon_.Set(static_cast<HICON>(
       ::LoadImageW(module, MAKEINTRESOURCEW(IDI_SETUP), IMAGE_ICON, 16, 16, 0)));

@@ -49,8 +49,8 @@ class SkinResources {
   // Starts GDI+ once; false (and a log line) when it cannot start.
   bool StartGdiPlus();
   // Makes the fonts, the icons and the first window's images
-  // (kFirstWindowImageIds) from |module|'s resources and notes which other
-  // images and how many slides there are; true.
+  // (setup/first_window_images.h) from |module|'s resources and notes which
+  // other images and how many slides there are; true.
   bool Load(HMODULE module);
 
   // The image of resource |id|, decoded on the first call; null when the

@@ -1,12 +1,15 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "base/at_exit.h"
 #include "base/file_util.h"
 #include "base/utf_string_conversions.h"
 #include "gtest/gtest.h"
+#include "setup/first_window_images.h"
 #include "setup/resource_ids.h"
 #include "setup/setup_context.h"
 #include "ui/skin/dpi.h"
@@ -86,11 +89,18 @@ TEST_F(SkinTest, EveryImageHasItsSizeAndTheSlidesFollowTheCount) {
       {IDB_ICON_WARNING, 40, 40},
   };
   SkinResources* skin = SkinResources::GetInstance();
+  HMODULE module = ::GetModuleHandleW(nullptr);
   for (const Case& c : cases) {
     const SkinImage* image = skin->Image(c.id);
     ASSERT_NE(nullptr, image) << "image " << c.id;
     EXPECT_EQ(c.width, image->width) << "image " << c.id;
     EXPECT_EQ(c.height, image->height) << "image " << c.id;
+    // Every image the first window does not draw is embedded as a PNG.
+    const bool first_window =
+        std::find(std::begin(setup::kFirstWindowImageIds), std::end(setup::kFirstWindowImageIds),
+                  c.id) != std::end(setup::kFirstWindowImageIds);
+    EXPECT_EQ(!first_window, ::FindResourceW(module, MAKEINTRESOURCEW(c.id), L"PNG") != nullptr)
+        << "image " << c.id;
   }
   EXPECT_EQ(nullptr, skin->Image(IDB_UNSHIPPED_107));
   EXPECT_EQ(nullptr, skin->Image(IDB_UNSHIPPED_2037));
@@ -106,13 +116,8 @@ TEST_F(SkinTest, EveryImageHasItsSizeAndTheSlidesFollowTheCount) {
 // The first window's images are embedded as pixel runs, not PNGs; each
 // comes out pixel for pixel as the PNG the skin was drawn into decodes.
 TEST_F(SkinTest, FirstWindowImagesAreRunsThatMatchTheirDrawnPngs) {
-  const int ids[] = {IDB_FRAME,          IDB_CHECK_SYSTEM,     IDB_CLOSE,
-                     IDB_CLOSE_HOVER,    IDB_CLOSE_PRESSED,    IDB_CLOSE_DISABLED,
-                     IDB_MINIMIZE,       IDB_MINIMIZE_HOVER,   IDB_MINIMIZE_PRESSED,
-                     IDB_BUTTON_DEFAULT, IDB_BUTTON,           IDB_BUTTON_HOVER,
-                     IDB_BUTTON_PRESSED, IDB_BUTTON_DISABLED};
   HMODULE module = ::GetModuleHandleW(nullptr);
-  for (int id : ids) {
+  for (int id : setup::kFirstWindowImageIds) {
     SCOPED_TRACE("image " + std::to_string(id));
     EXPECT_NE(nullptr, ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PIXELS"));
     EXPECT_EQ(nullptr, ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG"));

@@ -133,21 +133,6 @@ expect_not_installed() {
     done
 }
 
-# Starts the installed client and waits until it runs and has its window.
-start_client() {
-    local client_win=$1\\Bin\\Vela.exe markers=$WINEPREFIX/drive_c/ProgramData/OrvaneMarkers/Vela.exe.log
-    local before
-    before=$(lines_of "$markers")
-    wine "$client_win" </dev/null >/dev/null 2>&1 &
-    for _ in $(seq 300); do
-        (( $(lines_of "$markers") > before )) && break
-        sleep 0.1
-    done
-    (( $(lines_of "$markers") > before )) || fail "the client did not start"
-    # Its marker line comes before its window, and the request to close
-    # is posted to its windows: wait for the window too.
-    wine "$helper_exe" find Vela 60 </dev/null >/dev/null 2>&1 || fail "the client shows no window"
-}
 client_running() { wine_process_running 'Bin\\Vela\.exe'; }
 
 # Holds a file open without sharing until release_file.
@@ -255,7 +240,7 @@ held_file_norestart)
 second_setup)
     run_setup plain "/s"
     expect_rc 0 "first installation"
-    start_client "$default_win"
+    wine_start_client "$default_win"
     echo "== a first setup waits on the running client's question"
     ( run_setup first "/s /exitcodes=msi /result=C:\\deploy\\first.json" ) &
     first=$!
@@ -290,7 +275,7 @@ second_setup)
 cancel)
     run_setup plain "/s"
     expect_rc 0 "installation"
-    start_client "$default_win"
+    wine_start_client "$default_win"
     echo "== the running client's question answered cancel: 1602"
     answer_box_in_background msi "$caption" 2
     run_setup msi "/s /exitcodes=msi /result=C:\\deploy\\run.json"

@@ -93,27 +93,7 @@ installed_as_expected() {
         "$what: target of the menu shortcut"
 }
 
-# Starts the installed client with |args| and waits for its marker line
-# and its window.
-start_client() {
-    local lines=0
-    [[ -f $markers/Vela.exe.log ]] && lines=$(wc -l <"$markers/Vela.exe.log")
-    wine "$install_win\\Bin\\Vela.exe" "$@" </dev/null >/dev/null 2>&1 &
-    for _ in $(seq 100); do
-        if [[ -f $markers/Vela.exe.log ]] && (( $(wc -l <"$markers/Vela.exe.log") > lines )); then
-            client_running || fail "the client started but no process of it is seen"
-            # Its marker line comes before its window, and the request to close
-            # is posted to its windows: wait for the window too.
-            wine "$helper_exe" find Vela 60 </dev/null >/dev/null 2>&1 || fail "the client shows no window"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "the client did not start"
-}
-
 client_pattern='Vela\\Bin\\Vela\.exe'
-client_running() { wine_process_running "$client_pattern"; }
 # The setup's watcher sees the Windows process end; Wine's Unix process may
 # linger after it.
 client_gone() { wine_process_gone "$client_pattern"; }
@@ -130,7 +110,7 @@ assert_eq 0 "$(report_field 1 reboot_decision)" "reboot decision of the installa
 echo "== the shipped setup upgrades it, keeps the user's files and closes the client"
 echo mine >"$install/Bin/my notes.txt"
 echo mine >"$appdata/Orvane/Vela/Emoticons/mine.txt"
-start_client
+wine_start_client "$install_win"
 # Even a silent run asks before it closes a running client: "continue".
 ( LC_ALL=C.UTF-8 wine "$helper_exe" dismiss "$caption" 120 >"$work/prompt.txt" 2>/dev/null ) &
 dismisser=$!
@@ -156,7 +136,7 @@ client_gone || fail "the client still runs after the upgrade"
 assert_eq 3 "$(requests)" "reports after the upgrade (removal and install)"
 
 echo "== a held file asks for a restart, answered no; a stubborn client is ended"
-start_client /ignore-endsession
+wine_start_client "$install_win" /ignore-endsession
 ready=$WINEPREFIX/drive_c/held.ready
 wine "$helper_exe" hold "$install_win\\VelaWhatsnew.txt" 'C:\held.ready' </dev/null >/dev/null 2>&1 &
 holder=$!

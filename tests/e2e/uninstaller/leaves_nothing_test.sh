@@ -204,21 +204,6 @@ client_pattern='Vela\\Bin\\Vela\.exe'
 client_running() { wine_process_running "$client_pattern"; }
 client_still_running() { ! wine_process_gone "$client_pattern"; }
 
-start_client() {
-    local lines=0
-    [[ -f $markers/Vela.exe.log ]] && lines=$(wc -l <"$markers/Vela.exe.log")
-    wine "$install_win\\Bin\\Vela.exe" "$@" </dev/null >/dev/null 2>&1 &
-    for _ in $(seq 200); do
-        (( $(cat "$markers/Vela.exe.log" 2>/dev/null | wc -l) > lines )) && client_running && break
-        sleep 0.1
-    done
-    (( $(cat "$markers/Vela.exe.log" 2>/dev/null | wc -l) > lines )) && client_running ||
-        fail "the client did not start"
-    # Its marker line comes before its window, and the request to close
-    # is posted to its windows: wait for the window too.
-    wine "$helper_exe" find Vela 60 </dev/null >/dev/null 2>&1 || fail "the client shows no window"
-}
-
 # What the installation put where the test can see it: the firewall's list
 # and the keys above the product's own that a fresh machine lacked.
 check_installed() {
@@ -362,7 +347,7 @@ stubborn)
     install_silently
     check_installed
     add_user_files
-    start_client /ignore-endsession
+    wine_start_client "$install_win" /ignore-endsession
     held_win="$install_win\\VelaWhatsnew.txt"
     wine "$helper_exe" hold "$held_win" 'C:\held.ready' </dev/null >/dev/null 2>&1 &
     for _ in $(seq 100); do [[ -f $WINEPREFIX/drive_c/held.ready ]] && break; sleep 0.1; done
