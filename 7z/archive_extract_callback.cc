@@ -68,12 +68,32 @@ CArchiveExtractCallback::~CArchiveExtractCallback() {
                << " failed, last error : " << ::GetLastError();
 }
 
-void CArchiveExtractCallback::ReportUnfinishedItem(HRESULT result) {
-  if (!writing_) return;
+HRESULT CArchiveExtractCallback::FinishExtraction(HRESULT result) {
+  const FileWriteBehind::Failure behind = write_behind_.Flush();
+  if (SUCCEEDED(result)) {
+    if (behind.result == S_OK) return result;
+    return ReportWrittenBehindFailure(behind);
+  }
+  if (!writing_) return result;
   LOG(ERROR) << "write file : " << Utf8(WrittenPath())
              << " failed, error code : 0x" << std::hex
              << static_cast<unsigned long>(result);
   console_->ReportError(destination_, kTempFileFailed);
+  return result;
+}
+
+HRESULT CArchiveExtractCallback::CheckWrittenBehind() {
+  const FileWriteBehind::Failure behind = write_behind_.failure();
+  return behind.result == S_OK ? S_OK : ReportWrittenBehindFailure(behind);
+}
+
+HRESULT CArchiveExtractCallback::ReportWrittenBehindFailure(
+    const FileWriteBehind::Failure& failure) {
+  if (!write_behind_reported_) {
+    write_behind_reported_ = true;
+    console_->ReportError(failure.path, kTempFileFailed);
+  }
+  return failure.result;
 }
 
 void CArchiveExtractCallback::Init(IInArchive* archive,
@@ -114,6 +134,7 @@ void CArchiveExtractCallback::ClearItemModes() {
   temp_output_mode_ = false;
   temp_output_path_.clear();
   skipped_ = false;
+  need_check_.reset();
 }
 
 Z7_COM7F_IMF(CArchiveExtractCallback::GetStream(
@@ -124,6 +145,7 @@ Z7_COM7F_IMF(CArchiveExtractCallback::GetStream(
   writing_ = false;
   ClearItemModes();
   destination_.clear();
+  RINOK(CheckWrittenBehind())
   RINOK(ReadItem(index))
   if (ask_mode != NAskMode::kExtract) return S_OK;
 
@@ -175,6 +197,12 @@ void CArchiveExtractCallback::RecordCreatedFolders(
 
 HRESULT CArchiveExtractCallback::OpenDestination(
     ISequentialOutStream** out_stream) {
+  // An item placed again (the same path twice in the archive) finds the
+  // earlier one complete and closed.
+  if (write_behind_.IsPending(destination_)) {
+    write_behind_.Flush();
+    RINOK(CheckWrittenBehind())
+  }
   bool compare_version = false;
   rules_->NeedCompareVersion(destination_.c_str(), &compare_version);
   if (compare_version && IsExistingFile(destination_) &&
@@ -207,7 +235,15 @@ HRESULT CArchiveExtractCallback::OpenDestination(
                  << " , failed with " << ::GetLastError();
   }
   rollback::Journal::ForThisRun()->WillCreate({destination_});
-  if (CreateOutput(destination_)) return HandOutStream(out_stream);
+  if (CreateOutput(destination_)) {
+    // The rules answer once per file: the first file of a folder is checked.
+    bool need_check = false;
+    rules_->NeedCheck(destination_.c_str(), &need_check);
+    need_check_ = need_check;
+    if (!need_check && size_defined_ && size_ <= kWrittenBehindBytes)
+      out_file_->KeepContentUpTo(static_cast<size_t>(size_));
+    return HandOutStream(out_stream);
+  }
   LOG(ERROR) << "can not open output file:" << Utf8(destination_)
              << ", last error: " << ::GetLastError();
   return RecoverDestination(out_stream);
@@ -269,13 +305,23 @@ const std::wstring& CArchiveExtractCallback::WrittenPath() const {
 Z7_COM7F_IMF(CArchiveExtractCallback::SetOperationResult(Int32 result)) {
   if (result != NOperationResult::kOK) return FailDamagedItem(result);
   std::optional<base::Sha256Digest> decoded;
-  if (out_file_) {
+  if (out_file_ && out_file_->HandTo(&write_behind_)) {
+    size_ = out_file_->processed_size();
+    size_defined_ = true;
+    decoded = out_file_->FinishDigest();
+    out_stream_.Release();
+    out_file_ = nullptr;
+    writing_ = false;
+  } else if (out_file_) {
     size_ = out_file_->processed_size();
     size_defined_ = true;
     decoded = out_file_->FinishDigest();
     RINOK(CloseOutput())
     bool need_check = false;
-    rules_->NeedCheck(WrittenPath().c_str(), &need_check);
+    if (need_check_)
+      need_check = *need_check_;
+    else
+      rules_->NeedCheck(WrittenPath().c_str(), &need_check);
     if (need_check) {
       const HRESULT checked = CheckAccessMasks(WrittenPath());
       if (FAILED(checked)) {

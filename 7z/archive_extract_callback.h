@@ -4,10 +4,12 @@
 #include <Orvane7z.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "7z/file_replacement.h"
+#include "7z/file_write_behind.h"
 #include "7z/ifile_path_callback.h"
 #include "7zip/CPP/7zip/ICoder.h"
 #include "7zip/CPP/Common/MyCom.h"
@@ -32,7 +34,12 @@ class COutFileStream;
 // gets its digest in the run's store (util/extracted_files), taken from the
 // bytes the decoder handed over.
 //
-// One extraction on one thread; takes no locks. A failing HRESULT from any
+// A new file of at most kWrittenBehindBytes is created here, in order, and
+// its content written and the file closed behind, on another thread
+// (FileWriteBehind); FinishExtraction waits for that. A file written behind
+// that fails is named as a failed write by the next item or at the end.
+//
+// One extraction on one thread; takes no locks beyond the write-behind's. A failing HRESULT from any
 // operation stops the extraction; where the user needs to know why, the
 // console has stored the text.
 class CArchiveExtractCallback final : public IArchiveExtractCallback,
@@ -57,16 +64,25 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   // ratio is taken and not passed on.
   Z7_IFACE_COM7_IMP(ICompressProgressInfo)
 
-  // After an extraction that stopped while an item was being written (a
-  // failed write: a full disk, a drive gone): names the file in the log and
-  // in the user's text, which would otherwise be the general failure.
-  void ReportUnfinishedItem(HRESULT result);
+  // At the end of the extraction, which returned |result|: waits until the
+  // files written behind are complete. The result, or the failure of a file
+  // written behind when there was none before. After an extraction that
+  // stopped while an item was being written (a failed write: a full disk, a
+  // drive gone), or behind, names the file in the log and in the user's
+  // text, which would otherwise be the general failure.
+  HRESULT FinishExtraction(HRESULT result);
 
   // Sum of the sizes of the items settled so far.
   uint64_t extracted_size() const { return extracted_size_; }
 
  private:
+  static constexpr size_t kWrittenBehindBytes = 256 * 1024;
+
   HRESULT ReadItem(uint32_t index);
+  // A file written behind that failed: reported as such (once) and the
+  // failure; S_OK while there is none.
+  HRESULT CheckWrittenBehind();
+  HRESULT ReportWrittenBehindFailure(const FileWriteBehind::Failure& failure);
   // Hands the folders an item's placement made to the console, but for
   // those below a permanent path.
   void RecordCreatedFolders(const std::vector<std::wstring>& folders);
@@ -120,8 +136,13 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   // The item could not be written but its path allows that: nothing is
   // placed or recorded for it.
   bool skipped_ = false;
+  // What the rules answered when the destination was opened.
+  std::optional<bool> need_check_;
 
   uint64_t extracted_size_ = 0;
+
+  FileWriteBehind write_behind_;
+  bool write_behind_reported_ = false;
 };
 
 }  // namespace _7z

@@ -27,8 +27,8 @@ HRESULT ExtractArchiveFromResource(HMODULE module, HRSRC resource,
   }
   callback->Init(archive, console, rules);
   console->OpenResult();
-  const HRESULT result = ExtractDecodingAhead(archive, callback_ref);
-  if (FAILED(result)) callback->ReportUnfinishedItem(result);
+  const HRESULT result =
+      callback->FinishExtraction(ExtractDecodingAhead(archive, callback_ref));
   archive->Close();
   return console->ExtractResult(result);
 }

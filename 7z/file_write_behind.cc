@@ -1,0 +1,146 @@
+#include "7z/file_write_behind.h"
+
+#include <wchar.h>
+
+#include <utility>
+
+#include "base/logging.h"
+#include "base/utf_string_conversions.h"
+
+namespace _7z {
+
+namespace {
+
+// The writer is woken for a batch, not for every file: each wake-up is a
+// call into the Wine server too.
+constexpr size_t kWakeFiles = 8;
+constexpr size_t kWakeBytes = FileWriteBehind::kPendingBytes / 4;
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+  return a.size() == b.size() && _wcsicmp(a.c_str(), b.c_str()) == 0;
+}
+
+}  // namespace
+
+FileWriteBehind::~FileWriteBehind() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stopping_ = true;
+    writer_wake_.notify_one();
+  }
+  base::PlatformThread::Join(&thread_);
+}
+
+void FileWriteBehind::Hand(HANDLE file, std::wstring path,
+                           std::vector<uint8_t> content) {
+  Job job{file, std::move(path), std::move(content)};
+  if (thread_.is_null() && !no_thread_ &&
+      !base::PlatformThread::Create(0, this, &thread_)) {
+    LOG(WARNING) << "no thread to write files behind, error "
+                 << ::GetLastError();
+    no_thread_ = true;
+  }
+  if (no_thread_) {
+    Write(job);
+    return;
+  }
+  std::unique_lock<std::mutex> hold(lock_);
+  while (pending_bytes_ >= kPendingBytes) {
+    owner_waits_ = true;
+    WakeWriterLocked();
+    owner_wake_.wait(hold);
+    owner_waits_ = false;
+  }
+  pending_bytes_ += job.content.size();
+  jobs_.push_back(std::move(job));
+  if (jobs_.size() >= kWakeFiles || pending_bytes_ >= kWakeBytes)
+    WakeWriterLocked();
+}
+
+bool FileWriteBehind::IsPending(const std::wstring& path) {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (const Job& job : jobs_) {
+    if (SamePath(job.path, path)) return true;
+  }
+  return false;
+}
+
+FileWriteBehind::Failure FileWriteBehind::Flush() {
+  std::unique_lock<std::mutex> hold(lock_);
+  while (!jobs_.empty() || writing_) {
+    owner_waits_ = true;
+    WakeWriterLocked();
+    owner_wake_.wait(hold);
+    owner_waits_ = false;
+  }
+  return failure_;
+}
+
+FileWriteBehind::Failure FileWriteBehind::failure() {
+  if (!failed_.load(std::memory_order_acquire)) return {};
+  std::lock_guard<std::mutex> hold(lock_);
+  return failure_;
+}
+
+void FileWriteBehind::WakeWriterLocked() {
+  if (writer_waits_) writer_wake_.notify_one();
+}
+
+void FileWriteBehind::ThreadMain() {
+  base::PlatformThread::SetName("Setup_FileWriter");
+  std::unique_lock<std::mutex> hold(lock_);
+  for (;;) {
+    if (jobs_.empty()) {
+      if (owner_waits_) owner_wake_.notify_one();
+      if (stopping_) return;
+      writer_waits_ = true;
+      writer_wake_.wait(hold);
+      writer_waits_ = false;
+      continue;
+    }
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    writing_ = true;
+    hold.unlock();
+    Write(job);
+    hold.lock();
+    writing_ = false;
+    pending_bytes_ -= job.content.size();
+    // The owner waits for room until half is free, so that it is not woken
+    // for every file.
+    if (owner_waits_ && pending_bytes_ < kPendingBytes / 2 && !jobs_.empty())
+      owner_wake_.notify_one();
+  }
+}
+
+void FileWriteBehind::Write(Job& job) {
+  const uint8_t* data = job.content.data();
+  size_t left = job.content.size();
+  DWORD error = ERROR_SUCCESS;
+  while (left > 0 && error == ERROR_SUCCESS) {
+    DWORD written = 0;
+    if (!::WriteFile(job.file, data, static_cast<DWORD>(left), &written,
+                     nullptr)) {
+      error = ::GetLastError();
+    } else if (written == 0) {
+      error = ERROR_WRITE_FAULT;
+    }
+    data += written;
+    left -= written;
+  }
+  if (!::CloseHandle(job.file) && error == ERROR_SUCCESS)
+    error = ::GetLastError();
+  if (error == ERROR_SUCCESS) return;
+  LOG(ERROR) << "write file : " << base::WideToUTF8(job.path)
+             << " failed, last error : " << error;
+  // Half a file must not look complete.
+  if (!::DeleteFileW(job.path.c_str()))
+    LOG(ERROR) << "delete unfinished file : " << base::WideToUTF8(job.path)
+               << " failed, last error : " << ::GetLastError();
+  std::lock_guard<std::mutex> hold(lock_);
+  if (failure_.result != S_OK) return;
+  failure_ = {HRESULT_FROM_WIN32(error), job.path};
+  failed_.store(true, std::memory_order_release);
+}
+
+}  // namespace _7z
