@@ -164,6 +164,11 @@ Z7_COM7F_IMF(CArchiveExtractCallback::GetStream(
 
   const std::wstring directory =
       is_directory_ ? destination_ : base::DirName(destination_);
+  // The archive lists a folder's files together: the folder the previous
+  // file went into is there, made and journaled, without asking again.
+  if (!is_directory_ && directory == ensured_folder_)
+    return OpenDestination(out_stream);
+  ensured_folder_.clear();
   // What the extraction creates is journaled first, so that a run that
   // does not complete leaves none of it behind.
   rollback::Journal::ForThisRun()->WillCreate({}, {directory});
@@ -180,6 +185,7 @@ Z7_COM7F_IMF(CArchiveExtractCallback::GetStream(
     return Report(failing_path, error_type);
   }
   if (is_directory_) return S_OK;
+  ensured_folder_ = directory;
   return OpenDestination(out_stream);
 }
 
@@ -246,6 +252,8 @@ HRESULT CArchiveExtractCallback::OpenDestination(
   }
   LOG(ERROR) << "can not open output file:" << Utf8(destination_)
              << ", last error: " << ::GetLastError();
+  // The folder may be what is wrong: the next file's is looked at again.
+  ensured_folder_.clear();
   return RecoverDestination(out_stream);
 }
 

@@ -123,6 +123,8 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   bool size_defined_ = false;
 
   std::wstring destination_;
+  // The folder the last file placed went into, there and journaled.
+  std::wstring ensured_folder_;
   COutFileStream* out_file_ = nullptr;
   CMyComPtr<ISequentialOutStream> out_stream_;
   // The decoder holds the output stream of the current item.

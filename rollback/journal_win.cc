@@ -304,7 +304,14 @@ void Journal::WillCreate(const std::vector<std::wstring>& files,
   }
   for (const std::wstring& file : files) {
     if (Exists(file)) continue;
-    for (const std::wstring& parent : MissingParents(file)) add_folder(parent);
+    // An extraction creates a folder's files one after another. Should the
+    // folder go meanwhile, its removal is journaled and undone before the
+    // records that made it, so it still ends as it began.
+    std::wstring folder = base::DirName(file);
+    if (folder != parents_recorded_for_) {
+      for (const std::wstring& parent : MissingParents(file)) add_folder(parent);
+      parents_recorded_for_ = std::move(folder);
+    }
     JournalRecord record = PathRecord(RecordKind::kCreate, file);
     if (WithinPlacesLocked(record)) records.push_back(std::move(record));
   }
@@ -571,6 +578,7 @@ void Journal::EndLocked() {
   saved_values_.clear();
   moves_written_ahead_.clear();
   folders_written_ahead_.clear();
+  parents_recorded_for_.clear();
   active_ = false;
 }
 

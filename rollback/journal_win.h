@@ -232,6 +232,9 @@ class Journal {
   // Moves on the disk whose change is still to come: folded path -> aside.
   std::map<std::wstring, std::wstring> moves_written_ahead_;
   std::set<std::wstring> folders_written_ahead_;  // folded
+  // The folder of the last file WillCreate recorded, whose missing parents
+  // it recorded then: the next file there needs no look at them.
+  std::wstring parents_recorded_for_;
   std::function<void(const JournalRecord&)> before_change_hook_;
   std::function<bool(const std::wstring&, const std::wstring&)> rename_hook_;
 };

@@ -218,6 +218,32 @@ TEST_F(JournalTest, ACommitDeletesWhatWasMovedAsideAndTheJournal) {
 
 // Without Begin() (or after its end) every step does what it did before
 // there were journals: it deletes, and records nothing.
+// Files come folder by folder, and the journal looks at a folder's parents
+// once for all its files: every folder made for them, back and forth
+// between folders, and again after one went, is undone.
+TEST_F(JournalTest, EveryFolderMadeForTheFilesIsUndone) {
+  LayOutPreviousVersion();
+  Journal journal;
+  ASSERT_TRUE(journal.Begin(StartFor("00000010")));
+  const auto create = [&](const wchar_t* relative) {
+    journal.WillCreate({At(relative)});
+    ASSERT_TRUE(test::WriteFile(At(relative), "new"));
+  };
+  create(L"New\\1.txt");
+  create(L"New\\2.txt");
+  create(L"New\\Deeper\\3.txt");
+  create(L"Other\\Two\\4.txt");
+  create(L"New\\5.txt");
+  journal.RemoveAll({At(L"Other")});
+  create(L"Other\\Two\\6.txt");
+  create(L"Bin\\Sub\\7.txt");
+
+  EXPECT_TRUE(journal.RollBack());
+  ExpectPreviousVersion();
+  EXPECT_FALSE(base::PathExists(At(L"New")));
+  EXPECT_FALSE(base::PathExists(At(L"Other")));
+}
+
 TEST_F(JournalTest, AnInactiveJournalDeletesAndRecordsNothing) {
   LayOutPreviousVersion();
   Journal journal;

@@ -39,9 +39,10 @@ using ProgramCheck = long (*)(const std::wstring& file);
 // interruption is played back by the next start of the setup. The setup
 // where the user ran it may have been swapped since the setup checked
 // itself (a running image can be renamed away), so the copy, where no
-// ordinary user can change it any more, must pass |check| itself. False, logged, when the copy cannot
-// be made or fails the check: then no entry is written and no copy left
-// (the next start of the setup or the uninstaller still finds the journal).
+// ordinary user can change it any more, must pass |check| itself. False,
+// logged, when the copy cannot be made or fails the check: then no entry is
+// written and no copy left (the next start of the setup or the uninstaller
+// still finds the journal).
 bool WriteResumeEntry(const std::wstring& program, const std::wstring& copy,
                       ProgramCheck check);
 // Removes the entry; a missing one is no failure.
