@@ -45,7 +45,7 @@ void FileWriteBehind::Hand(HANDLE file, std::wstring path,
     return;
   }
   std::unique_lock<std::mutex> hold(lock_);
-  while (pending_bytes_ >= kPendingBytes) {
+  while (FullLocked()) {
     owner_waits_ = true;
     WakeWriterLocked();
     owner_wake_.wait(hold);
@@ -82,6 +82,10 @@ FileWriteBehind::Failure FileWriteBehind::failure() {
   return failure_;
 }
 
+bool FileWriteBehind::FullLocked() const {
+  return pending_bytes_ >= kPendingBytes || jobs_.size() >= kPendingFiles;
+}
+
 void FileWriteBehind::WakeWriterLocked() {
   if (writer_waits_) writer_wake_.notify_one();
 }
@@ -108,7 +112,8 @@ void FileWriteBehind::ThreadMain() {
     pending_bytes_ -= job.content.size();
     // The owner waits for room until half is free, so that it is not woken
     // for every file.
-    if (owner_waits_ && pending_bytes_ < kPendingBytes / 2 && !jobs_.empty())
+    if (owner_waits_ && !jobs_.empty() && pending_bytes_ < kPendingBytes / 2 &&
+        jobs_.size() < kPendingFiles / 2)
       owner_wake_.notify_one();
   }
 }

@@ -22,13 +22,15 @@ namespace _7z {
 //
 // Owned and called by one thread (the placing one). The writing thread
 // starts with the first file handed over; without it, Hand writes at once.
-// At most kPendingBytes of content wait; Hand blocks beyond that. A file
+// At most kPendingBytes of content and kPendingFiles files (open handles)
+// wait; Hand blocks beyond that. A file
 // that cannot be written or closed is deleted and its failure kept (the
 // first counts); the files after it are still written, so that every file
 // handed over is complete or gone. The destructor writes what is left.
 class FileWriteBehind final : public base::PlatformThread::Delegate {
  public:
   static constexpr size_t kPendingBytes = 1u << 20;
+  static constexpr size_t kPendingFiles = 64;
 
   struct Failure {
     HRESULT result = S_OK;
@@ -63,6 +65,7 @@ class FileWriteBehind final : public base::PlatformThread::Delegate {
   // that fails.
   void Write(Job& job);
   void WakeWriterLocked();
+  bool FullLocked() const;
 
   std::mutex lock_;
   std::condition_variable writer_wake_;

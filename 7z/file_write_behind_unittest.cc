@@ -51,32 +51,44 @@ class FileWriteBehindTest : public testing::Test {
 
   // Sizes from empty to past the pending limit's quarter, so that the
   // owner waits for room on the way.
-  static size_t SizeOf(int index) { return (index * 37813) % (300 * 1024); }
+  static size_t Mixed(int index) { return (index * 37813) % (300 * 1024); }
+  // Only handles: the owner waits for the count of files.
+  static size_t Empty(int) { return 0; }
 
   test::ScopedTempDir temp_;
 };
 
 TEST_F(FileWriteBehindTest, EveryFileHandedOverIsCompleteAndClosed) {
-  constexpr int kFiles = 120;
-  for (const bool flush : {true, false}) {
-    SCOPED_TRACE(flush ? "flushed" : "destroyed");
-    const int round = flush ? 1 : 2;
+  const struct {
+    const char* name;
+    int files;
+    size_t (*size_of)(int);
+    bool flush;  // else the writer is destroyed with files pending
+  } cases[] = {
+      {"mixed, flushed", 120, &Mixed, true},
+      {"mixed, destroyed", 120, &Mixed, false},
+      {"empty, flushed", 300, &Empty, true},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++round;
     {
       auto writer = std::make_unique<FileWriteBehind>();
-      for (int i = 0; i < kFiles; ++i) {
+      for (int i = 0; i < c.files; ++i) {
         HANDLE file = Create(At(i, round));
         ASSERT_NE(INVALID_HANDLE_VALUE, file);
-        writer->Hand(file, At(i, round), Content(i, SizeOf(i)));
+        writer->Hand(file, At(i, round), Content(i, c.size_of(i)));
       }
-      if (flush) {
+      if (c.flush) {
         const FileWriteBehind::Failure failure = writer->Flush();
         EXPECT_EQ(S_OK, failure.result);
         EXPECT_EQ(L"", failure.path);
-        EXPECT_FALSE(writer->IsPending(At(kFiles - 1, round)));
+        EXPECT_FALSE(writer->IsPending(At(c.files - 1, round)));
       }
     }
-    for (int i = 0; i < kFiles; ++i) {
-      const std::vector<uint8_t> expected = Content(i, SizeOf(i));
+    for (int i = 0; i < c.files; ++i) {
+      const std::vector<uint8_t> expected = Content(i, c.size_of(i));
       EXPECT_EQ(std::string(expected.begin(), expected.end()),
                 ReadFileOrEmpty(At(i, round)))
           << i;
