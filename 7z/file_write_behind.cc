@@ -22,6 +22,18 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
 
 }  // namespace
 
+HRESULT WriteAll(HANDLE file, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    DWORD written = 0;
+    if (!::WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr))
+      return HRESULT_FROM_WIN32(::GetLastError());
+    if (written == 0) return HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
+    data += written;
+    size -= written;
+  }
+  return S_OK;
+}
+
 FileWriteBehind::~FileWriteBehind() {
   {
     std::lock_guard<std::mutex> hold(lock_);
@@ -119,32 +131,20 @@ void FileWriteBehind::ThreadMain() {
 }
 
 void FileWriteBehind::Write(Job& job) {
-  const uint8_t* data = job.content.data();
-  size_t left = job.content.size();
-  DWORD error = ERROR_SUCCESS;
-  while (left > 0 && error == ERROR_SUCCESS) {
-    DWORD written = 0;
-    if (!::WriteFile(job.file, data, static_cast<DWORD>(left), &written,
-                     nullptr)) {
-      error = ::GetLastError();
-    } else if (written == 0) {
-      error = ERROR_WRITE_FAULT;
-    }
-    data += written;
-    left -= written;
-  }
-  if (!::CloseHandle(job.file) && error == ERROR_SUCCESS)
-    error = ::GetLastError();
-  if (error == ERROR_SUCCESS) return;
+  HRESULT result = WriteAll(job.file, job.content.data(), job.content.size());
+  if (!::CloseHandle(job.file) && SUCCEEDED(result))
+    result = HRESULT_FROM_WIN32(::GetLastError());
+  if (SUCCEEDED(result)) return;
   LOG(ERROR) << "write file : " << base::WideToUTF8(job.path)
-             << " failed, last error : " << error;
+             << " failed, error code : 0x" << std::hex
+             << static_cast<unsigned long>(result);
   // Half a file must not look complete.
   if (!::DeleteFileW(job.path.c_str()))
     LOG(ERROR) << "delete unfinished file : " << base::WideToUTF8(job.path)
                << " failed, last error : " << ::GetLastError();
   std::lock_guard<std::mutex> hold(lock_);
   if (failure_.result != S_OK) return;
-  failure_ = {HRESULT_FROM_WIN32(error), job.path};
+  failure_ = {result, job.path};
   failed_.store(true, std::memory_order_release);
 }
 

@@ -15,6 +15,10 @@
 
 namespace _7z {
 
+// Writes all |size| bytes of |data| to |file| at its position: S_OK, or the
+// failing write's error as an HRESULT.
+HRESULT WriteAll(HANDLE file, const uint8_t* data, size_t size);
+
 // Writes the content of small files already created and closes them, on a
 // thread of its own, while the placing thread creates the next ones. Under
 // Wine creating, writing and closing each wait for the server; from two

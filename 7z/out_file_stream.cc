@@ -6,22 +6,6 @@
 
 namespace _7z {
 
-namespace {
-
-HRESULT WriteAll(HANDLE file, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    DWORD written = 0;
-    if (!::WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr))
-      return HRESULT_FROM_WIN32(::GetLastError());
-    if (written == 0) return HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
-    data += written;
-    size -= written;
-  }
-  return S_OK;
-}
-
-}  // namespace
-
 COutFileStream::~COutFileStream() { Close(); }
 
 bool COutFileStream::Create(const std::wstring& path) {
