@@ -27,10 +27,10 @@ HRESULT WriteAll(HANDLE file, const uint8_t* data, size_t size);
 // Owned and called by one thread (the placing one). The writing thread
 // starts with the first file handed over; without it, Hand writes at once.
 // At most kPendingBytes of content and kPendingFiles files (open handles)
-// wait; Hand blocks beyond that. A file
-// that cannot be written or closed is deleted and its failure kept (the
-// first counts); the files after it are still written, so that every file
-// handed over is complete or gone. The destructor writes what is left.
+// wait; Hand blocks beyond that. A file that cannot be written or closed is
+// deleted and its failure kept (the first counts); the files after it are
+// still written, so that every file handed over is complete or gone. The
+// destructor writes what is left.
 class FileWriteBehind final : public base::PlatformThread::Delegate {
  public:
   static constexpr size_t kPendingBytes = 1u << 20;
