@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "7z/file_replacement.h"
@@ -39,9 +40,9 @@ class COutFileStream;
 // (FileWriteBehind); FinishExtraction waits for that. A file written behind
 // that fails is named as a failed write by the next item or at the end.
 //
-// One extraction on one thread; takes no locks beyond the write-behind's. A failing HRESULT from any
-// operation stops the extraction; where the user needs to know why, the
-// console has stored the text.
+// One extraction on one thread; takes no locks beyond the write-behind's.
+// A failing HRESULT from any operation stops the extraction; where the
+// user needs to know why, the console has stored the text.
 class CArchiveExtractCallback final : public IArchiveExtractCallback,
                                       public ICompressProgressInfo,
                                       public CMyUnknownImp {
@@ -87,6 +88,8 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   // those below a permanent path.
   void RecordCreatedFolders(const std::vector<std::wstring>& folders);
   HRESULT OpenDestination(ISequentialOutStream** out_stream);
+  // The destination is open: the rules' check and the write-behind decided.
+  HRESULT DestinationOpened(ISequentialOutStream** out_stream);
   // The recovery ladder, entered when the destination cannot be created.
   HRESULT RecoverDestination(ISequentialOutStream** out_stream);
   HRESULT RecoverExistingFile(bool* opened);
@@ -94,7 +97,7 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   HRESULT MoveAsideAndReopen(bool* opened);
   HRESULT OpenTempOutput(ISequentialOutStream** out_stream);
 
-  bool CreateOutput(const std::wstring& path);
+  bool CreateOutput(const std::wstring& path, bool only_new = false);
   HRESULT HandOutStream(ISequentialOutStream** out_stream);
   HRESULT CloseOutput();
   // The console's MessageError with |path|, then its ReportError.
@@ -125,6 +128,11 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   std::wstring destination_;
   // The folder the last file placed went into, there and journaled.
   std::wstring ensured_folder_;
+  // The folders this extraction made: they hold nothing but what it placed
+  // in them, unless another process put something there meanwhile.
+  std::unordered_set<std::wstring> made_folders_;
+  // The ensured folder is one of them.
+  bool ensured_folder_made_ = false;
   COutFileStream* out_file_ = nullptr;
   CMyComPtr<ISequentialOutStream> out_stream_;
   // The decoder holds the output stream of the current item.

@@ -1,10 +1,9 @@
 #include "7z/file_write_behind.h"
 
-#include <wchar.h>
-
 #include <utility>
 
 #include "base/logging.h"
+#include "base/path_util.h"
 #include "base/utf_string_conversions.h"
 
 namespace _7z {
@@ -15,10 +14,6 @@ namespace {
 // call into the Wine server too.
 constexpr size_t kWakeFiles = 8;
 constexpr size_t kWakeBytes = FileWriteBehind::kPendingBytes / 4;
-
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-  return a.size() == b.size() && _wcsicmp(a.c_str(), b.c_str()) == 0;
-}
 
 }  // namespace
 
@@ -72,7 +67,7 @@ void FileWriteBehind::Hand(HANDLE file, std::wstring path,
 bool FileWriteBehind::IsPending(const std::wstring& path) {
   std::lock_guard<std::mutex> hold(lock_);
   for (const Job& job : jobs_) {
-    if (SamePath(job.path, path)) return true;
+    if (base::PathsEqual(job.path, path)) return true;
   }
   return false;
 }

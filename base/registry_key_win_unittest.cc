@@ -135,8 +135,12 @@ TEST_F(RegKeyTest, EnumeratesValuesAndSubkeys) {
     if (result == ERROR_NO_MORE_ITEMS) break;
     ASSERT_EQ(ERROR_SUCCESS, result);
     names.insert(name);
-    if (name == L"big") EXPECT_EQ(big, data);
-    if (name == long_name) EXPECT_EQ(Bytes(&one, sizeof(one)), data);
+    if (name == L"big") {
+      EXPECT_EQ(big, data);
+    }
+    if (name == long_name) {
+      EXPECT_EQ(Bytes(&one, sizeof(one)), data);
+    }
   }
   EXPECT_EQ((std::set<std::wstring>{L"big", long_name}), names);
 

@@ -74,7 +74,7 @@ class JunctionInInstallation : public testing::Test {
   void SetUp() override {
     install_ = base::JoinPath(temp_.path(), L"Vela");
     link_ = base::JoinPath(install_, L"Link");
-    own_ = base::JoinPath(install_, L"Bin\own.txt");
+    own_ = base::JoinPath(install_, L"Bin\\own.txt");
     ASSERT_TRUE(test::WriteFile(own_));
     const std::wstring outside = base::JoinPath(temp_.path(), L"Outside");
     const DWORD error = MakeJunction(link_, outside);
