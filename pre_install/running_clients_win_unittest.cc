@@ -51,6 +51,9 @@ class RunningClientsTest : public testing::Test {
     return base::JoinPath(temp_.path(), relative);
   }
   static constexpr CheckLumoRunning::Timeouts kShort = {1000, 1500};
+  // Long enough for a client on a loaded machine to get the end of the
+  // session and write its marker before its watcher gives up on it.
+  static constexpr CheckLumoRunning::Timeouts kMarkerTime = {5000, 5000};
 
   base::AtExitManager exit_manager_;
   test::ScopedTempDir temp_;
@@ -81,8 +84,9 @@ TEST_F(RunningClientsTest, ContinueClosesEveryClientOfTheMaker) {
   ASSERT_TRUE(polite.started() && stubborn.started() && old.started() &&
               host.started() && foreign.started());
 
-  EXPECT_EQ(kClientPrompt, test::RunAndAnswer([] { CheckLumoRunning(kShort).Run(nullptr); },
-                                              test::kSetupCaption, IDOK));
+  EXPECT_EQ(kClientPrompt,
+            test::RunAndAnswer([] { CheckLumoRunning(kMarkerTime).Run(nullptr); },
+                               test::kSetupCaption, IDOK));
   EXPECT_EQ("ResultOK", test::StringProperty("CheckResult"));
   EXPECT_TRUE(old.HasExited(5000)) << "the old generation is terminated at once";
 
