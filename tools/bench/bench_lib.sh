@@ -96,6 +96,25 @@ warm_session() {
     wine cmd /c exit </dev/null >/dev/null 2>&1
 }
 
+# Before each timed run: what earlier runs wrote goes to the disk, the page
+# cache is dropped, and Wine's own files and |$@| are read back in.
+# Creating many files soon after deleting many (the previous run's output)
+# makes ext4 look at every recently deleted inode whose table block is still
+# cached: on some kernels that doubled an extraction, charging each run for
+# what the run before it left. Needs root; without it the cache stays, and
+# a line says so once.
+settle_before_run() {
+    sync
+    if [[ -w /proc/sys/vm/drop_caches ]]; then
+        echo 1 >/proc/sys/vm/drop_caches
+    elif [[ -z ${page_cache_kept:-} ]]; then
+        page_cache_kept=1
+        echo "note: not root, so the page cache is kept between runs" >&2
+    fi
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    cat "$@" >/dev/null
+}
+
 # Stops the server and puts the prefix back as |snapshot| holds it (the
 # bench folder with the exes and the archive stays), then warms up.
 restore_prefix() {

@@ -99,8 +99,7 @@ clean_setup() {
 declare -a results
 run() {  # kind name
     local kind=$1 name=$2 line before=1
-    cat "$bench"/*.exe "$bench/bench_payload.7z" >/dev/null
-    sync
+    settle_before_run "$bench"/*.exe "$bench/bench_payload.7z"
     if [[ $kind == setup ]]; then
         [[ ! -f $log ]] || before=$(($(wc -l <"$log") + 1))
         mkdir -p "$bench/$name"

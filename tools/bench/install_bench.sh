@@ -110,8 +110,7 @@ run() {  # kind name
     local kind=$1 name=$2 line before=1 run_log requests_before=0
     [[ ! -f $log ]] || before=$(($(wc -l <"$log") + 1))
     [[ ! -f $reports ]] || requests_before=$(wc -l <"$reports")
-    cat "$bench"/*.exe "$bench/bench_payload.7z" >/dev/null
-    sync
+    settle_before_run "$bench"/*.exe "$bench/bench_payload.7z"
     if [[ $kind == shipped ]]; then
         line=$(python3 "$measure" "$logs/$name.out" wine 'C:\bench\shipped_setup_bench.exe' /s)
     else

@@ -64,8 +64,7 @@ run() {  # kind (journal, deletes) name
         echo "not a folder" >"$journals"
     fi
     [[ ! -f $log ]] || before=$(($(wc -l <"$log") + 1))
-    cat "$bench"/*.exe >/dev/null
-    sync
+    settle_before_run "$bench"/*.exe
     line=$(run_setup "$name")
     run_log=$(tail -n +"$before" "$log")
     printf '%s\n' "$run_log" >"$logs/$name.log"
