@@ -169,7 +169,6 @@ Z7_COM7F_IMF(CArchiveExtractCallback::GetStream(
   if (!is_directory_ && directory == ensured_folder_)
     return OpenDestination(out_stream);
   ensured_folder_.clear();
-  ensured_folder_made_ = false;
   // What the extraction creates is journaled first, so that a run that
   // does not complete leaves none of it behind.
   rollback::Journal::ForThisRun()->WillCreate({}, {directory});
@@ -180,7 +179,6 @@ Z7_COM7F_IMF(CArchiveExtractCallback::GetStream(
   const bool made = CreateDirectoryWithError(directory, &last_error, &error_type,
                                              &failing_path, access_api_, &created);
   RecordCreatedFolders(created);
-  made_folders_.insert(created.begin(), created.end());
   if (!made) {
     LOG(ERROR) << "Create directory : " << Utf8(directory)
                << " failed, error path : " << Utf8(failing_path);
@@ -188,7 +186,6 @@ Z7_COM7F_IMF(CArchiveExtractCallback::GetStream(
   }
   if (is_directory_) return S_OK;
   ensured_folder_ = directory;
-  ensured_folder_made_ = made_folders_.count(directory) != 0;
   return OpenDestination(out_stream);
 }
 
@@ -211,14 +208,6 @@ HRESULT CArchiveExtractCallback::OpenDestination(
   if (write_behind_.IsPending(destination_)) {
     write_behind_.Flush();
     RINOK(CheckWrittenBehind())
-  }
-  // In a folder this extraction made, a file is created without looking
-  // first: nothing can be in the way but what was placed there before (the
-  // same path twice in the archive) or by another process, and either
-  // makes the create fail and take the usual way below.
-  if (ensured_folder_made_) {
-    rollback::Journal::ForThisRun()->WillCreate({destination_});
-    if (CreateOutput(destination_, /*only_new=*/true)) return DestinationOpened(out_stream);
   }
   bool compare_version = false;
   rules_->NeedCompareVersion(destination_.c_str(), &compare_version);
@@ -252,7 +241,15 @@ HRESULT CArchiveExtractCallback::OpenDestination(
                  << " , failed with " << ::GetLastError();
   }
   rollback::Journal::ForThisRun()->WillCreate({destination_});
-  if (CreateOutput(destination_)) return DestinationOpened(out_stream);
+  if (CreateOutput(destination_)) {
+    // The rules answer once per file: the first file of a folder is checked.
+    bool need_check = false;
+    rules_->NeedCheck(destination_.c_str(), &need_check);
+    need_check_ = need_check;
+    if (!need_check && size_defined_ && size_ <= kWrittenBehindBytes)
+      out_file_->KeepContentUpTo(static_cast<size_t>(size_));
+    return HandOutStream(out_stream);
+  }
   LOG(ERROR) << "can not open output file:" << Utf8(destination_)
              << ", last error: " << ::GetLastError();
   // The folder may be what is wrong: the next file's is looked at again.
@@ -260,22 +257,12 @@ HRESULT CArchiveExtractCallback::OpenDestination(
   return RecoverDestination(out_stream);
 }
 
-HRESULT CArchiveExtractCallback::DestinationOpened(ISequentialOutStream** out_stream) {
-  // The rules answer once per file: the first file of a folder is checked.
-  bool need_check = false;
-  rules_->NeedCheck(destination_.c_str(), &need_check);
-  need_check_ = need_check;
-  if (!need_check && size_defined_ && size_ <= kWrittenBehindBytes)
-    out_file_->KeepContentUpTo(static_cast<size_t>(size_));
-  return HandOutStream(out_stream);
-}
-
-bool CArchiveExtractCallback::CreateOutput(const std::wstring& path, bool only_new) {
+bool CArchiveExtractCallback::CreateOutput(const std::wstring& path) {
   if (!out_file_) {
     out_file_ = new COutFileStream;
     out_stream_ = out_file_;
   }
-  if (!(only_new ? out_file_->CreateNew(path) : out_file_->Create(path))) return false;
+  if (!out_file_->Create(path)) return false;
   // The record's digest of a data file comes from the bytes handed over
   // too, rather than from reading the file back.
   if (extracted_files::IsProgramFile(destination_) ||

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "7z/file_replacement.h"
@@ -88,8 +87,6 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   // those below a permanent path.
   void RecordCreatedFolders(const std::vector<std::wstring>& folders);
   HRESULT OpenDestination(ISequentialOutStream** out_stream);
-  // The destination is open: the rules' check and the write-behind decided.
-  HRESULT DestinationOpened(ISequentialOutStream** out_stream);
   // The recovery ladder, entered when the destination cannot be created.
   HRESULT RecoverDestination(ISequentialOutStream** out_stream);
   HRESULT RecoverExistingFile(bool* opened);
@@ -97,7 +94,7 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   HRESULT MoveAsideAndReopen(bool* opened);
   HRESULT OpenTempOutput(ISequentialOutStream** out_stream);
 
-  bool CreateOutput(const std::wstring& path, bool only_new = false);
+  bool CreateOutput(const std::wstring& path);
   HRESULT HandOutStream(ISequentialOutStream** out_stream);
   HRESULT CloseOutput();
   // The console's MessageError with |path|, then its ReportError.
@@ -128,11 +125,6 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   std::wstring destination_;
   // The folder the last file placed went into, there and journaled.
   std::wstring ensured_folder_;
-  // The folders this extraction made: they hold nothing but what it placed
-  // in them, unless another process put something there meanwhile.
-  std::unordered_set<std::wstring> made_folders_;
-  // The ensured folder is one of them.
-  bool ensured_folder_made_ = false;
   COutFileStream* out_file_ = nullptr;
   CMyComPtr<ISequentialOutStream> out_stream_;
   // The decoder holds the output stream of the current item.

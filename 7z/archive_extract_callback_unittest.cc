@@ -192,37 +192,6 @@ TEST_F(ArchiveExtractCallbackTest, DirectoryInTheWayStopsWithTypeTwo) {
   EXPECT_TRUE(base::DirectoryExists(readme));
 }
 
-// A file is created in a folder the extraction made without a look first;
-// what another process put there meanwhile is dealt with as anywhere else:
-// a file is replaced, a folder stops the extraction.
-TEST_F(ArchiveExtractCallbackTest, WhatAppearsInAFolderJustMadeIsInTheWayAsAnywhere) {
-  const std::wstring readme = Install(L"Bin\\readme.txt");
-  for (const bool folder_in_the_way : {false, true}) {
-    SCOPED_TRACE(folder_in_the_way ? "a folder in the way" : "a file in the way");
-    ASSERT_TRUE(base::DeletePathRecursively(install_));
-    bool acted = false;
-    rules_.on_is_permanent = [&](const std::wstring& path) {
-      if (path != Install(L"Bin") || acted) return;
-      acted = true;
-      if (folder_in_the_way)
-        ASSERT_TRUE(base::CreateDirectoryAndParents(readme));
-      else
-        ASSERT_TRUE(WriteFile(readme, "another process's"));
-    };
-    const HRESULT result = Extract();
-    EXPECT_TRUE(acted);
-    if (folder_in_the_way) {
-      EXPECT_TRUE(FAILED(result));
-      EXPECT_EQ(ExtractionErrorText(kDirectoryInPlaceOfFile, readme), MessageError());
-      EXPECT_TRUE(base::DirectoryExists(readme));
-    } else {
-      EXPECT_EQ(S_OK, result);
-      EXPECT_EQ("readme of the new build\n", ReadFileOrEmpty(readme));
-      EXPECT_EQ("new client build\n", ReadFileOrEmpty(Install(L"Bin\\Vela.exe")));
-    }
-  }
-}
-
 TEST_F(ArchiveExtractCallbackTest, FileInPlaceOfAFolderStopsWithTypeOne) {
   const std::wstring data = Install(L"Data");
   ASSERT_TRUE(WriteFile(data, "a file named like the folder"));

@@ -9,21 +9,12 @@ namespace _7z {
 COutFileStream::~COutFileStream() { Close(); }
 
 bool COutFileStream::Create(const std::wstring& path) {
-  return Open(path, /*may_replace=*/true);
-}
-
-bool COutFileStream::CreateNew(const std::wstring& path) {
-  return Open(path, /*may_replace=*/false);
-}
-
-bool COutFileStream::Open(const std::wstring& path, bool may_replace) {
   if (FAILED(Close())) return false;
   // A missing file is created as such: truncating one, even an empty one,
   // makes some file systems write its data out when it is closed.
   file_ = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (may_replace && file_ == INVALID_HANDLE_VALUE &&
-      ::GetLastError() == ERROR_FILE_EXISTS)
+  if (file_ == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS)
     file_ = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   path_ = path;

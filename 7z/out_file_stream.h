@@ -29,9 +29,6 @@ class COutFileStream final : public IOutStream, public CMyUnknownImp {
   // GetLastError() set on failure. The new file is not hashed until
   // HashContent() is called.
   bool Create(const std::wstring& path);
-  // The same, but only where nothing is at |path| yet: a file there is left
-  // as it is, and false with ERROR_FILE_EXISTS.
-  bool CreateNew(const std::wstring& path);
   // From now until the next Create, every byte written also goes into a
   // SHA-256 (call before the first Write).
   void HashContent();
@@ -59,7 +56,6 @@ class COutFileStream final : public IOutStream, public CMyUnknownImp {
   Z7_IFACE_COM7_IMP(IOutStream)
 
  private:
-  bool Open(const std::wstring& path, bool may_replace);
   // Writes the kept content out and stops keeping.
   HRESULT WriteKept();
 

@@ -1,6 +1,5 @@
 #include "rollback/journal_win.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -293,13 +292,10 @@ void Journal::WillCreate(const std::vector<std::wstring>& files,
   if (!active_) return;
   std::vector<JournalRecord> records;
   std::set<std::wstring> folders_seen;
-  std::vector<std::wstring> made;
   const auto add_folder = [&](const std::wstring& folder) {
     if (!folders_seen.insert(base::FoldPathCase(folder)).second) return;
     JournalRecord record = PathRecord(RecordKind::kMakeDir, folder);
-    if (!WithinPlacesLocked(record)) return;
-    records.push_back(std::move(record));
-    made.push_back(folder);
+    if (WithinPlacesLocked(record)) records.push_back(std::move(record));
   };
   for (const std::wstring& folder : folders) {
     if (Exists(folder)) continue;
@@ -307,14 +303,11 @@ void Journal::WillCreate(const std::vector<std::wstring>& files,
     add_folder(folder);
   }
   for (const std::wstring& file : files) {
-    std::wstring folder = base::DirName(file);
-    const bool in_made_folder =
-        made_folders_.count(folder) != 0 ||
-        std::find(made.begin(), made.end(), folder) != made.end();
-    if (!in_made_folder && Exists(file)) continue;
+    if (Exists(file)) continue;
     // An extraction creates a folder's files one after another. Should the
     // folder go meanwhile, its removal is journaled and undone before the
     // records that made it, so it still ends as it began.
+    std::wstring folder = base::DirName(file);
     if (folder != parents_recorded_for_) {
       for (const std::wstring& parent : MissingParents(file)) add_folder(parent);
       parents_recorded_for_ = std::move(folder);
@@ -326,7 +319,6 @@ void Journal::WillCreate(const std::vector<std::wstring>& files,
   // only a power cut can lose it, and then new files stay behind, while
   // nothing of the previous version is ever lost.
   if (records.empty() || !AppendLocked(records, /*flush=*/false)) return;
-  made_folders_.insert(made.begin(), made.end());
   for (const JournalRecord& record : records) BeforeChangeLocked(record);
 }
 
@@ -587,7 +579,6 @@ void Journal::EndLocked() {
   moves_written_ahead_.clear();
   folders_written_ahead_.clear();
   parents_recorded_for_.clear();
-  made_folders_.clear();
   active_ = false;
 }
 

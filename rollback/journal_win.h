@@ -235,11 +235,6 @@ class Journal {
   // The folder of the last file WillCreate recorded, whose missing parents
   // it recorded then: the next file there needs no look at them.
   std::wstring parents_recorded_for_;
-  // The folders WillCreate recorded as made. Whatever is in one came after
-  // its record, and what was there before is brought back by earlier
-  // records, undone later: so a file there is recorded as created without
-  // a look.
-  std::set<std::wstring> made_folders_;
   std::function<void(const JournalRecord&)> before_change_hook_;
   std::function<bool(const std::wstring&, const std::wstring&)> rename_hook_;
 };

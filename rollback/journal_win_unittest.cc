@@ -244,38 +244,6 @@ TEST_F(JournalTest, EveryFolderMadeForTheFilesIsUndone) {
   EXPECT_FALSE(base::PathExists(At(L"Other")));
 }
 
-// Nothing was in a folder the run made before the run: its files are
-// journaled without a look, and undoing the run takes whatever is in it
-// then, a file placed twice as well as one another process put there. A
-// file in any other folder is looked at: what was there before stays.
-TEST_F(JournalTest, WhatIsInAFolderTheRunMadeGoesWithIt) {
-  LayOutPreviousVersion();
-  Journal journal;
-  ASSERT_TRUE(journal.Begin(StartFor("00000012")));
-  const std::wstring made = At(L"Made");
-  // The extraction's way: journaled, then created as new; a file in the way
-  // is moved aside and the file journaled again.
-  const auto place = [&](const std::wstring& file) {
-    journal.WillCreate({file});
-    if (base::PathExists(file)) {
-      ASSERT_TRUE(journal.Remove(file));
-      journal.WillCreate({file});
-    }
-    ASSERT_TRUE(test::WriteFile(file, "new"));
-  };
-  journal.WillCreate({}, {made});
-  ASSERT_TRUE(::CreateDirectoryW(made.c_str(), nullptr));
-  place(base::JoinPath(made, L"1.txt"));
-  ASSERT_TRUE(test::WriteFile(base::JoinPath(made, L"2.txt"), "another process's"));
-  place(base::JoinPath(made, L"2.txt"));
-  place(base::JoinPath(made, L"1.txt"));
-  journal.WillCreate({At(L"Bin\\a.dll")});
-
-  EXPECT_TRUE(journal.RollBack());
-  ExpectPreviousVersion();
-  EXPECT_FALSE(base::PathExists(made));
-}
-
 TEST_F(JournalTest, AnInactiveJournalDeletesAndRecordsNothing) {
   LayOutPreviousVersion();
   Journal journal;

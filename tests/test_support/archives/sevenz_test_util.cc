@@ -164,7 +164,6 @@ HRESULT FakeFilePathCallback::NeedCompareVersion(const wchar_t* path,
 }
 
 HRESULT FakeFilePathCallback::IsPermanent(const wchar_t* path, bool* result) {
-  if (on_is_permanent) on_is_permanent(path);
   *result = AnyPrefix(permanent_paths, path);
   return S_OK;
 }

@@ -80,10 +80,6 @@ class FakeFilePathCallback final : public IFilePathCallback {
   // NeedCheck answers true for every file when set, whatever came first in
   // its directory.
   bool check_every_file = false;
-  // Called with every path IsPermanent is asked about, which the extraction
-  // does for each folder it has just made: there a test acts as another
-  // process would, between the folder and its files.
-  std::function<void(const std::wstring& path)> on_is_permanent;
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
