@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Frames of the wizard as the screen shows it, taken with ImageMagick's
-`import` as fast as it goes, and judged as a person would see them.
+"""Frames of the wizard as the screen shows it, grabbed from the X server
+as fast as it goes, and judged as a person would see them.
 
   screen_frames.py steps --shots DIR --name NAME --labels L,T,R,B;... \
       --current N [--after K] [--deadline S]
@@ -23,21 +23,19 @@ Screen coordinates; every frame is kept in DIR as NAME_NNN.png. Exit code
 0 when the frames pass, 1 with the reasons on standard error.
 """
 import argparse
-import io
 import os
 import re
-import subprocess
 import sys
 import time
 
-from PIL import Image
+from PIL import ImageGrab
 
 
 def capture(left, top, width, height):
-    data = subprocess.run(
-        ["import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}", "+repage",
-         "ppm:-"], check=True, capture_output=True).stdout
-    return Image.open(io.BytesIO(data)).convert("RGB")
+    # In-process grab of $DISPLAY: tens of milliseconds a frame, where a
+    # process per frame took half a second on a loaded machine and left a
+    # short stage with too few frames to judge.
+    return ImageGrab.grab(bbox=(left, top, left + width, top + height)).convert("RGB")
 
 
 def rect(text):
@@ -121,6 +119,8 @@ class ProgressFrame:
         # The slide: distinct colours of its middle, where every slide draws.
         slide = image.crop((s(40), s(90), s(500), s(330))).reduce(4)
         self.slide_colours = len(set(slide.getdata()))
+        # What Wine leaves where the page was never drawn.
+        self.black = sum(is_black(p) for p in slide.getdata()) / len(slide.getdata())
         # The bar: its fill (green) along the middle row.
         row = s(361) + s(10) // 2
         bar = pixels(image, (s(2), row, s(538), row + 1))
@@ -132,8 +132,9 @@ class ProgressFrame:
         self.status_extent = dark.getbbox()[2] if self.status else 0
 
     def painted(self):
-        # A slide, or while one gives way to the next, the status and bar.
-        return self.slide_colours >= 50 or (self.status and self.bar > 0)
+        # A slide, or while one gives way to the next (its background alone
+        # for a tick or two), the status; never a black body.
+        return self.black < 0.5 and (self.slide_colours >= 50 or self.status)
 
     def __str__(self):
         return (f"+{self.at * 1000:.0f} ms: slide colours {self.slide_colours}, bar {self.bar} px, status "
@@ -184,9 +185,11 @@ def judge_progress(frames):
     for number, frame in enumerate(frames, 1):
         if not frame.painted():
             faults.append(f"frame {number}: the page's body is empty ({frame})")
+    # At once, as a person sees it: within the page's first five frames, or
+    # its first half second where frames come faster than that.
     first_status = next((n for n, f in enumerate(frames) if f.status), None)
-    if first_status is None or first_status > 4:
-        faults.append("the status did not show within the page's first five frames")
+    if first_status is None or (first_status > 4 and frames[first_status].at - frames[0].at > 0.5):
+        faults.append("the status did not show within the page's first five frames or half second")
     else:
         gone = [n + 1 for n, f in enumerate(frames) if n > first_status and not f.status]
         if gone:

@@ -13,9 +13,10 @@ import screen_frames  # noqa: E402
 class Frame:
     """What ProgressFrame reads from a screenshot, given directly."""
 
-    def __init__(self, bar, status_extent, slide_colours=631):
+    def __init__(self, bar, status_extent, slide_colours=631, black=0.0):
         self.dpi = 96
         self.at = 0.0
+        self.black = black
         self.bar = bar
         self.status = status_extent > 0
         self.status_extent = status_extent
@@ -24,8 +25,11 @@ class Frame:
     painted = screen_frames.ProgressFrame.painted
 
 
-def frames(*rows):
-    return [Frame(*row) for row in rows]
+def frames(rows, every):
+    made = [Frame(*row) for row in rows]
+    for number, frame in enumerate(made):
+        frame.at = number * every
+    return made
 
 
 # Extracting (status 69 wide) with the bar growing, then registering (93).
@@ -43,23 +47,31 @@ class JudgeProgressTest(unittest.TestCase):
              [(0, 0)] + EXTRACT[1:] + REGISTER, []),
             ("the status later than the fifth frame",
              [(0, 0)] * 5 + EXTRACT[1:] + REGISTER,
-             ["the status did not show within the page's first five frames"]),
+             ["the status did not show within the page's first five frames or half second"]),
+            ("the status in the seventh frame, 0.3 s after the first",
+             [(0, 0)] * 6 + EXTRACT[1:] + REGISTER, [], 0.05),
             ("a bar that stands while the files are extracted",
              [(30, 69)] * 5 + REGISTER, ["the bar grew in 0 frames while extracting"]),
             ("a status that never changes", EXTRACT + [(482, 69)] * 6,
              ["the status never changed to the next stage's title",
               "the bar grew in 0 frames while registering"]),
-            ("an empty body", EXTRACT + [(0, 93, 3)] + REGISTER[1:],
+            # One slide gives way to the next through the background alone
+            # as the registering stage starts its bar again.
+            ("the background alone between two slides", EXTRACT + [(0, 93, 1)] + REGISTER[1:], []),
+            ("a black body", EXTRACT + [(0, 93, 1, 0.9)] + REGISTER[1:],
              ["frame 6: the page's body is empty"]),
+            ("neither a slide nor the status", [(0, 0, 3)] + EXTRACT[1:] + REGISTER,
+             ["frame 1: the page's body is empty"]),
             ("a bar short of three quarters while registering",
              EXTRACT + [(111, 93), (300, 93)] + [(300, 93)] * 4,
              ["the bar did not reach three quarters while registering"]),
             ("too few frames", EXTRACT[:3] + REGISTER[:3],
              ["the progress page was on the screen in 6 frames only"]),
         ]
-        for name, rows, expected in cases:
+        for name, rows, expected, *every in cases:
             with self.subTest(name):
-                faults = screen_frames.judge_progress(frames(*rows))
+                # Half a second a frame unless the case says otherwise.
+                faults = screen_frames.judge_progress(frames(rows, *(every or [0.5])))
                 self.assertEqual(len(expected), len(faults), faults)
                 for want, got in zip(expected, faults):
                     self.assertTrue(got.startswith(want), (want, got))
