@@ -4,7 +4,7 @@
 # progress page with real clicks under an Xvfb of its own, and frames of the
 # page taken from the click on Install until the installation has ended.
 # Every frame must show the page's body painted (a slide, or while one
-# slide gives way to the next, the status and the bar); the status must
+# slide gives way to the next, the status; never black); the status must
 # show at once and stay, change to the registering title when the
 # extraction ends, and the bar must grow while the files are extracted and
 # again while the components are registered. The frames go to
